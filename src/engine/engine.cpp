@@ -1,0 +1,335 @@
+#include "engine/engine.h"
+
+#include <algorithm>
+
+namespace hearth::engine {
+
+namespace {
+constexpr int kMaxFixedStepsPerFrame = 16;
+}
+
+Engine::Engine(EngineConfig config, std::unique_ptr<Clock> clock)
+    : table_(std::make_shared<ObjectTable>()),
+      log_(std::make_unique<Logger>(config.log_file, config.log_console)),
+      clock_(clock ? std::move(clock) : std::make_unique<RealClock>()),
+      application_(config.application),
+      screen_(config.application.screen_width, config.application.screen_height),
+      routines_(time_, *log_) {
+  time_.set_fixedDeltaTime(config.fixed_delta_time);
+  previous_logger_ = &CurrentLogger();
+  SetCurrentLogger(log_.get());
+  active_scene_ = &CreateScene("Untitled");
+}
+
+Engine::~Engine() {
+  // Destroy without quit messages: a test or tool that never ran the loop to quit.
+  running_ = false;
+  for (auto& scene : scenes_) {
+    for (SceneObject* root : scene->GetRootGameObjects()) DestroyNow(*root);
+  }
+  objects_.clear();
+  behaviours_.clear();
+  if (&CurrentLogger() == log_.get()) {
+    SetCurrentLogger(previous_logger_ == log_.get() ? nullptr : previous_logger_);
+  }
+}
+
+// Objects ---------------------------------------------------------------------------------
+
+SceneObject& Engine::CreateObject(std::string name, Transform* parent) {
+  Scene* scene = parent != nullptr ? parent->scene_object().scene() : active_scene_;
+  auto object = std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name), scene));
+  SceneObject& ref = *object;
+  objects_.push_back(std::move(object));
+  if (parent != nullptr) {
+    ref.transform().SetParent(parent, false);
+  } else if (scene != nullptr) {
+    scene->AddRoot(ref);
+  }
+  return ref;
+}
+
+void Engine::Destroy(Object& object, bool immediate) {
+  if (immediate) {
+    DestroyNow(object);
+    return;
+  }
+  if (object.destroy_pending_) return;
+  object.destroy_pending_ = true;
+  pending_destroys_.emplace_back(&object);
+  if (auto* so = dynamic_cast<SceneObject*>(&object); so != nullptr) {
+    // Pending objects stop being "active" at once, so their behaviours get OnDisable now.
+    so->SyncSubtreeActivity();
+  } else if (auto* b = dynamic_cast<Behaviour*>(&object); b != nullptr) {
+    b->SyncActivity();
+  }
+}
+
+void Engine::DestroyNow(Object& object) {
+  if (auto* so = dynamic_cast<SceneObject*>(&object); so != nullptr) {
+    DestroyObjectTree(*so);
+    return;
+  }
+  auto* component = dynamic_cast<Component*>(&object);
+  if (component == nullptr || dynamic_cast<Transform*>(component) != nullptr) {
+    return;  // a transform goes only with its scene object
+  }
+  component->destroy_pending_ = true;
+  if (auto* b = dynamic_cast<Behaviour*>(component); b != nullptr) {
+    routines_.StopAll(*b);
+    if (b->live_) {
+      b->live_ = false;
+      b->OnDisable();
+    }
+    if (b->awoken_) b->OnDestroy();
+  }
+  component->scene_object().RemoveComponent(component);
+}
+
+void Engine::DestroyObjectTree(SceneObject& root) {
+  // Collect the subtree first; callbacks below may change it.
+  std::vector<Handle<SceneObject>> tree;
+  auto collect = [&](auto& self, SceneObject& o) -> void {
+    tree.emplace_back(&o);
+    for (Transform* child : o.transform().children()) self(self, child->scene_object());
+  };
+  collect(collect, root);
+  for (const auto& h : tree) {
+    if (SceneObject* o = h.Get(); o != nullptr) o->destroy_pending_ = true;
+  }
+  for (const auto& h : tree) {
+    SceneObject* o = h.Get();
+    if (o == nullptr) continue;
+    for (Behaviour* b : o->GetComponentsIncludingPending<Behaviour>()) {
+      routines_.StopAll(*b);
+      if (b->live_) {
+        b->live_ = false;
+        b->OnDisable();
+      }
+    }
+  }
+  for (const auto& h : tree) {
+    SceneObject* o = h.Get();
+    if (o == nullptr) continue;
+    for (Behaviour* b : o->GetComponentsIncludingPending<Behaviour>()) {
+      if (b->awoken_) b->OnDestroy();
+    }
+  }
+  if (SceneObject* r = tree.front().Get(); r != nullptr && r->scene_ != nullptr &&
+                                           r->transform().parent() == nullptr) {
+    r->scene_->RemoveRoot(*r);
+  }
+  // Children before parents, so each detaches from a live parent.
+  for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+    SceneObject* o = it->Get();
+    if (o == nullptr) continue;
+    auto owned = std::find_if(objects_.begin(), objects_.end(),
+                              [o](const auto& p) { return p.get() == o; });
+    if (owned != objects_.end()) {
+      std::unique_ptr<SceneObject> doomed = std::move(*owned);
+      *owned = std::move(objects_.back());
+      objects_.pop_back();
+    }
+  }
+}
+
+void Engine::FlushDestroys() {
+  // Destroying may queue more destroys (OnDestroy of a behaviour); drain until empty.
+  while (!pending_destroys_.empty()) {
+    std::vector<Handle<Object>> batch;
+    batch.swap(pending_destroys_);
+    for (const auto& handle : batch) {
+      if (Object* o = handle.Get(); o != nullptr) DestroyNow(*o);
+    }
+  }
+}
+
+SceneObject* Engine::Find(std::string_view name) const {
+  if (name.find('/') != std::string_view::npos) {
+    const bool from_root = name.front() == '/';
+    if (from_root) name.remove_prefix(1);
+    const std::size_t slash = name.find('/');
+    const std::string_view root_name = name.substr(0, slash);
+    const std::string_view rest = name.substr(slash + 1);
+    for (const Scene* scene : loaded_scenes()) {
+      for (SceneObject* root : scene->GetRootGameObjects()) {
+        if (root->name() != root_name || !root->activeInHierarchy()) continue;
+        if (Transform* t = root->transform().Find(rest);
+            t != nullptr && t->scene_object().activeInHierarchy()) {
+          return &t->scene_object();
+        }
+      }
+    }
+    return nullptr;
+  }
+  for (const Scene* scene : loaded_scenes()) {
+    for (SceneObject* root : scene->GetRootGameObjects()) {
+      SceneObject* found = nullptr;
+      auto search = [&](auto& self, SceneObject& o) -> void {
+        if (found != nullptr || !o.activeInHierarchy()) return;
+        if (o.name() == name) {
+          found = &o;
+          return;
+        }
+        for (Transform* child : o.transform().children()) self(self, child->scene_object());
+      };
+      search(search, *root);
+      if (found != nullptr) return found;
+    }
+  }
+  return nullptr;
+}
+
+bool Engine::SendMessageTo(std::string_view object_name, const std::string& method,
+                           const std::string& argument) {
+  SceneObject* object = Find(object_name);
+  return object != nullptr && object->SendMessage(method, argument);
+}
+
+// Scenes ----------------------------------------------------------------------------------
+
+Scene& Engine::CreateScene(std::string name, std::string path) {
+  scenes_.push_back(std::make_unique<Scene>(next_scene_handle_++, std::move(name), std::move(path)));
+  return *scenes_.back();
+}
+
+Scene* Engine::GetSceneByName(std::string_view name) const {
+  for (const auto& s : scenes_) {
+    if (s->loaded_ && s->name() == name) return s.get();
+  }
+  return nullptr;
+}
+
+Scene* Engine::GetSceneByPath(std::string_view path) const {
+  for (const auto& s : scenes_) {
+    if (s->loaded_ && s->path() == path) return s.get();
+  }
+  return nullptr;
+}
+
+std::vector<Scene*> Engine::loaded_scenes() const {
+  std::vector<Scene*> loaded;
+  for (const auto& s : scenes_) {
+    if (s->loaded_) loaded.push_back(s.get());
+  }
+  return loaded;
+}
+
+bool Engine::UnloadScene(Scene& scene) {
+  if (!scene.loaded_ || loaded_scenes().size() <= 1) return false;
+  for (SceneObject* root : scene.GetRootGameObjects()) DestroyNow(*root);
+  scene.loaded_ = false;
+  if (active_scene_ == &scene) active_scene_ = loaded_scenes().front();
+  return true;
+}
+
+// Frame loop ------------------------------------------------------------------------------
+
+void Engine::RegisterBehaviour(Behaviour& behaviour) { behaviours_.emplace_back(&behaviour); }
+
+template <class F>
+void Engine::ForEachLiveBehaviour(F&& f) {
+  // Behaviours added during this pass join from the next frame on.
+  const std::size_t count = behaviours_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Behaviour* b = behaviours_[i].Get();
+    if (b == nullptr || !b->live_ || !b->started_) continue;
+    try {
+      f(*b);
+    } catch (const std::exception& e) {
+      log_->Exception(e.what());
+    }
+  }
+}
+
+void Engine::StartPendingBehaviours() {
+  const std::size_t count = behaviours_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Behaviour* b = behaviours_[i].Get();
+    if (b == nullptr || !b->live_ || b->started_) continue;
+    b->started_ = true;
+    try {
+      b->Start();
+    } catch (const std::exception& e) {
+      log_->Exception(e.what());
+    }
+  }
+}
+
+void Engine::RunFixedSteps() {
+  const double step = time_.fixedDeltaTime();
+  fixed_accumulator_ += time_.deltaTime();
+  int steps = 0;
+  while (fixed_accumulator_ >= step && steps < kMaxFixedStepsPerFrame) {
+    fixed_accumulator_ -= step;
+    time_.fixed_time_ += step;
+    ForEachLiveBehaviour([](Behaviour& b) { b.FixedUpdate(); });
+    routines_.ResumeFixedUpdate();
+    ++steps;
+  }
+  if (steps == kMaxFixedStepsPerFrame) fixed_accumulator_ = 0;  // a stall is not made up for
+}
+
+void Engine::CompactBehaviours() {
+  std::erase_if(behaviours_, [](const Handle<Behaviour>& h) { return h.IsNull(); });
+}
+
+bool Engine::RunFrame() {
+  if (!running_) return false;
+  time_.BeginFrame(clock_->NextFrameDelta());
+  input_.BeginFrame();
+  StartPendingBehaviours();
+  RunFixedSteps();
+  ForEachLiveBehaviour([](Behaviour& b) { b.Update(); });
+  routines_.ResumeUpdate();
+  ForEachLiveBehaviour([](Behaviour& b) { b.LateUpdate(); });
+  routines_.ResumeEndOfFrame();
+  FlushDestroys();
+  CompactBehaviours();
+  if (application_.quit_requested()) {
+    Shutdown();
+    return false;
+  }
+  return true;
+}
+
+std::int64_t Engine::Run(std::int64_t max_frames) {
+  std::int64_t frames = 0;
+  while (running_ && (max_frames <= 0 || frames < max_frames)) {
+    RunFrame();
+    ++frames;
+  }
+  return frames;
+}
+
+void Engine::SetFocus(bool focus) {
+  ForEachLiveBehaviour([focus](Behaviour& b) { b.OnApplicationFocus(focus); });
+}
+
+void Engine::SetPause(bool pause) {
+  ForEachLiveBehaviour([pause](Behaviour& b) { b.OnApplicationPause(pause); });
+}
+
+void Engine::Shutdown() {
+  if (shut_down_) return;
+  shut_down_ = true;
+  // Every behaviour hears quit before any is destroyed.
+  const std::size_t count = behaviours_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Behaviour* b = behaviours_[i].Get();
+    if (b == nullptr || !b->live_) continue;
+    try {
+      b->OnApplicationQuit();
+    } catch (const std::exception& e) {
+      log_->Exception(e.what());
+    }
+  }
+  for (auto& scene : scenes_) {
+    for (SceneObject* root : scene->GetRootGameObjects()) DestroyNow(*root);
+  }
+  FlushDestroys();
+  CompactBehaviours();
+  running_ = false;
+}
+
+}  // namespace hearth::engine

@@ -1,0 +1,148 @@
+#pragma once
+// The engine context: owns scenes and scene objects, the clock and time, input, application and
+// screen facts, the log, layers, component types and routines, and runs the frame loop.
+// Several engines can live side by side (tests); nothing here is global.
+#include <any>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/application.h"
+#include "engine/component_factory.h"
+#include "engine/input.h"
+#include "engine/layers.h"
+#include "engine/log.h"
+#include "engine/routine.h"
+#include "engine/scene.h"
+#include "engine/scene_object.h"
+#include "engine/time.h"
+
+namespace hearth::engine {
+
+struct EngineConfig {
+  ApplicationConfig application;
+  std::string log_file;  // empty: console only
+  bool log_console = true;
+  float fixed_delta_time = 0.02f;
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineConfig config = {}, std::unique_ptr<Clock> clock = nullptr);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // Objects -----------------------------------------------------------------------------
+  // A new object under `parent`, or a root of the active scene.
+  SceneObject& CreateObject(std::string name, Transform* parent = nullptr);
+  // A scene object (with its children) or a component: at once, or at the end of the frame.
+  void Destroy(Object& object, bool immediate = false);
+  // First active object with this name in a loaded scene; "a/b/c" walks down from a root.
+  SceneObject* Find(std::string_view name) const;
+  // Calls the receiver `method` on the active object named `object_name`; false if none took it.
+  bool SendMessageTo(std::string_view object_name, const std::string& method,
+                     const std::string& argument);
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool include_inactive = false) const {
+    std::vector<T*> found;
+    for (const Scene* scene : loaded_scenes()) {
+      for (SceneObject* root : scene->GetRootGameObjects()) {
+        for (T* t : root->GetComponentsInChildren<T>(include_inactive)) found.push_back(t);
+      }
+    }
+    return found;
+  }
+  const std::shared_ptr<ObjectTable>& objects() const { return table_; }
+
+  // Scenes ------------------------------------------------------------------------------
+  Scene& CreateScene(std::string name, std::string path = {});
+  Scene& active_scene() const { return *active_scene_; }
+  void SetActiveScene(Scene& scene) { active_scene_ = &scene; }
+  Scene* GetSceneByName(std::string_view name) const;
+  Scene* GetSceneByPath(std::string_view path) const;
+  std::vector<Scene*> loaded_scenes() const;
+  // Destroys the scene's objects; the start scene can't be unloaded while it is the only one.
+  bool UnloadScene(Scene& scene);
+
+  // Frame loop --------------------------------------------------------------------------
+  // One frame in the documented order; returns false once the application has quit.
+  bool RunFrame();
+  // Runs until quit or `max_frames` frames (0: no limit); returns the frames run.
+  std::int64_t Run(std::int64_t max_frames = 0);
+  bool running() const { return running_; }
+  void SetFocus(bool focus);
+  void SetPause(bool pause);
+  // Sends quit to every behaviour, then destroys every object. Called by the loop on quit.
+  void Shutdown();
+
+  // Services ----------------------------------------------------------------------------
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  Input& input() { return input_; }
+  Application& application() { return application_; }
+  const Application& application() const { return application_; }
+  Screen& screen() { return screen_; }
+  Logger& log() { return *log_; }
+  Layers& layers() { return layers_; }
+  ComponentFactory& factories() { return factories_; }
+  const ComponentFactory& factories() const { return factories_; }
+  RoutineScheduler& routines() { return routines_; }
+  Clock& clock() { return *clock_; }
+  void set_clock(std::unique_ptr<Clock> clock) { clock_ = std::move(clock); }
+
+  // Per-engine state of higher layers (the framework's registry, for instance), by type.
+  template <class T>
+  T& Context() {
+    auto& slot = contexts_[std::type_index(typeid(T))];
+    if (!slot.has_value()) slot = std::make_shared<T>();
+    return *std::any_cast<std::shared_ptr<T>&>(slot);
+  }
+
+  // True while template instantiation holds back Awake/OnEnable until the tree is complete.
+  bool waking_suspended() const { return wake_suspension_ > 0; }
+
+ private:
+  friend class SceneObject;
+  friend class ObjectTemplate;
+  friend class Behaviour;
+  void RegisterBehaviour(Behaviour& behaviour);
+  void StartPendingBehaviours();
+  void RunFixedSteps();
+  template <class F>
+  void ForEachLiveBehaviour(F&& f);
+  void DestroyNow(Object& object);
+  void DestroyObjectTree(SceneObject& object);
+  void FlushDestroys();
+  void CompactBehaviours();
+  void SuspendWaking() { ++wake_suspension_; }
+  void ResumeWaking() { --wake_suspension_; }
+
+  std::shared_ptr<ObjectTable> table_;
+  std::unique_ptr<Logger> log_;
+  std::unique_ptr<Clock> clock_;
+  Time time_;
+  Input input_;
+  Application application_;
+  Screen screen_;
+  Layers layers_;
+  ComponentFactory factories_;
+  RoutineScheduler routines_;
+  std::vector<std::unique_ptr<Scene>> scenes_;
+  Scene* active_scene_ = nullptr;
+  std::vector<std::unique_ptr<SceneObject>> objects_;
+  std::vector<Handle<Behaviour>> behaviours_;  // creation order
+  std::vector<Handle<Object>> pending_destroys_;
+  std::unordered_map<std::type_index, std::any> contexts_;
+  double fixed_accumulator_ = 0;
+  int next_scene_handle_ = 1;
+  int wake_suspension_ = 0;
+  bool running_ = true;
+  bool shut_down_ = false;
+  Logger* previous_logger_ = nullptr;
+};
+
+}  // namespace hearth::engine

@@ -1,0 +1,95 @@
+#include "engine/files.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <random>
+
+namespace hearth::engine {
+
+std::optional<Bytes> ReadFileBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return std::nullopt;
+  return bytes;
+}
+
+std::optional<std::string> ReadFileText(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return std::nullopt;
+  return text;
+}
+
+namespace {
+std::string ErrnoText(const std::string& what, const std::filesystem::path& path) {
+  return what + " " + path.string() + ": " + std::strerror(errno);
+}
+
+void WriteAll(int fd, std::string_view contents, const std::filesystem::path& path) {
+  const char* data = contents.data();
+  std::size_t left = contents.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd, data, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw FileError(ErrnoText("cannot write", path));
+    }
+    data += n;
+    left -= static_cast<std::size_t>(n);
+  }
+}
+
+void SyncFolder(const std::filesystem::path& folder) {
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+}  // namespace
+
+void WriteFileAtomic(const std::filesystem::path& path, std::string_view contents) {
+  const std::filesystem::path folder = path.parent_path();
+  std::error_code ec;
+  if (!folder.empty()) std::filesystem::create_directories(folder, ec);
+  std::random_device random;
+  std::filesystem::path temp = path;
+  temp += ".tmp" + std::to_string(random());
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) throw FileError(ErrnoText("cannot create", temp));
+  try {
+    WriteAll(fd, contents, temp);
+    if (::fsync(fd) != 0) throw FileError(ErrnoText("cannot flush", temp));
+  } catch (...) {
+    ::close(fd);
+    std::filesystem::remove(temp, ec);
+    throw;
+  }
+  ::close(fd);
+  if (::rename(temp.c_str(), path.c_str()) != 0) {
+    const std::string message = ErrnoText("cannot replace", path);
+    std::filesystem::remove(temp, ec);
+    throw FileError(message);
+  }
+  SyncFolder(folder);
+}
+
+std::filesystem::path JoinInside(const std::filesystem::path& folder, std::string_view name) {
+  const std::filesystem::path relative(name);
+  bool escapes = name.empty() || relative.has_root_path() || relative.has_root_name();
+  for (const auto& part : relative) {
+    if (part == "..") escapes = true;
+  }
+  if (escapes) {
+    throw FileError("refusing file name '" + std::string(name) + "': it must stay inside " +
+                    folder.generic_string());
+  }
+  return folder / relative;
+}
+
+}  // namespace hearth::engine

@@ -1,0 +1,99 @@
+#pragma once
+// Input state for one frame. A front end or a test injects events between frames; the engine
+// folds them in at the start of the next frame, so "down this frame" means exactly one frame.
+#include <array>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/types.h"
+
+namespace hearth::engine {
+
+enum class KeyCode {
+  None = 0,
+  Backspace = 8, Tab = 9, Return = 13, Escape = 27, Space = 32,
+  Alpha0 = 48, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
+  A = 97, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+  Delete = 127,
+  UpArrow = 273, DownArrow, RightArrow, LeftArrow,
+  F1 = 282, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+  LeftShift = 304, RightShift = 303, LeftControl = 306, RightControl = 305,
+  Mouse0 = 323, Mouse1, Mouse2,
+};
+
+// KeyCode from its name ("Escape", "A", "Alpha1"), or nullopt.
+std::optional<KeyCode> KeyCodeFromName(std::string_view name);
+
+enum class TouchPhase { Began = 0, Moved = 1, Stationary = 2, Ended = 3, Canceled = 4 };
+
+struct Touch {
+  int fingerId = 0;
+  Vector2 position{0};
+  Vector2 deltaPosition{0};
+  TouchPhase phase = TouchPhase::Began;
+};
+
+class Input {
+ public:
+  bool GetKey(KeyCode key) const { return held_.contains(key); }
+  bool GetKeyDown(KeyCode key) const { return down_.contains(key); }
+  bool GetKeyUp(KeyCode key) const { return up_.contains(key); }
+  bool anyKeyDown() const { return !down_.empty(); }
+
+  bool GetMouseButton(int button) const;
+  bool GetMouseButtonDown(int button) const;
+  bool GetMouseButtonUp(int button) const;
+  Vector3 mousePosition() const { return {mouse_position_, 0}; }
+
+  int touchCount() const { return static_cast<int>(touches_.size()); }
+  Touch GetTouch(int index) const;
+  const std::vector<Touch>& touches() const { return touches_; }
+
+  float GetAxis(const std::string& name) const;
+  Vector3 acceleration() const { return acceleration_; }
+  Quaternion gyroAttitude() const { return gyro_attitude_; }
+  Vector3 gyroRotationRate() const { return gyro_rotation_rate_; }
+  bool gyroEnabled() const { return gyro_enabled_; }
+  void set_gyroEnabled(bool enabled) { gyro_enabled_ = enabled; }
+
+  // Injection (front end, tests). Takes effect at the start of the next frame.
+  void InjectKey(KeyCode key, bool down);
+  void InjectMouseButton(int button, bool down);
+  void InjectMousePosition(Vector2 position);
+  // A touch at `position`; the phase follows from the finger's history (began, moved, ended).
+  void InjectTouch(int finger_id, Vector2 position, bool released = false);
+  void SetAxis(const std::string& name, float value) { axes_[name] = value; }
+  void SetAcceleration(Vector3 value) { acceleration_ = value; }
+  void SetGyro(Quaternion attitude, Vector3 rotation_rate);
+
+  // Folds queued events into this frame's state; called by the engine once per frame.
+  void BeginFrame();
+
+ private:
+  struct KeyEvent {
+    KeyCode key;
+    bool down;
+  };
+  struct TouchEvent {
+    int finger_id;
+    Vector2 position;
+    bool released;
+  };
+  std::vector<KeyEvent> pending_keys_;
+  std::vector<TouchEvent> pending_touches_;
+  std::unordered_set<KeyCode> held_, down_, up_;
+  std::vector<Touch> touches_;
+  Vector2 mouse_position_{0};
+  Vector2 pending_mouse_position_{0};
+  Vector2 previous_mouse_position_{0};
+  std::unordered_map<std::string, float> axes_;
+  Vector3 acceleration_{0};
+  Quaternion gyro_attitude_{1, 0, 0, 0};
+  Vector3 gyro_rotation_rate_{0};
+  bool gyro_enabled_ = false;
+};
+
+}  // namespace hearth::engine

@@ -1,0 +1,196 @@
+#include "engine/object_template.h"
+
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+
+#include <optional>
+#include <vector>
+
+#include "engine/component_factory.h"
+#include "engine/engine.h"
+#include "engine/layers.h"
+
+namespace hearth::engine {
+
+struct ObjectTemplate::Node {
+  struct ComponentSpec {
+    std::string type;
+    bool enabled = true;
+    std::vector<std::pair<std::string, const rapidjson::Value*>> fields;
+  };
+  std::string name;
+  std::string tag = "Untagged";
+  int layer = 0;
+  bool active = true;
+  std::optional<Vector3> position, rotation, scale;
+  std::vector<ComponentSpec> components;
+  std::vector<std::unique_ptr<Node>> children;
+  std::shared_ptr<rapidjson::Document> document;  // keeps field values alive (root only)
+};
+
+// Reads the JSON tree into nodes, checking every key; errors carry the file and the field path.
+struct TemplateParser {
+  const std::string& source;
+  const ComponentFactory& factory;
+  const Layers& layers;
+
+  [[noreturn]] void Fail(const std::string& path, const std::string& problem) const {
+    throw TemplateError(source + ": " + (path.empty() ? "" : path + ": ") + problem);
+  }
+
+  std::unique_ptr<ObjectTemplate::Node> ParseNode(const rapidjson::Value& v, const std::string& path) {
+    if (!v.IsObject()) Fail(path, "expected an object");
+    auto node = std::make_unique<ObjectTemplate::Node>();
+    for (auto it = v.MemberBegin(); it != v.MemberEnd(); ++it) {
+      const std::string key(it->name.GetString(), it->name.GetStringLength());
+      const std::string field = path.empty() ? key : path + "." + key;
+      const rapidjson::Value& value = it->value;
+      try {
+        if (key == "name") {
+          node->name = json_field::Reader<std::string>::Read(value);
+        } else if (key == "tag") {
+          node->tag = json_field::Reader<std::string>::Read(value);
+        } else if (key == "active") {
+          node->active = json_field::Reader<bool>::Read(value);
+        } else if (key == "layer") {
+          node->layer = ParseLayer(value, field);
+        } else if (key == "position") {
+          node->position = json_field::Reader<Vector3>::Read(value);
+        } else if (key == "rotation") {
+          node->rotation = json_field::Reader<Vector3>::Read(value);
+        } else if (key == "scale") {
+          node->scale = json_field::Reader<Vector3>::Read(value);
+        } else if (key == "components") {
+          ParseComponents(value, field, *node);
+        } else if (key == "children") {
+          if (!value.IsArray()) Fail(field, "expected an array");
+          for (rapidjson::SizeType i = 0; i < value.Size(); ++i) {
+            node->children.push_back(ParseNode(value[i], field + "[" + std::to_string(i) + "]"));
+          }
+        } else {
+          Fail(field, "unknown key");
+        }
+      } catch (const FieldError& e) {
+        Fail(field, e.what());
+      }
+    }
+    if (node->name.empty()) Fail(path.empty() ? "name" : path + ".name", "missing object name");
+    return node;
+  }
+
+  int ParseLayer(const rapidjson::Value& value, const std::string& field) const {
+    if (value.IsInt()) {
+      const int layer = value.GetInt();
+      if (layer < 0 || layer >= Layers::kCount) Fail(field, "layer out of range 0..31");
+      return layer;
+    }
+    const std::string name = json_field::Reader<std::string>::Read(value);
+    const int layer = layers.NameToLayer(name);
+    if (layer < 0) Fail(field, "unknown layer '" + name + "'");
+    return layer;
+  }
+
+  void ParseComponents(const rapidjson::Value& list, const std::string& path,
+                       ObjectTemplate::Node& node) const {
+    if (!list.IsArray()) Fail(path, "expected an array");
+    for (rapidjson::SizeType i = 0; i < list.Size(); ++i) {
+      const std::string where = path + "[" + std::to_string(i) + "]";
+      const rapidjson::Value& c = list[i];
+      if (!c.IsObject()) Fail(where, "expected an object");
+      auto type_it = c.FindMember("type");
+      if (type_it == c.MemberEnd() || !type_it->value.IsString()) {
+        Fail(where + ".type", "expected the component type name");
+      }
+      ObjectTemplate::Node::ComponentSpec spec;
+      spec.type = type_it->value.GetString();
+      const ComponentFactory::Type* type = factory.Find(spec.type);
+      if (type == nullptr) Fail(where + ".type", "unknown component type '" + spec.type + "'");
+      for (auto it = c.MemberBegin(); it != c.MemberEnd(); ++it) {
+        const std::string key(it->name.GetString(), it->name.GetStringLength());
+        const std::string field = where + "." + key;
+        if (key == "type") continue;
+        try {
+          if (key == "enabled") {
+            spec.enabled = json_field::Reader<bool>::Read(it->value);
+            continue;
+          }
+          auto f = type->fields.find(key);
+          if (f == type->fields.end()) Fail(field, "unknown field of " + spec.type);
+          f->second.check(it->value);
+        } catch (const FieldError& e) {
+          Fail(field, e.what());
+        }
+        spec.fields.emplace_back(key, &it->value);
+      }
+      node.components.push_back(std::move(spec));
+    }
+  }
+};
+
+std::shared_ptr<ObjectTemplate> ObjectTemplate::Parse(std::string_view json, std::string source_name,
+                                                      const ComponentFactory& factory,
+                                                      const Layers& layers) {
+  auto document = std::make_shared<rapidjson::Document>();
+  document->Parse(json.data(), json.size());
+  if (document->HasParseError()) {
+    throw TemplateError(source_name + ": not valid JSON at offset " +
+                        std::to_string(document->GetErrorOffset()) + ": " +
+                        rapidjson::GetParseError_En(document->GetParseError()));
+  }
+  std::shared_ptr<ObjectTemplate> result(new ObjectTemplate());
+  result->source_name_ = std::move(source_name);
+  TemplateParser parser{result->source_name_, factory, layers};
+  result->root_ = parser.ParseNode(*document, "");
+  result->root_->document = std::move(document);
+  return result;
+}
+
+ObjectTemplate::~ObjectTemplate() = default;
+
+const std::string& ObjectTemplate::root_name() const { return root_->name; }
+
+namespace {
+SceneObject& Build(Engine& engine, const ObjectTemplate::Node& node, Transform* parent,
+                   const std::string& source, Handle<SceneObject>& root) {
+  SceneObject& object = engine.CreateObject(node.name, parent);
+  if (root.IsNull()) root = Handle<SceneObject>(&object);
+  object.set_tag(node.tag);
+  object.set_layer(node.layer);
+  if (node.position) object.transform().set_localPosition(*node.position);
+  if (node.rotation) object.transform().set_localEulerAngles(*node.rotation);
+  if (node.scale) object.transform().set_localScale(*node.scale);
+  for (const auto& spec : node.components) {
+    const ComponentFactory::Type* type = engine.factories().Find(spec.type);
+    if (type == nullptr) throw TemplateError(source + ": unknown component type '" + spec.type + "'");
+    Component& component = type->create(object);
+    for (const auto& [name, value] : spec.fields) type->fields.at(name).apply(component, *value);
+    if (auto* b = dynamic_cast<Behaviour*>(&component); b != nullptr && !spec.enabled) {
+      b->set_enabled(false);
+    }
+  }
+  for (const auto& child : node.children) {
+    Build(engine, *child, &object.transform(), source, root);
+  }
+  // Inactive last, so children are built under a parent whose state is final.
+  if (!node.active) object.SetActive(false);
+  return object;
+}
+}  // namespace
+
+SceneObject& ObjectTemplate::Instantiate(Engine& engine, Transform* parent) const {
+  engine.SuspendWaking();
+  Handle<SceneObject> root;
+  try {
+    Build(engine, *root_, parent, source_name_, root);
+  } catch (...) {
+    // Nothing half built stays behind.
+    engine.ResumeWaking();
+    if (SceneObject* partial = root.Get(); partial != nullptr) engine.Destroy(*partial, true);
+    throw;
+  }
+  engine.ResumeWaking();
+  root->SyncSubtreeActivity();
+  return *root;
+}
+
+}  // namespace hearth::engine

@@ -1,0 +1,89 @@
+#include "engine/scene_object.h"
+
+#include <algorithm>
+
+#include "engine/engine.h"
+#include "engine/scene.h"
+
+namespace hearth::engine {
+
+SceneObject::SceneObject(Engine& engine, std::string name, Scene* scene)
+    : Object(engine.objects(), std::move(name)), engine_(&engine), scene_(scene) {
+  auto transform = std::make_unique<Transform>(*this);
+  transform_ = transform.get();
+  components_.push_back(std::move(transform));
+}
+
+SceneObject::~SceneObject() {
+  // Components go first (last added first), the transform last, so children still see a parent.
+  while (components_.size() > 1) components_.pop_back();
+  components_.clear();
+}
+
+bool SceneObject::activeInHierarchy() const {
+  for (const SceneObject* o = this; o != nullptr;) {
+    if (!o->active_self_ || o->destroy_pending()) return false;
+    const Transform* parent = o->transform_->parent();
+    o = parent != nullptr ? &parent->scene_object() : nullptr;
+  }
+  return true;
+}
+
+void SceneObject::SetActive(bool active) {
+  if (active_self_ == active) return;
+  active_self_ = active;
+  SyncSubtreeActivity();
+}
+
+Component& SceneObject::AddComponent(std::unique_ptr<Component> component) {
+  Component& ref = *component;
+  Attach(std::move(component));
+  return ref;
+}
+
+void SceneObject::Attach(std::unique_ptr<Component> component) {
+  Component* raw = component.get();
+  components_.push_back(std::move(component));
+  if (auto* behaviour = dynamic_cast<Behaviour*>(raw); behaviour != nullptr) {
+    engine_->RegisterBehaviour(*behaviour);
+    behaviour->SyncActivity();
+  }
+}
+
+void SceneObject::SyncSubtreeActivity() {
+  // Copy first: a callback may add components or children.
+  std::vector<Handle<Behaviour>> behaviours;
+  for (const auto& c : components_) {
+    if (auto* b = dynamic_cast<Behaviour*>(c.get()); b != nullptr) behaviours.emplace_back(b);
+  }
+  for (const auto& handle : behaviours) {
+    if (Behaviour* b = handle.Get(); b != nullptr) b->SyncActivity();
+  }
+  std::vector<Handle<SceneObject>> children;
+  for (Transform* child : transform_->children()) children.emplace_back(&child->scene_object());
+  for (const auto& handle : children) {
+    if (SceneObject* child = handle.Get(); child != nullptr) child->SyncSubtreeActivity();
+  }
+}
+
+void SceneObject::RemoveComponent(Component* component) {
+  auto it = std::find_if(components_.begin(), components_.end(),
+                         [component](const auto& c) { return c.get() == component; });
+  if (it != components_.end()) components_.erase(it);
+}
+
+bool SceneObject::SendMessage(const std::string& method, const std::string& argument) {
+  std::vector<Handle<Behaviour>> behaviours;
+  for (const auto& c : components_) {
+    if (auto* b = dynamic_cast<Behaviour*>(c.get()); b != nullptr) behaviours.emplace_back(b);
+  }
+  bool received = false;
+  for (const auto& handle : behaviours) {
+    if (Behaviour* b = handle.Get(); b != nullptr && b->ReceiveMessage(method, argument)) {
+      received = true;
+    }
+  }
+  return received;
+}
+
+}  // namespace hearth::engine
