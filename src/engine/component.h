@@ -67,10 +67,16 @@ class Behaviour : public Component {
   friend class SceneObject;
   // Brings the behaviour in line with its object's activity: Awake once, then OnEnable/OnDisable.
   void SyncActivity();
+  // Teardown steps, each at most once: OnDisable if enabled, then OnDestroy if awoken.
+  void TearDownDisable();
+  void TearDownDestroy();
+  // Runs a life-cycle callback; an exception is logged so that the caller's walk goes on.
+  void RunCallback(void (Behaviour::*callback)());
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
-  bool live_ = false;  // OnEnable has run and OnDisable has not
+  bool live_ = false;       // OnEnable has run and OnDisable has not
+  bool destroyed_ = false;  // OnDestroy has run
   std::unordered_map<std::string, MessageReceiver> receivers_;
 };
 

@@ -2,11 +2,22 @@
 
 #include <algorithm>
 
+#include "engine/camera.h"
+
 namespace hearth::engine {
 
 namespace {
 constexpr int kMaxFixedStepsPerFrame = 16;
+constexpr const char* kTransformDestroyRefused =
+    "a transform cannot be destroyed on its own; destroy its scene object instead";
+
+// Roots as handles: destroying one root may destroy others from its callbacks.
+std::vector<Handle<SceneObject>> RootHandles(const Scene& scene) {
+  std::vector<Handle<SceneObject>> roots;
+  for (SceneObject* root : scene.GetRootGameObjects()) roots.emplace_back(root);
+  return roots;
 }
+}  // namespace
 
 Engine::Engine(EngineConfig config, std::unique_ptr<Clock> clock)
     : table_(std::make_shared<ObjectTable>()),
@@ -16,22 +27,33 @@ Engine::Engine(EngineConfig config, std::unique_ptr<Clock> clock)
       screen_(config.application.screen_width, config.application.screen_height),
       routines_(time_, *log_) {
   time_.set_fixedDeltaTime(config.fixed_delta_time);
-  previous_logger_ = &CurrentLogger();
-  SetCurrentLogger(log_.get());
+  SetCurrentLogger(log_.get());  // the logger leaves the current list by itself when destroyed
   active_scene_ = &CreateScene("Untitled");
+  RegisterEngineTypes();
+}
+
+void Engine::RegisterEngineTypes() {
+  factories_.Register<Camera>("Camera")
+      .Field("orthographic", &Camera::orthographic)
+      .Field("orthographicSize", &Camera::orthographicSize)
+      .Field("fieldOfView", &Camera::fieldOfView)
+      .Field("nearClipPlane", &Camera::nearClipPlane)
+      .Field("farClipPlane", &Camera::farClipPlane)
+      .Field("depth", &Camera::depth)
+      .Field("cullingMask", &Camera::cullingMask)
+      .Field("backgroundColor", &Camera::backgroundColor);
 }
 
 Engine::~Engine() {
   // Destroy without quit messages: a test or tool that never ran the loop to quit.
   running_ = false;
   for (auto& scene : scenes_) {
-    for (SceneObject* root : scene->GetRootGameObjects()) DestroyNow(*root);
+    for (const auto& root : RootHandles(*scene)) {
+      if (SceneObject* r = root.Get(); r != nullptr) DestroyNow(*r);
+    }
   }
   objects_.clear();
   behaviours_.clear();
-  if (&CurrentLogger() == log_.get()) {
-    SetCurrentLogger(previous_logger_ == log_.get() ? nullptr : previous_logger_);
-  }
 }
 
 // Objects ---------------------------------------------------------------------------------
@@ -40,7 +62,7 @@ SceneObject& Engine::CreateObject(std::string name, Transform* parent) {
   Scene* scene = parent != nullptr ? parent->scene_object().scene() : active_scene_;
   auto object = std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name), scene));
   SceneObject& ref = *object;
-  objects_.push_back(std::move(object));
+  objects_.emplace(&ref, std::move(object));
   if (parent != nullptr) {
     ref.transform().SetParent(parent, false);
   } else if (scene != nullptr) {
@@ -50,6 +72,10 @@ SceneObject& Engine::CreateObject(std::string name, Transform* parent) {
 }
 
 void Engine::Destroy(Object& object, bool immediate) {
+  if (dynamic_cast<Transform*>(&object) != nullptr) {
+    log_->Warning(kTransformDestroyRefused);
+    return;
+  }
   if (immediate) {
     DestroyNow(object);
     return;
@@ -75,15 +101,14 @@ void Engine::DestroyNow(Object& object) {
     return;  // a transform goes only with its scene object
   }
   component->destroy_pending_ = true;
+  const Handle<Component> handle(component);
   if (auto* b = dynamic_cast<Behaviour*>(component); b != nullptr) {
     routines_.StopAll(*b);
-    if (b->live_) {
-      b->live_ = false;
-      b->OnDisable();
-    }
-    if (b->awoken_) b->OnDestroy();
+    b->TearDownDisable();
+    if (handle) b->TearDownDestroy();
   }
-  component->scene_object().RemoveComponent(component);
+  // A callback may have destroyed the whole object, this component with it.
+  if (Component* c = handle.Get(); c != nullptr) c->scene_object().RemoveComponent(c);
 }
 
 void Engine::DestroyObjectTree(SceneObject& root) {
@@ -97,23 +122,21 @@ void Engine::DestroyObjectTree(SceneObject& root) {
   for (const auto& h : tree) {
     if (SceneObject* o = h.Get(); o != nullptr) o->destroy_pending_ = true;
   }
+  // Through handles: a callback may destroy siblings, or the tree itself, at once.
+  std::vector<Handle<Behaviour>> behaviours;
   for (const auto& h : tree) {
-    SceneObject* o = h.Get();
-    if (o == nullptr) continue;
-    for (Behaviour* b : o->GetComponentsIncludingPending<Behaviour>()) {
-      routines_.StopAll(*b);
-      if (b->live_) {
-        b->live_ = false;
-        b->OnDisable();
-      }
+    if (SceneObject* o = h.Get(); o != nullptr) {
+      for (Behaviour* b : o->GetComponentsIncludingPending<Behaviour>()) behaviours.emplace_back(b);
     }
   }
-  for (const auto& h : tree) {
-    SceneObject* o = h.Get();
-    if (o == nullptr) continue;
-    for (Behaviour* b : o->GetComponentsIncludingPending<Behaviour>()) {
-      if (b->awoken_) b->OnDestroy();
+  for (const auto& h : behaviours) {
+    if (Behaviour* b = h.Get(); b != nullptr) {
+      routines_.StopAll(*b);
+      b->TearDownDisable();
     }
+  }
+  for (const auto& h : behaviours) {
+    if (Behaviour* b = h.Get(); b != nullptr) b->TearDownDestroy();
   }
   if (SceneObject* r = tree.front().Get(); r != nullptr && r->scene_ != nullptr &&
                                            r->transform().parent() == nullptr) {
@@ -123,12 +146,9 @@ void Engine::DestroyObjectTree(SceneObject& root) {
   for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
     SceneObject* o = it->Get();
     if (o == nullptr) continue;
-    auto owned = std::find_if(objects_.begin(), objects_.end(),
-                              [o](const auto& p) { return p.get() == o; });
-    if (owned != objects_.end()) {
-      std::unique_ptr<SceneObject> doomed = std::move(*owned);
-      *owned = std::move(objects_.back());
-      objects_.pop_back();
+    if (auto owned = objects_.find(o); owned != objects_.end()) {
+      std::unique_ptr<SceneObject> doomed = std::move(owned->second);
+      objects_.erase(owned);
     }
   }
 }
@@ -149,11 +169,13 @@ SceneObject* Engine::Find(std::string_view name) const {
     const bool from_root = name.front() == '/';
     if (from_root) name.remove_prefix(1);
     const std::size_t slash = name.find('/');
+    const bool root_itself = slash == std::string_view::npos;  // "/root"
     const std::string_view root_name = name.substr(0, slash);
-    const std::string_view rest = name.substr(slash + 1);
+    const std::string_view rest = root_itself ? std::string_view{} : name.substr(slash + 1);
     for (const Scene* scene : loaded_scenes()) {
       for (SceneObject* root : scene->GetRootGameObjects()) {
         if (root->name() != root_name || !root->activeInHierarchy()) continue;
+        if (root_itself) return root;
         if (Transform* t = root->transform().Find(rest);
             t != nullptr && t->scene_object().activeInHierarchy()) {
           return &t->scene_object();
@@ -217,7 +239,9 @@ std::vector<Scene*> Engine::loaded_scenes() const {
 
 bool Engine::UnloadScene(Scene& scene) {
   if (!scene.loaded_ || loaded_scenes().size() <= 1) return false;
-  for (SceneObject* root : scene.GetRootGameObjects()) DestroyNow(*root);
+  for (const auto& root : RootHandles(scene)) {
+    if (SceneObject* r = root.Get(); r != nullptr) DestroyNow(*r);
+  }
   scene.loaded_ = false;
   if (active_scene_ == &scene) active_scene_ = loaded_scenes().front();
   return true;
@@ -263,8 +287,10 @@ void Engine::RunFixedSteps() {
   while (fixed_accumulator_ >= step && steps < kMaxFixedStepsPerFrame) {
     fixed_accumulator_ -= step;
     time_.fixed_time_ += step;
+    time_.in_fixed_step_ = true;  // deltaTime reads as the fixed step inside FixedUpdate
     ForEachLiveBehaviour([](Behaviour& b) { b.FixedUpdate(); });
     routines_.ResumeFixedUpdate();
+    time_.in_fixed_step_ = false;
     ++steps;
   }
   if (steps == kMaxFixedStepsPerFrame) fixed_accumulator_ = 0;  // a stall is not made up for
@@ -325,7 +351,9 @@ void Engine::Shutdown() {
     }
   }
   for (auto& scene : scenes_) {
-    for (SceneObject* root : scene->GetRootGameObjects()) DestroyNow(*root);
+    for (const auto& root : RootHandles(*scene)) {
+      if (SceneObject* r = root.Get(); r != nullptr) DestroyNow(*r);
+    }
   }
   FlushDestroys();
   CompactBehaviours();

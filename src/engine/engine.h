@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/android_bridge.h"
 #include "engine/application.h"
 #include "engine/component_factory.h"
 #include "engine/input.h"
@@ -91,6 +92,9 @@ class Engine {
   ComponentFactory& factories() { return factories_; }
   const ComponentFactory& factories() const { return factories_; }
   RoutineScheduler& routines() { return routines_; }
+  // The Android runtime bridge, or nullptr where there is none.
+  AndroidBridge* android() { return android_.get(); }
+  void set_android(std::unique_ptr<AndroidBridge> bridge) { android_ = std::move(bridge); }
   Clock& clock() { return *clock_; }
   void set_clock(std::unique_ptr<Clock> clock) { clock_ = std::move(clock); }
 
@@ -109,6 +113,8 @@ class Engine {
   friend class SceneObject;
   friend class ObjectTemplate;
   friend class Behaviour;
+  // The engine's own component types (cameras) for templates.
+  void RegisterEngineTypes();
   void RegisterBehaviour(Behaviour& behaviour);
   void StartPendingBehaviours();
   void RunFixedSteps();
@@ -124,6 +130,7 @@ class Engine {
   std::shared_ptr<ObjectTable> table_;
   std::unique_ptr<Logger> log_;
   std::unique_ptr<Clock> clock_;
+  std::unique_ptr<AndroidBridge> android_;
   Time time_;
   Input input_;
   Application application_;
@@ -133,7 +140,7 @@ class Engine {
   RoutineScheduler routines_;
   std::vector<std::unique_ptr<Scene>> scenes_;
   Scene* active_scene_ = nullptr;
-  std::vector<std::unique_ptr<SceneObject>> objects_;
+  std::unordered_map<SceneObject*, std::unique_ptr<SceneObject>> objects_;
   std::vector<Handle<Behaviour>> behaviours_;  // creation order
   std::vector<Handle<Object>> pending_destroys_;
   std::unordered_map<std::type_index, std::any> contexts_;
@@ -142,7 +149,6 @@ class Engine {
   int wake_suspension_ = 0;
   bool running_ = true;
   bool shut_down_ = false;
-  Logger* previous_logger_ = nullptr;
 };
 
 }  // namespace hearth::engine

@@ -10,20 +10,30 @@
 
 namespace hearth::engine {
 
-std::optional<Bytes> ReadFileBytes(const std::filesystem::path& path) {
+namespace {
+// Whole regular file; a folder, a missing file or a read error give nullopt.
+template <class Buffer>
+std::optional<Buffer> ReadWhole(const std::filesystem::path& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
-  Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return bytes;
+  try {
+    Buffer buffer((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return std::nullopt;
+    return buffer;
+  } catch (const std::ios_base::failure&) {
+    return std::nullopt;
+  }
+}
+}  // namespace
+
+std::optional<Bytes> ReadFileBytes(const std::filesystem::path& path) {
+  return ReadWhole<Bytes>(path);
 }
 
 std::optional<std::string> ReadFileText(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return text;
+  return ReadWhole<std::string>(path);
 }
 
 namespace {

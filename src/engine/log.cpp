@@ -4,7 +4,9 @@
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <atomic>
+#include <mutex>
 
 namespace hearth::engine {
 
@@ -40,7 +42,19 @@ Logger::Logger(const std::string& file, bool console) {
   sink_->flush_on(spdlog::level::err);
 }
 
+namespace {
+// Loggers made current, latest last; a logger leaves when it is destroyed, so none dangles.
+std::mutex current_mutex;
+std::vector<Logger*> current_loggers;
+
+void ForgetCurrent(Logger* logger) {
+  std::lock_guard lock(current_mutex);
+  std::erase(current_loggers, logger);
+}
+}  // namespace
+
 Logger::~Logger() {
+  ForgetCurrent(this);
   if (sink_) sink_->flush();
 }
 
@@ -86,16 +100,23 @@ void Logger::RemoveCallback(int token) {
   std::erase_if(callbacks_, [token](const Entry& e) { return e.token == token; });
 }
 
-namespace {
-Logger* current_logger = nullptr;
-}
-
 Logger& CurrentLogger() {
-  if (current_logger != nullptr) return *current_logger;
+  {
+    std::lock_guard lock(current_mutex);
+    if (!current_loggers.empty()) return *current_loggers.back();
+  }
   static Logger fallback;
   return fallback;
 }
 
-void SetCurrentLogger(Logger* logger) { current_logger = logger; }
+void SetCurrentLogger(Logger* logger) {
+  std::lock_guard lock(current_mutex);
+  if (logger == nullptr) {
+    current_loggers.clear();
+    return;
+  }
+  std::erase(current_loggers, logger);
+  current_loggers.push_back(logger);
+}
 
 }  // namespace hearth::engine

@@ -51,7 +51,9 @@ class Logger {
   int depth_ = 0;  // a callback that logs must not recurse without bound
 };
 
-// The logger of the engine that is running now (set by Engine), for code without a context.
+// The logger of the engine that is running now, for code without a context: the latest logger
+// made current that is still alive (a destroyed logger hands back to the one before it), or a
+// console fallback. SetCurrentLogger(nullptr) leaves only the fallback.
 Logger& CurrentLogger();
 void SetCurrentLogger(Logger* logger);
 

@@ -30,6 +30,10 @@ struct ObjectTemplate::Node {
 
 // Reads the JSON tree into nodes, checking every key; errors carry the file and the field path.
 struct TemplateParser {
+  // Building, waking and destroying walk the tree recursively; bounded depth keeps the stack safe.
+  static constexpr int kMaxDepth = 256;
+  static constexpr const char* kTooDeep = "objects nested deeper than 256 levels";
+
   const std::string& source;
   const ComponentFactory& factory;
   const Layers& layers;
@@ -38,8 +42,10 @@ struct TemplateParser {
     throw TemplateError(source + ": " + (path.empty() ? "" : path + ": ") + problem);
   }
 
-  std::unique_ptr<ObjectTemplate::Node> ParseNode(const rapidjson::Value& v, const std::string& path) {
+  std::unique_ptr<ObjectTemplate::Node> ParseNode(const rapidjson::Value& v,
+                                                  const std::string& path, int depth = 0) {
     if (!v.IsObject()) Fail(path, "expected an object");
+    if (depth > kMaxDepth) Fail(path, kTooDeep);
     auto node = std::make_unique<ObjectTemplate::Node>();
     for (auto it = v.MemberBegin(); it != v.MemberEnd(); ++it) {
       const std::string key(it->name.GetString(), it->name.GetStringLength());
@@ -65,7 +71,8 @@ struct TemplateParser {
         } else if (key == "children") {
           if (!value.IsArray()) Fail(field, "expected an array");
           for (rapidjson::SizeType i = 0; i < value.Size(); ++i) {
-            node->children.push_back(ParseNode(value[i], field + "[" + std::to_string(i) + "]"));
+            node->children.push_back(
+                ParseNode(value[i], field + "[" + std::to_string(i) + "]", depth + 1));
           }
         } else {
           Fail(field, "unknown key");
@@ -131,7 +138,8 @@ std::shared_ptr<ObjectTemplate> ObjectTemplate::Parse(std::string_view json, std
                                                       const ComponentFactory& factory,
                                                       const Layers& layers) {
   auto document = std::make_shared<rapidjson::Document>();
-  document->Parse(json.data(), json.size());
+  // Iterative parsing: a deeply nested input must not exhaust the stack.
+  document->Parse<rapidjson::kParseIterativeFlag>(json.data(), json.size());
   if (document->HasParseError()) {
     throw TemplateError(source_name + ": not valid JSON at offset " +
                         std::to_string(document->GetErrorOffset()) + ": " +

@@ -34,9 +34,18 @@ Routine::~Routine() {
   if (handle_) handle_.destroy();
 }
 
+namespace {
+// Routines stop with their behaviour, and when its scene object goes inactive.
+bool OwnerCanRun(const Handle<Behaviour>& owner) {
+  const Behaviour* b = owner.Get();
+  return b != nullptr && !b->destroy_pending() && b->scene_object().activeInHierarchy();
+}
+}  // namespace
+
 RoutineId RoutineScheduler::Start(Behaviour& owner, Routine routine) {
   auto entry = std::make_unique<Entry>(Entry{next_id_++, Handle<Behaviour>(&owner), std::move(routine)});
-  if (!Step(*entry)) return 0;
+  // The first step may already have stopped its owner (destroyed or deactivated it).
+  if (!Step(*entry) || !OwnerCanRun(entry->owner)) return 0;
   const RoutineId id = entry->id;
   entries_.push_back(std::move(entry));
   return id;
@@ -55,6 +64,11 @@ void RoutineScheduler::StopAll(const Behaviour& owner) {
   }
 }
 
+std::size_t RoutineScheduler::count() const {
+  return static_cast<std::size_t>(
+      std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return !e->stopped; }));
+}
+
 bool RoutineScheduler::IsRunning(RoutineId id) const {
   return std::any_of(entries_.begin(), entries_.end(),
                      [id](const auto& e) { return e->id == id && !e->stopped; });
@@ -69,10 +83,13 @@ bool RoutineScheduler::Due(const Entry& entry, Point point) const {
       return point == Point::EndOfFrame;
     case YieldInstruction::Kind::NextFrame:
       return point == Point::Update && time_.frameCount() > entry.frame;
+    // Like a next-frame wait, a timed wait lasts at least until the following frame.
     case YieldInstruction::Kind::Seconds:
-      return point == Point::Update && time_.time() >= entry.resume_at;
+      return point == Point::Update && time_.frameCount() > entry.frame &&
+             time_.time() >= entry.resume_at;
     case YieldInstruction::Kind::SecondsRealtime:
-      return point == Point::Update && time_.unscaledTime() >= entry.resume_at;
+      return point == Point::Update && time_.frameCount() > entry.frame &&
+             time_.unscaledTime() >= entry.resume_at;
   }
   return false;
 }
@@ -87,11 +104,7 @@ void RoutineScheduler::Schedule(Entry& entry) {
 }
 
 bool RoutineScheduler::Step(Entry& entry) {
-  Behaviour* owner = entry.owner.Get();
-  // Routines stop with their behaviour, and when its scene object goes inactive.
-  if (owner == nullptr || owner->destroy_pending() || !owner->scene_object().activeInHierarchy()) {
-    return false;
-  }
+  if (!OwnerCanRun(entry.owner)) return false;
   auto handle = entry.routine.handle_;
   handle.resume();
   if (auto error = handle.promise().error) {

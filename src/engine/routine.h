@@ -86,7 +86,8 @@ class RoutineScheduler {
   void Stop(RoutineId id);
   void StopAll(const Behaviour& owner);
   bool IsRunning(RoutineId id) const;
-  std::size_t count() const { return entries_.size(); }
+  // Routines still running (stopped ones are freed at the next frame point).
+  std::size_t count() const;
 
   // Frame points, called by the engine in frame order.
   void ResumeFixedUpdate() { Resume(Point::FixedUpdate); }

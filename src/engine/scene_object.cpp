@@ -20,6 +20,11 @@ SceneObject::~SceneObject() {
   components_.clear();
 }
 
+void SceneObject::set_name(std::string name) {
+  for (const auto& c : components_) c->Object::set_name(name);
+  Object::set_name(std::move(name));
+}
+
 bool SceneObject::activeInHierarchy() const {
   for (const SceneObject* o = this; o != nullptr;) {
     if (!o->active_self_ || o->destroy_pending()) return false;

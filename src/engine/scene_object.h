@@ -18,6 +18,8 @@ class SceneObject final : public Object {
 
   Engine& engine() const { return *engine_; }
   Transform& transform() const { return *transform_; }
+  // Renames the object and its components, which share its name.
+  void set_name(std::string name);
   Scene* scene() const { return scene_; }
 
   const std::string& tag() const { return tag_; }

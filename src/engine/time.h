@@ -35,7 +35,7 @@ class FixedStepClock final : public Clock {
 // Readable by everyone; written only by the engine's frame loop (and tests through the setters).
 class Time {
  public:
-  float deltaTime() const { return delta_time_; }
+  float deltaTime() const { return in_fixed_step_ ? fixed_delta_time_ : delta_time_; }
   float unscaledDeltaTime() const { return unscaled_delta_time_; }
   float timeScale() const { return time_scale_; }
   void set_timeScale(float scale) { time_scale_ = scale < 0 ? 0 : scale; }
@@ -61,6 +61,7 @@ class Time {
   double unscaled_time_ = 0;
   double fixed_time_ = 0;
   std::int64_t frame_count_ = 0;
+  bool in_fixed_step_ = false;
 };
 
 }  // namespace hearth::engine

@@ -22,6 +22,12 @@ void ProcedureComponent::Start() {
     procedures.push_back(std::move(procedure));
   }
   owner_.Initialize(std::move(procedures));
+  engine().routines().Start(*this, EnterEntrance());
+}
+
+engine::Routine ProcedureComponent::EnterEntrance() {
+  co_yield engine::MakeWaitForEndOfFrame();
+  if (m_EntranceProcedureTypeName.empty() && m_AvailableProcedureTypeNames.empty()) co_return;
   if (!owner_.Start(m_EntranceProcedureTypeName)) {
     engine().log().Error(kNoEntrance + m_EntranceProcedureTypeName + "'");
   }

@@ -27,11 +27,14 @@ class ProcedureComponent final : public FrameworkComponent {
   }
   bool started() const { return owner_.CurrentProcedure() != nullptr; }
 
+  // Builds the procedures now and enters the entrance at the end of the first frame, once every
+  // other component has started.
   void Start() override;
   void Update() override;
   void OnDestroy() override { owner_.Shutdown(); }
 
  private:
+  engine::Routine EnterEntrance();
   ProcedureOwner owner_;
 };
 

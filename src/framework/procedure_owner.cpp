@@ -4,6 +4,12 @@
 
 namespace hearth::framework {
 
+namespace {
+constexpr const char* kNotInList =
+    "procedure change to a procedure that is not in the procedure list";
+constexpr const char* kNotRunning = "procedure change refused: no procedure is running";
+}  // namespace
+
 ProcedureOwner::~ProcedureOwner() { Shutdown(); }
 
 void ProcedureOwner::Initialize(std::vector<std::unique_ptr<ProcedureBase>> procedures) {
@@ -28,11 +34,17 @@ bool ProcedureOwner::Start(std::string_view type_name) {
 }
 
 bool ProcedureOwner::ChangeTo(ProcedureBase* next) {
-  if (next == nullptr) {
-    engine_.log().Error("procedure change to a procedure that is not in the procedure list");
+  if (current_ == nullptr) {
+    // Before the entrance or while shutting down there is no state to leave; a procedure entered
+    // then would never be left, and would outlive the procedures once they are destroyed.
+    engine_.log().Error(kNotRunning);
     return false;
   }
-  if (current_ != nullptr) current_->OnLeave(*this, false);
+  if (next == nullptr) {
+    engine_.log().Error(kNotInList);
+    return false;
+  }
+  current_->OnLeave(*this, false);
   current_ = next;
   current_time_ = 0;
   current_->OnEnter(*this);

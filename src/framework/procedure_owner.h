@@ -38,7 +38,8 @@ class ProcedureOwner {
     return GetProcedure<T>() != nullptr;
   }
 
-  // Leaves the current procedure and enters T; false (and nothing changes) when T is not owned.
+  // Leaves the current procedure and enters T; false (and nothing changes) when T is not owned
+  // or no procedure is running (before the entrance, during shutdown).
   template <class T>
   bool ChangeState() {
     return ChangeTo(GetProcedure<T>());

@@ -17,7 +17,12 @@ SettingsStore& SettingComponent::store() {
 }
 
 void SettingComponent::LateUpdate() {
-  if (store_ && store_->dirty()) store_->Save();
+  if (!store_ || !store_->dirty() || failed_revision_ == store_->revision()) return;
+  if (store_->Save()) {
+    failed_revision_.reset();
+  } else {
+    failed_revision_ = store_->revision();
+  }
 }
 
 void SettingComponent::OnDestroy() {

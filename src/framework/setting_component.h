@@ -1,7 +1,10 @@
 #pragma once
 // The settings store as a framework component: loads on creation, saves at the end of any frame
 // that changed a setting, and when destroyed, so nothing set is lost to a crash between saves.
+// A save that failed is tried again after the next change, not every frame.
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "framework/framework_component.h"
@@ -40,6 +43,8 @@ class SettingComponent final : public FrameworkComponent {
 
  private:
   std::unique_ptr<SettingsStore> store_;
+  // The revision whose save failed: not retried every frame, only after the next change.
+  std::optional<std::uint64_t> failed_revision_;
 };
 
 }  // namespace hearth::framework

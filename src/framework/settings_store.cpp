@@ -13,6 +13,20 @@
 
 namespace hearth::framework {
 
+namespace {
+// The file's text, or nullopt when it cannot be read; a read error (a folder where the file
+// should be, say) is reported like any unusable file, not thrown.
+std::optional<std::string> ReadSettingsText(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
+  try {
+    return engine::ReadFileText(file);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+}  // namespace
+
 SettingsStore::SettingsStore(std::filesystem::path file, engine::Logger& log)
     : file_(std::move(file)), log_(log) {}
 
@@ -72,7 +86,7 @@ bool SettingsStore::Load() {
     values_.clear();
     return true;
   }
-  const auto text = engine::ReadFileText(file_);
+  const auto text = ReadSettingsText(file_);
   std::optional<std::string> problem =
       text ? FromJson(*text) : std::optional<std::string>("cannot be read");
   if (!problem) {
@@ -80,8 +94,13 @@ bool SettingsStore::Load() {
     return true;
   }
   // Keep the unreadable file for the player's support case; start over from defaults.
+  // An earlier corrupt copy is kept too: the first free name of .corrupt, .corrupt.1, ...
   std::filesystem::path aside = file_;
   aside += ".corrupt";
+  for (int n = 1; std::filesystem::exists(aside, ec) && n < 1000; ++n) {
+    aside = file_;
+    aside += ".corrupt." + std::to_string(n);
+  }
   std::filesystem::rename(file_, aside, ec);
   log_.Error("settings file " + file_.string() + ": " + *problem + "; using defaults" +
              (ec ? "" : " (kept as " + aside.string() + ")"));
@@ -103,14 +122,14 @@ bool SettingsStore::Save() {
 
 bool SettingsStore::RemoveSetting(const std::string& key) {
   if (values_.erase(key) == 0) return false;
-  dirty_ = true;
+  MarkChanged();
   return true;
 }
 
 void SettingsStore::RemoveAllSettings() {
   if (values_.empty()) return;
   values_.clear();
-  dirty_ = true;
+  MarkChanged();
 }
 
 std::vector<std::string> SettingsStore::GetAllSettingNames() const {
@@ -119,11 +138,16 @@ std::vector<std::string> SettingsStore::GetAllSettingNames() const {
   return names;
 }
 
+void SettingsStore::MarkChanged() {
+  dirty_ = true;
+  ++revision_;
+}
+
 void SettingsStore::Set(const std::string& key, Value value) {
   auto it = values_.find(key);
   if (it != values_.end() && it->second == value) return;
   values_[key] = std::move(value);
-  dirty_ = true;
+  MarkChanged();
 }
 
 template <class T>
@@ -159,6 +183,13 @@ float SettingsStore::GetFloat(const std::string& key, float default_value) const
   if (const auto* i = std::get_if<std::int64_t>(&it->second)) return static_cast<float>(*i);
   log_.Warning("setting '" + key + "' is not a number; using the default");
   return default_value;
+}
+
+std::optional<std::string> SettingsStore::TryGetString(const std::string& key) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return std::nullopt;
+  if (const auto* v = std::get_if<std::string>(&it->second)) return *v;
+  return std::nullopt;
 }
 
 std::string SettingsStore::GetString(const std::string& key, const std::string& default_value) const {

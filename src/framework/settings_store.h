@@ -26,6 +26,8 @@ class SettingsStore {
   // Writes the file atomically; false (with an error logged) when it could not be written.
   bool Save();
   bool dirty() const { return dirty_; }
+  // Counts the changes made so far, so a caller can tell whether anything changed since a save.
+  std::uint64_t revision() const { return revision_; }
   const std::filesystem::path& file() const { return file_; }
 
   bool HasSetting(const std::string& key) const { return values_.contains(key); }
@@ -41,6 +43,8 @@ class SettingsStore {
   float GetFloat(const std::string& key, float default_value = 0) const;
   void SetFloat(const std::string& key, float value) { Set(key, double{value}); }
   std::string GetString(const std::string& key, const std::string& default_value = {}) const;
+  // The string under `key`, or nullopt when there is none or it is not a string; never logs.
+  std::optional<std::string> TryGetString(const std::string& key) const;
   void SetString(const std::string& key, const std::string& value) { Set(key, value); }
 
   // Serialises to the file's JSON form (sorted keys).
@@ -50,6 +54,7 @@ class SettingsStore {
 
  private:
   void Set(const std::string& key, Value value);
+  void MarkChanged();
   template <class T>
   const T* Find(const std::string& key, const char* wanted) const;
 
@@ -57,6 +62,7 @@ class SettingsStore {
   engine::Logger& log_;
   std::map<std::string, Value> values_;
   bool dirty_ = false;
+  std::uint64_t revision_ = 0;
 };
 
 }  // namespace hearth::framework

@@ -1,0 +1,326 @@
+// The timing wheel against a binary-heap timer queue on the same workload: live timers with
+// delays spread over 0-120 s, half one-shot and half repeating, a tenth deleted before they
+// fire, fed 60 frames per second. Prints ns per add, delete and expiry and the wheel/heap ratios.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <queue>
+#include <random>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "host/timers/timer_helper.h"
+
+namespace {
+
+using Handler = hearth::TimerHelper::Handler;
+using Clock = std::chrono::steady_clock;
+
+constexpr float kFrame = 1.0f / 60;
+constexpr int32_t kMaxDelayMsec = 120000;
+constexpr int kFramesPerMaxDelay = kMaxDelayMsec * 60 / 1000;
+
+// The baseline: a binary heap of (deadline, order, serial) over a hash map of live timers.
+// Deleting only erases the map entry; the heap entry is skipped when it comes up.
+class HeapTimerQueue {
+ public:
+  int32_t add(int32_t delay, int32_t cycle, Handler handler) {
+    const int32_t sn = ++nextSn_;
+    live_.emplace(sn, Record{cycle, std::move(handler)});
+    heap_.push(Entry{nowMsec_ + std::max(0, delay), order_++, sn});
+    return sn;
+  }
+
+  void del(int32_t sn) { live_.erase(sn); }
+
+  // The workload's handlers never call back into the queue, so the record stays put while its
+  // handler runs.
+  void tick(float deltaTime) {
+    clockSecs_ += deltaTime;
+    nowMsec_ = static_cast<int32_t>(clockSecs_ * 1000.0);
+    while (!heap_.empty() && heap_.top().deadline <= nowMsec_) {
+      const Entry due = heap_.top();
+      heap_.pop();
+      auto it = live_.find(due.sn);
+      if (it == live_.end()) continue;
+      Record& rec = it->second;
+      if (!rec.handler(due.sn) || rec.cycle <= 0) {
+        live_.erase(it);
+      } else {
+        heap_.push(Entry{nowMsec_ + rec.cycle, order_++, due.sn});
+      }
+    }
+  }
+
+  int32_t Count() const { return static_cast<int32_t>(live_.size()); }
+
+  // Drops heap entries of deleted timers; the churn measurement calls it between rounds, untimed,
+  // in place of the pops that would drain them in a running game.
+  void compact() {
+    if (heap_.size() < 2 * live_.size()) return;
+    std::vector<Entry> kept;
+    kept.reserve(live_.size());
+    while (!heap_.empty()) {
+      if (live_.count(heap_.top().sn) != 0) kept.push_back(heap_.top());
+      heap_.pop();
+    }
+    heap_ = decltype(heap_)(Later(), std::move(kept));
+  }
+
+ private:
+  struct Record {
+    int32_t cycle;
+    Handler handler;
+  };
+  struct Entry {
+    int32_t deadline;
+    uint32_t order;
+    int32_t sn;
+  };
+  struct Later {
+    bool operator()(const Entry& a, const Entry& b) const {
+      return a.deadline != b.deadline ? a.deadline > b.deadline : a.order > b.order;
+    }
+  };
+
+  std::priority_queue<Entry, std::vector<Entry>, Later> heap_;
+  std::unordered_map<int32_t, Record> live_;
+  int32_t nextSn_ = 0;
+  uint32_t order_ = 0;
+  double clockSecs_ = 0;
+  int32_t nowMsec_ = 0;
+};
+
+class WheelQueue {
+ public:
+  WheelQueue() { wheel_.init(); }
+  int32_t add(int32_t delay, int32_t cycle, Handler handler) {
+    return wheel_.add(delay, cycle, std::move(handler));
+  }
+  void del(int32_t sn) { wheel_.del(sn); }
+  void tick(float deltaTime) { wheel_.tick(deltaTime); }
+  int32_t Count() const { return wheel_.Count(); }
+  void compact() {}
+
+ private:
+  hearth::TimerHelper wheel_;
+};
+
+struct TimerSpec {
+  int32_t delay;
+  int32_t cycle;  // 0: one-shot
+};
+
+TimerSpec randomSpec(std::mt19937& rng, bool repeating) {
+  std::uniform_int_distribution<int32_t> delay(0, kMaxDelayMsec);
+  std::uniform_int_distribution<int32_t> cycle(100, kMaxDelayMsec);
+  return TimerSpec{delay(rng), repeating ? cycle(rng) : 0};
+}
+
+TimerSpec randomSpec(std::mt19937& rng) { return randomSpec(rng, rng() & 1); }
+
+double nsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+}
+
+struct Figures {
+  double addNs = 0;
+  double delNs = 0;
+  double expiryNs = 0;
+};
+
+// Lowest of the repetitions: the other helpers' builds share this machine.
+std::map<std::pair<std::string, int>, Figures> gBest;
+
+void keepBest(const std::string& queue, int live, const Figures& f) {
+  auto [it, fresh] = gBest.try_emplace({queue, live}, f);
+  if (fresh) return;
+  Figures& best = it->second;
+  if (f.addNs > 0) best.addNs = best.addNs > 0 ? std::min(best.addNs, f.addNs) : f.addNs;
+  if (f.delNs > 0) best.delNs = best.delNs > 0 ? std::min(best.delNs, f.delNs) : f.delNs;
+  if (f.expiryNs > 0) {
+    best.expiryNs = best.expiryNs > 0 ? std::min(best.expiryNs, f.expiryNs) : f.expiryNs;
+  }
+}
+
+// Adds and deletes at a steady live count: each round adds a batch of new timers and deletes as
+// many live ones chosen at random, so the live count stays at `live`.
+template <typename Queue>
+Figures measureChurn(int live, uint32_t seed) {
+  std::mt19937 rng(seed);
+  Queue queue;
+  int64_t fired = 0;
+  Handler handler = [&fired](int32_t) { return ++fired, true; };
+  std::vector<int32_t> liveSns;
+  liveSns.reserve(live);
+  for (int i = 0; i < live; ++i) {
+    const TimerSpec s = randomSpec(rng);
+    liveSns.push_back(queue.add(s.delay + 1000, s.cycle, handler));
+  }
+  for (int frame = 0; frame < 30; ++frame) queue.tick(kFrame);  // heads away from zero
+
+  const int batch = std::clamp(live / 10, 100, 10000);
+  const int rounds = std::max(4, 400000 / batch);
+  std::vector<TimerSpec> specs(batch);
+  std::vector<int32_t> victims(batch);
+  std::vector<int32_t> added(batch);
+  double addNs = 0;
+  double delNs = 0;
+  for (int round = 0; round < rounds; ++round) {
+    for (TimerSpec& s : specs) s = randomSpec(rng);
+    for (int32_t& v : victims) {
+      const size_t at = rng() % liveSns.size();
+      v = liveSns[at];
+      liveSns[at] = liveSns.back();
+      liveSns.pop_back();
+    }
+    auto start = Clock::now();
+    for (int i = 0; i < batch; ++i) added[i] = queue.add(specs[i].delay, specs[i].cycle, handler);
+    addNs += nsSince(start);
+    start = Clock::now();
+    for (int32_t sn : victims) queue.del(sn);
+    delNs += nsSince(start);
+    liveSns.insert(liveSns.end(), added.begin(), added.end());
+    queue.compact();
+  }
+  benchmark::DoNotOptimize(fired);
+  const double ops = static_cast<double>(rounds) * batch;
+  return Figures{addNs / ops, delNs / ops, 0};
+}
+
+// A game running at 60 frames per second with `live` timers: fired one-shots and deleted timers
+// are replaced by new ones of the same kind, and a tenth of the new timers are deleted at a
+// random frame before they fall due. Times each frame's tick against the handlers it ran.
+template <typename Queue>
+Figures measureExpiry(int live, uint32_t seed) {
+  std::mt19937 rng(seed);
+  Queue queue;
+  int64_t expiries = 0;
+  int64_t oneShotsFired = 0;
+  Handler repeating = [&expiries](int32_t) { return ++expiries, true; };
+  Handler oneShot = [&expiries, &oneShotsFired](int32_t) {
+    ++expiries;
+    ++oneShotsFired;
+    return false;
+  };
+  std::vector<std::vector<std::pair<int32_t, bool>>> deletions(kFramesPerMaxDelay + 1);
+  int frame = 0;
+  auto addOne = [&](bool isRepeating) {
+    const TimerSpec s = randomSpec(rng, isRepeating);
+    const int32_t sn = queue.add(s.delay, s.cycle, isRepeating ? repeating : oneShot);
+    const int dueFrame = s.delay * 60 / 1000;
+    if (rng() % 10 == 0 && dueFrame >= 2) {
+      const int at = frame + static_cast<int>(rng() % (dueFrame - 1));
+      deletions[at % deletions.size()].emplace_back(sn, isRepeating);
+    }
+  };
+  for (int i = 0; i < live; ++i) addOne(i % 2 == 0);
+
+  const int warmupFrames = kFramesPerMaxDelay;
+  const int measuredFrames = kFramesPerMaxDelay;
+  double tickNs = 0;
+  int64_t measuredExpiries = 0;
+  for (; frame < warmupFrames + measuredFrames; ++frame) {
+    auto& due = deletions[frame % deletions.size()];
+    int lostRepeating = 0;
+    int lostOneShots = 0;
+    for (auto [sn, isRepeating] : due) {
+      queue.del(sn);
+      (isRepeating ? lostRepeating : lostOneShots)++;
+    }
+    due.clear();
+    lostOneShots += static_cast<int>(oneShotsFired);
+    oneShotsFired = 0;
+    for (int i = 0; i < lostRepeating; ++i) addOne(true);
+    for (int i = 0; i < lostOneShots; ++i) addOne(false);
+
+    const int64_t before = expiries;
+    const auto start = Clock::now();
+    queue.tick(kFrame);
+    const double ns = nsSince(start);
+    if (frame >= warmupFrames) {
+      tickNs += ns;
+      measuredExpiries += expiries - before;
+    }
+  }
+  return Figures{0, 0, measuredExpiries > 0 ? tickNs / measuredExpiries : 0};
+}
+
+template <typename Queue>
+void BM_Timers(benchmark::State& state, const char* name) {
+  const int live = static_cast<int>(state.range(0));
+  uint32_t seed = 12345;
+  Figures last;
+  for (auto _ : state) {
+    const Figures churn = measureChurn<Queue>(live, seed);
+    const Figures expiry = measureExpiry<Queue>(live, seed);
+    last = Figures{churn.addNs, churn.delNs, expiry.expiryNs};
+    keepBest(name, live, last);
+    ++seed;
+  }
+  state.counters["add_ns"] = last.addNs;
+  state.counters["del_ns"] = last.delNs;
+  state.counters["expiry_ns"] = last.expiryNs;
+}
+
+constexpr int kLiveCounts[] = {1000, 100000, 1000000};
+
+void registerAll() {
+  for (int live : kLiveCounts) {
+    const int reps = live >= 1000000 ? 2 : 3;
+    benchmark::RegisterBenchmark("TimingWheel", BM_Timers<WheelQueue>, "wheel")
+        ->Arg(live)
+        ->Iterations(reps)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BinaryHeap", BM_Timers<HeapTimerQueue>, "heap")
+        ->Arg(live)
+        ->Iterations(reps)
+        ->Unit(benchmark::kMillisecond);
+  }
+}
+
+const char* verdict(double value, double limit) { return value <= limit ? "ok" : "MISSED"; }
+
+void printSummary() {
+  std::printf("\nTiming wheel vs binary heap (best of the runs, ns per operation)\n");
+  std::printf("%10s | %8s %8s %8s | %8s %8s %8s | %6s %6s %6s\n", "live", "w.add", "w.del",
+              "w.exp", "h.add", "h.del", "h.exp", "add", "del", "exp");
+  for (int live : kLiveCounts) {
+    const Figures& w = gBest[{"wheel", live}];
+    const Figures& h = gBest[{"heap", live}];
+    std::printf("%10d | %8.1f %8.1f %8.1f | %8.1f %8.1f %8.1f | %5.2fx %5.2fx %5.2fx\n", live,
+                w.addNs, w.delNs, w.expiryNs, h.addNs, h.delNs, h.expiryNs, w.addNs / h.addNs,
+                w.delNs / h.delNs, w.expiryNs / h.expiryNs);
+  }
+  const Figures& w = gBest[{"wheel", 100000}];
+  const Figures& h = gBest[{"heap", 100000}];
+  const Figures& small = gBest[{"wheel", 1000}];
+  const Figures& large = gBest[{"wheel", 1000000}];
+  std::printf("\nAt 100,000 live: add %.2fx (target <= 0.70x, %s), delete %.2fx (<= 0.50x, %s), "
+              "expiry %.2fx (<= 1.20x, %s)\n",
+              w.addNs / h.addNs, verdict(w.addNs / h.addNs, 0.7), w.delNs / h.delNs,
+              verdict(w.delNs / h.delNs, 0.5), w.expiryNs / h.expiryNs,
+              verdict(w.expiryNs / h.expiryNs, 1.2));
+  std::printf("Wheel 1,000,000 vs 1,000 live: add %.2fx (<= 1.50x, %s), delete %.2fx (<= 1.50x, %s)\n",
+              large.addNs / small.addNs, verdict(large.addNs / small.addNs, 1.5),
+              large.delNs / small.delNs, verdict(large.delNs / small.delNs, 1.5));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  registerAll();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  printSummary();
+  return 0;
+}

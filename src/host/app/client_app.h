@@ -1,0 +1,99 @@
+#pragma once
+// The application's entry behaviour in the start scene: records the platform, fixes the render
+// resolution and fills the registry through which every other part reaches the components.
+// The registry is static (scripts read ClientApp.<Name>); ResetStatics clears it between runs.
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/object.h"
+#include "engine/scene_object.h"
+
+namespace hearth {
+
+namespace engine {
+class Screen;
+}
+namespace framework {
+class BaseComponent;
+class EventComponent;
+class FrameworkComponent;
+class LocalizationComponent;
+class ProcedureComponent;
+class SettingComponent;
+}  // namespace framework
+class TimerComponent;
+
+class ClientApp final : public engine::Behaviour {
+ public:
+  template <class T>
+  using Entry = engine::Handle<T>;
+  // Components that no part of the host builds yet are reached by their framework type only.
+  using Other = Entry<framework::FrameworkComponent>;
+
+  explicit ClientApp(engine::SceneObject& owner) : Behaviour(owner) {}
+
+  // Class-level state.
+  static int scaleWidth;
+  static int scaleHeight;
+  static Entry<engine::SceneObject> LoadingModel;
+  static std::string runPlatform;
+  static std::string Version;
+
+  // The registry, filled in this order at start.
+  static Entry<framework::BaseComponent> Base;
+  static Other DataNode;
+  static Other DataTable;
+  static Other Debugger;
+  static Other Download;
+  static Other Entity;
+  static Entry<framework::EventComponent> Event;
+  static Other Fsm;
+  static Entry<framework::LocalizationComponent> Localization;
+  static Other Network;
+  static Other ObjectPool;
+  static Entry<framework::ProcedureComponent> Procedure;
+  static Other Resource;
+  static Other Scene;
+  static Entry<framework::SettingComponent> Setting;
+  static Other Sound;
+  static Other UI;
+  static Other WebRequest;
+  static Other Lua;
+  static Other UINative;
+  static Entry<TimerComponent> Timer;
+  static Other UIPackage;
+  static Other PreLoad;
+  static Other QualitySetting;
+  static Other SDK;
+  static Other CustomResource;
+
+  // -0.1 until the system brightness is captured by the first brightness change. Shared with
+  // the Android UI thread task, which may outlive this behaviour.
+  static constexpr float kBrightnessNotCaptured = -0.1f;
+  float SystemScreenBrightness() const { return system_brightness_->load(); }
+
+  // Chooses the render resolution: a design of 1280x720 (below 1080 px of height) or 1920x1080,
+  // stretched to the screen's aspect; only a screen larger than that design renders at it.
+  static void setDesignContentScale(engine::Screen& screen);
+  // Asks the framework to shut down with "quit", which ends the application.
+  static void Quit();
+  // Android only: posts the change to the activity's UI thread and returns at once.
+  void SetApplicationBrightnessTo(float Brightness);
+
+  // Names of the registry entries that are filled, in registry order (for start-up traces).
+  static std::vector<std::string> FilledEntries();
+  static void ResetStatics();
+
+  void Awake() override;
+  void Start() override;
+
+ private:
+  static void FillRegistry(engine::Engine& engine);
+  std::shared_ptr<std::atomic<float>> system_brightness_ =
+      std::make_shared<std::atomic<float>>(kBrightnessNotCaptured);
+};
+
+}  // namespace hearth

@@ -1,0 +1,16 @@
+#include "host/app/component_types.h"
+
+#include "engine/component_factory.h"
+#include "framework/component_types.h"
+#include "host/app/client_app.h"
+#include "host/timers/timer_component.h"
+
+namespace hearth {
+
+void RegisterComponentTypes(engine::ComponentFactory& factory) {
+  framework::RegisterComponentTypes(factory);
+  factory.Register<TimerComponent>("TimerComponent");
+  factory.Register<ClientApp>("ClientApp");
+}
+
+}  // namespace hearth

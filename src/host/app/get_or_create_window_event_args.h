@@ -1,0 +1,28 @@
+#pragma once
+// A window's toolkit window was fetched or created.
+// Pooled: take one from the reference pool, Fill it, fire it; the pool clears it afterwards.
+#include <any>
+#include <cstdint>
+#include <string>
+
+#include "framework/game_event_args.h"
+
+namespace hearth {
+
+class GetOrCreateWindowEventArgs final : public framework::GameEventArgs {
+ public:
+  static std::int32_t EventId() { return framework::EventIdOf<GetOrCreateWindowEventArgs>(); }
+  std::int32_t Id() const override { return EventId(); }
+
+  std::int32_t SerialId{0};
+  std::string GroupName;
+  std::string UIAssetName;
+  std::string WindowName;
+  std::any Window;
+  std::any UserData;
+
+  GetOrCreateWindowEventArgs& Fill(std::string uiAssetName, std::string windowName, std::any window, std::int32_t serialId, std::string groupname, std::any userData);
+  void Clear() override;
+};
+
+}  // namespace hearth

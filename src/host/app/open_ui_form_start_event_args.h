@@ -1,0 +1,25 @@
+#pragma once
+// A window has started to open.
+// Pooled: take one from the reference pool, Fill it, fire it; the pool clears it afterwards.
+#include <any>
+#include <cstdint>
+#include <string>
+
+#include "framework/game_event_args.h"
+
+namespace hearth {
+
+class OpenUIFormStartEventArgs final : public framework::GameEventArgs {
+ public:
+  static std::int32_t EventId() { return framework::EventIdOf<OpenUIFormStartEventArgs>(); }
+  std::int32_t Id() const override { return EventId(); }
+
+  std::int32_t SerialId{0};
+  std::string UIAssetName;
+  std::any UserData;
+
+  OpenUIFormStartEventArgs& Fill(std::int32_t serialId, std::string uiAssetName, std::any userData);
+  void Clear() override;
+};
+
+}  // namespace hearth

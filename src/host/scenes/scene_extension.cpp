@@ -1,0 +1,7 @@
+#include "host/scenes/scene_extension.h"
+
+namespace hearth {
+
+std::string SceneExtension::ActiveScenePath;
+
+}  // namespace hearth

@@ -1,0 +1,17 @@
+#include "host/timers/timer_component.h"
+
+namespace hearth {
+
+TimerComponent::TimerComponent(engine::SceneObject& owner) : FrameworkComponent(owner) {
+  helper.init();
+  unscaledTimeHelper.init();
+}
+
+void TimerComponent::Update() {
+  tiemrCount = helper.Count();
+  // A failing handler ends the frame's ticking here: the unscaled wheel waits for the next frame.
+  helper.tick(engine().time().deltaTime());
+  unscaledTimeHelper.tick(engine().time().unscaledDeltaTime());
+}
+
+}  // namespace hearth

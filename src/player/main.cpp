@@ -1,0 +1,14 @@
+// hearth: runs a game headless. See ./dev run and --help.
+#include <iostream>
+
+#include "player/player.h"
+
+int main(int argc, char** argv) {
+  hearth::player::PlayerOptions options;
+  if (auto exit_code = hearth::player::ParseOptions(argc, argv, options)) return *exit_code;
+  hearth::player::Player player(options);
+  if (!player.Boot()) return 1;
+  const int exit_code = player.Run();
+  std::cout << player.Trace();
+  return exit_code;
+}

@@ -1,0 +1,84 @@
+#include "engine/files.h"
+
+#include <gtest/gtest.h>
+
+#include "engine_fixture.h"
+
+namespace hearth::engine::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> FolderEntries(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(FilesTest, WriteFileAtomicCreatesAndReplacesLeavingNoTemporaryFile) {
+  TempFolder folder;
+  const fs::path file = folder.path() / "sub" / "save.json";
+  WriteFileAtomic(file, "first version, rather long");
+  EXPECT_EQ(ReadFileText(file), "first version, rather long");
+  WriteFileAtomic(file, "second");
+  EXPECT_EQ(ReadFileText(file), "second");
+  EXPECT_EQ(FolderEntries(file.parent_path()), (std::vector<std::string>{"save.json"}));
+
+  const std::string binary("a\0b\xff", 4);
+  WriteFileAtomic(file, binary);
+  EXPECT_EQ(ReadFileBytes(file), ToBytes(binary));
+  WriteFileAtomic(file, "");
+  EXPECT_EQ(ReadFileText(file), "");
+}
+
+TEST(FilesTest, WriteFileAtomicFailureKeepsTheOldFileAndNamesThePath) {
+  TempFolder folder;
+  // A folder in the way of the target: the rename must fail and leave nothing behind.
+  const fs::path blocked = folder.path() / "blocked";
+  fs::create_directories(blocked / "inside");
+  try {
+    WriteFileAtomic(blocked, "data");
+    FAIL() << "expected a FileError";
+  } catch (const FileError& e) {
+    EXPECT_NE(std::string(e.what()).find("blocked"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(FolderEntries(folder.path()), (std::vector<std::string>{"blocked"}));
+
+  // A file where a folder should be: the temporary file cannot be created.
+  const fs::path file = folder.path() / "plain";
+  WriteFileAtomic(file, "keep me");
+  EXPECT_THROW(WriteFileAtomic(file / "child.txt", "x"), FileError);
+  EXPECT_EQ(ReadFileText(file), "keep me");
+}
+
+TEST(FilesTest, ReadingAMissingFileGivesNothing) {
+  TempFolder folder;
+  EXPECT_EQ(ReadFileText(folder.path() / "missing"), std::nullopt);
+  EXPECT_EQ(ReadFileBytes(folder.path() / "missing"), std::nullopt);
+}
+
+TEST(FilesTest, JoinInsideAcceptsRelativeNamesThatStayInside) {
+  const fs::path folder = "/data/persistent";
+  for (const char* name : {"save.json", "a/b/c.txt", "./x", "dir/./y", "..data", "a..b"}) {
+    EXPECT_EQ(JoinInside(folder, name), folder / name) << name;
+  }
+}
+
+TEST(FilesTest, JoinInsideRejectsEscapesNamingTheName) {
+  for (const char* name : {"/etc/passwd", "..", "../x", "a/../../x", "a/..", "a/../b", "", "//x"}) {
+    SCOPED_TRACE(name);
+    try {
+      JoinInside("/data/persistent", name);
+      ADD_FAILURE() << "accepted";
+    } catch (const FileError& e) {
+      EXPECT_NE(std::string(e.what()).find("'" + std::string(name) + "'"), std::string::npos)
+          << e.what();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace hearth::engine::test

@@ -1,0 +1,145 @@
+#pragma once
+// A small real engine for framework tests: its own temporary folders, a fixed-step clock, one
+// scene object to carry framework components, and every log line the engine wrote.
+#include <algorithm>
+#include <filesystem>
+#include <initializer_list>
+#include <memory>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/files.h"
+#include "engine/log.h"
+
+namespace hearth::framework::testing {
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class TempFolder {
+ public:
+  TempFolder() {
+    std::random_device random;
+    path_ = std::filesystem::temp_directory_path() /
+            ("hearth-framework-test-" + std::to_string(random()) + std::to_string(random()));
+    std::filesystem::create_directories(path_);
+  }
+  ~TempFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+struct LogLine {
+  engine::LogType type;
+  std::string message;
+};
+
+// Log lines gathered from one or more engines; outlives them.
+class LogCapture {
+ public:
+  void Attach(engine::Logger& log) {
+    log.AddCallback([this](const std::string& message, const std::string&, engine::LogType type) {
+      lines_.push_back({type, message});
+    });
+  }
+  const std::vector<LogLine>& lines() const { return lines_; }
+  // Lines of this type that contain every fragment.
+  int Count(engine::LogType type, std::initializer_list<std::string_view> fragments) const {
+    int count = 0;
+    for (const LogLine& line : lines_) {
+      if (line.type != type) continue;
+      bool all = true;
+      for (std::string_view f : fragments) all = all && line.message.find(f) != std::string::npos;
+      if (all) ++count;
+    }
+    return count;
+  }
+  int CountType(engine::LogType type) const { return Count(type, {}); }
+  std::string Dump() const {
+    std::string text;
+    for (const LogLine& line : lines_) text += line.message + "\n";
+    return text;
+  }
+  void Clear() { lines_.clear(); }
+
+ private:
+  std::vector<LogLine> lines_;
+};
+
+inline engine::EngineConfig TestEngineConfig(const std::filesystem::path& root) {
+  engine::EngineConfig config;
+  config.log_console = false;
+  config.application.data_path = root / "data";
+  config.application.persistent_data_path = root / "persistent";
+  config.application.temporary_cache_path = root / "cache";
+  config.application.streaming_assets_path = root / "data" / "StreamingAssets";
+  return config;
+}
+
+// One engine on a fixed 0.1 s step, in a temporary folder, its log captured.
+class TestWorld {
+ public:
+  static constexpr double kStep = 0.1;
+
+  explicit TestWorld(engine::EngineConfig config) { Start(std::move(config)); }
+  TestWorld() { Start(TestEngineConfig(folder_.path())); }
+
+  engine::Engine& engine() { return *engine_; }
+  engine::SceneObject& object() { return *object_; }
+  const LogCapture& log() const { return log_; }
+  LogCapture& log() { return log_; }
+  const std::filesystem::path& root() const { return folder_.path(); }
+  std::filesystem::path persistent() const { return folder_.path() / "persistent"; }
+
+  template <class T>
+  T& Add() {
+    return object_->AddComponent<T>();
+  }
+  void RunFrames(int frames) {
+    for (int i = 0; i < frames; ++i) engine_->RunFrame();
+  }
+  // Ends the engine (and every component) now; the folder and the log stay for checks.
+  void DestroyEngine() {
+    object_ = nullptr;
+    engine_.reset();
+  }
+  // A second engine over the same folders, as the next run of the application.
+  void Restart() {
+    DestroyEngine();
+    Start(TestEngineConfig(folder_.path()));
+  }
+
+ private:
+  void Start(engine::EngineConfig config) {
+    engine_ = std::make_unique<engine::Engine>(std::move(config),
+                                               std::make_unique<engine::FixedStepClock>(kStep));
+    log_.Attach(engine_->log());
+    object_ = &engine_->CreateObject("Framework");
+  }
+
+  TempFolder folder_;
+  LogCapture log_;
+  std::unique_ptr<engine::Engine> engine_;
+  engine::SceneObject* object_ = nullptr;
+};
+
+// The names of the files in `folder`, sorted.
+inline std::vector<std::string> FileNames(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace hearth::framework::testing

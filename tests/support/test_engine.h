@@ -1,0 +1,50 @@
+#pragma once
+// A real engine for tests: deterministic clock, quiet log, folders under a fresh temporary dir.
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "engine/engine.h"
+
+namespace hearth::testing {
+
+class TempDir {
+ public:
+  TempDir() {
+    std::random_device random;
+    path_ = std::filesystem::temp_directory_path() /
+            ("hearth-test-" + std::to_string(random()) + std::to_string(random()));
+    std::filesystem::create_directories(path_);
+  }
+  ~TempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+inline engine::EngineConfig TestConfig(const std::filesystem::path& root) {
+  engine::EngineConfig config;
+  config.log_console = false;
+  config.application.data_path = root / "data";
+  config.application.persistent_data_path = root / "persistent";
+  config.application.temporary_cache_path = root / "cache";
+  config.application.streaming_assets_path = root / "data/StreamingAssets";
+  return config;
+}
+
+inline std::unique_ptr<engine::Engine> MakeTestEngine(const std::filesystem::path& root,
+                                                      double frame_time = 0.02,
+                                                      engine::EngineConfig config = {}) {
+  engine::EngineConfig c = TestConfig(root);
+  c.application.platform = config.application.platform;
+  c.application.screen_width = config.application.screen_width;
+  c.application.screen_height = config.application.screen_height;
+  return std::make_unique<engine::Engine>(c, std::make_unique<engine::FixedStepClock>(frame_time));
+}
+
+}  // namespace hearth::testing
