@@ -113,18 +113,20 @@ class WheelQueue {
   hearth::TimerHelper wheel_;
 };
 
-struct TimerSpec {
+struct TimerPlan {
   int32_t delay;
   int32_t cycle;  // 0: one-shot
 };
 
-TimerSpec randomSpec(std::mt19937& rng, bool repeating) {
+TimerPlan randomPlan(std::mt19937& rng, bool repeating) {
   std::uniform_int_distribution<int32_t> delay(0, kMaxDelayMsec);
   std::uniform_int_distribution<int32_t> cycle(100, kMaxDelayMsec);
-  return TimerSpec{delay(rng), repeating ? cycle(rng) : 0};
+  return TimerPlan{delay(rng), repeating ? cycle(rng) : 0};
 }
 
-TimerSpec randomSpec(std::mt19937& rng) { return randomSpec(rng, rng() & 1); }
+TimerPlan randomPlan(std::mt19937& rng) {
+  return randomPlan(rng, rng() & 1);
+}
 
 double nsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::nano>(Clock::now() - start).count();
@@ -132,8 +134,9 @@ double nsSince(Clock::time_point start) {
 
 struct Figures {
   double addNs = 0;
-  double delNs = 0;
+  double delNs = 0;  // random live timers
   double expiryNs = 0;
+  double recentDelNs = 0;  // recently added timers
 };
 
 // Lowest of the repetitions: the other helpers' builds share this machine.
@@ -143,17 +146,18 @@ void keepBest(const std::string& queue, int live, const Figures& f) {
   auto [it, fresh] = gBest.try_emplace({queue, live}, f);
   if (fresh) return;
   Figures& best = it->second;
-  if (f.addNs > 0) best.addNs = best.addNs > 0 ? std::min(best.addNs, f.addNs) : f.addNs;
-  if (f.delNs > 0) best.delNs = best.delNs > 0 ? std::min(best.delNs, f.delNs) : f.delNs;
-  if (f.expiryNs > 0) {
-    best.expiryNs = best.expiryNs > 0 ? std::min(best.expiryNs, f.expiryNs) : f.expiryNs;
-  }
+  best.addNs = std::min(best.addNs, f.addNs);
+  best.delNs = std::min(best.delNs, f.delNs);
+  best.expiryNs = std::min(best.expiryNs, f.expiryNs);
+  best.recentDelNs = std::min(best.recentDelNs, f.recentDelNs);
 }
 
-// Adds and deletes at a steady live count: each round adds a batch of new timers and deletes as
-// many live ones chosen at random, so the live count stays at `live`.
+// Adds and deletes at a steady live count: each round adds a small batch of new timers and then
+// deletes as many live ones, so the live count stays at `live` and freed records are reused soon,
+// as in a running game. Even rounds delete timers chosen at random among all live ones; odd
+// rounds delete recent ones (among the last 1,000 added), as owners cancel short-lived timers.
 template <typename Queue>
-Figures measureChurn(int live, uint32_t seed) {
+Figures measureChurn(int live, uint32_t seed, double& recentDelNs) {
   std::mt19937 rng(seed);
   Queue queue;
   int64_t fired = 0;
@@ -161,38 +165,42 @@ Figures measureChurn(int live, uint32_t seed) {
   std::vector<int32_t> liveSns;
   liveSns.reserve(live);
   for (int i = 0; i < live; ++i) {
-    const TimerSpec s = randomSpec(rng);
+    const TimerPlan s = randomPlan(rng);
     liveSns.push_back(queue.add(s.delay + 1000, s.cycle, handler));
   }
   for (int frame = 0; frame < 30; ++frame) queue.tick(kFrame);  // heads away from zero
 
-  const int batch = std::clamp(live / 10, 100, 10000);
-  const int rounds = std::max(4, 400000 / batch);
-  std::vector<TimerSpec> specs(batch);
-  std::vector<int32_t> victims(batch);
-  std::vector<int32_t> added(batch);
+  constexpr int kBatch = 100;
+  constexpr size_t kRecent = 1000;
+  const int rounds = 4000;
+  std::vector<TimerPlan> plans(kBatch);
+  std::vector<int32_t> victims(kBatch);
+  std::vector<int32_t> added(kBatch);
   double addNs = 0;
-  double delNs = 0;
+  double delNs[2] = {0, 0};
   for (int round = 0; round < rounds; ++round) {
-    for (TimerSpec& s : specs) s = randomSpec(rng);
+    const bool recent = round % 2 == 1;
+    for (TimerPlan& s : plans) s = randomPlan(rng);
     for (int32_t& v : victims) {
-      const size_t at = rng() % liveSns.size();
+      const size_t window = recent ? std::min(kRecent, liveSns.size()) : liveSns.size();
+      const size_t at = liveSns.size() - 1 - rng() % window;
       v = liveSns[at];
       liveSns[at] = liveSns.back();
       liveSns.pop_back();
     }
     auto start = Clock::now();
-    for (int i = 0; i < batch; ++i) added[i] = queue.add(specs[i].delay, specs[i].cycle, handler);
+    for (int i = 0; i < kBatch; ++i) added[i] = queue.add(plans[i].delay, plans[i].cycle, handler);
     addNs += nsSince(start);
     start = Clock::now();
     for (int32_t sn : victims) queue.del(sn);
-    delNs += nsSince(start);
+    delNs[recent] += nsSince(start);
     liveSns.insert(liveSns.end(), added.begin(), added.end());
     queue.compact();
   }
   benchmark::DoNotOptimize(fired);
-  const double ops = static_cast<double>(rounds) * batch;
-  return Figures{addNs / ops, delNs / ops, 0};
+  const double ops = static_cast<double>(rounds) * kBatch;
+  recentDelNs = delNs[1] / (ops / 2);
+  return Figures{addNs / ops, delNs[0] / (ops / 2), 0, 0};
 }
 
 // A game running at 60 frames per second with `live` timers: fired one-shots and deleted timers
@@ -213,7 +221,7 @@ Figures measureExpiry(int live, uint32_t seed) {
   std::vector<std::vector<std::pair<int32_t, bool>>> deletions(kFramesPerMaxDelay + 1);
   int frame = 0;
   auto addOne = [&](bool isRepeating) {
-    const TimerSpec s = randomSpec(rng, isRepeating);
+    const TimerPlan s = randomPlan(rng, isRepeating);
     const int32_t sn = queue.add(s.delay, s.cycle, isRepeating ? repeating : oneShot);
     const int dueFrame = s.delay * 60 / 1000;
     if (rng() % 10 == 0 && dueFrame >= 2) {
@@ -250,7 +258,7 @@ Figures measureExpiry(int live, uint32_t seed) {
       measuredExpiries += expiries - before;
     }
   }
-  return Figures{0, 0, measuredExpiries > 0 ? tickNs / measuredExpiries : 0};
+  return Figures{0, 0, measuredExpiries > 0 ? tickNs / measuredExpiries : 0, 0};
 }
 
 template <typename Queue>
@@ -259,15 +267,17 @@ void BM_Timers(benchmark::State& state, const char* name) {
   uint32_t seed = 12345;
   Figures last;
   for (auto _ : state) {
-    const Figures churn = measureChurn<Queue>(live, seed);
+    double recentDelNs = 0;
+    const Figures churn = measureChurn<Queue>(live, seed, recentDelNs);
     const Figures expiry = measureExpiry<Queue>(live, seed);
-    last = Figures{churn.addNs, churn.delNs, expiry.expiryNs};
+    last = Figures{churn.addNs, churn.delNs, expiry.expiryNs, recentDelNs};
     keepBest(name, live, last);
     ++seed;
   }
   state.counters["add_ns"] = last.addNs;
   state.counters["del_ns"] = last.delNs;
   state.counters["expiry_ns"] = last.expiryNs;
+  state.counters["del_recent_ns"] = last.recentDelNs;
 }
 
 constexpr int kLiveCounts[] = {1000, 100000, 1000000};
@@ -286,31 +296,46 @@ void registerAll() {
   }
 }
 
-const char* verdict(double value, double limit) { return value <= limit ? "ok" : "MISSED"; }
+const char* verdict(double value, double limit) {
+  return value <= limit ? "ok" : "MISSED";
+}
 
 void printSummary() {
-  std::printf("\nTiming wheel vs binary heap (best of the runs, ns per operation)\n");
-  std::printf("%10s | %8s %8s %8s | %8s %8s %8s | %6s %6s %6s\n", "live", "w.add", "w.del",
-              "w.exp", "h.add", "h.del", "h.exp", "add", "del", "exp");
+  std::printf("\nTiming wheel vs binary heap, ns per operation (best of the runs)\n");
+  std::printf("del: a random live timer; del.new: one of the last 1,000 added\n");
+  std::printf("%9s | %7s %7s %7s %7s | %7s %7s %7s %7s | %6s %6s %6s %6s\n", "live", "w.add",
+              "w.del", "w.del.n", "w.exp", "h.add", "h.del", "h.del.n", "h.exp", "add", "del",
+              "del.n", "exp");
   for (int live : kLiveCounts) {
     const Figures& w = gBest[{"wheel", live}];
     const Figures& h = gBest[{"heap", live}];
-    std::printf("%10d | %8.1f %8.1f %8.1f | %8.1f %8.1f %8.1f | %5.2fx %5.2fx %5.2fx\n", live,
-                w.addNs, w.delNs, w.expiryNs, h.addNs, h.delNs, h.expiryNs, w.addNs / h.addNs,
-                w.delNs / h.delNs, w.expiryNs / h.expiryNs);
+    std::printf(
+        "%9d | %7.1f %7.1f %7.1f %7.1f | %7.1f %7.1f %7.1f %7.1f | %5.2fx %5.2fx %5.2fx %5.2fx\n",
+        live, w.addNs, w.delNs, w.recentDelNs, w.expiryNs, h.addNs, h.delNs, h.recentDelNs,
+        h.expiryNs, w.addNs / h.addNs, w.delNs / h.delNs, w.recentDelNs / h.recentDelNs,
+        w.expiryNs / h.expiryNs);
   }
   const Figures& w = gBest[{"wheel", 100000}];
   const Figures& h = gBest[{"heap", 100000}];
   const Figures& small = gBest[{"wheel", 1000}];
   const Figures& large = gBest[{"wheel", 1000000}];
-  std::printf("\nAt 100,000 live: add %.2fx (target <= 0.70x, %s), delete %.2fx (<= 0.50x, %s), "
-              "expiry %.2fx (<= 1.20x, %s)\n",
-              w.addNs / h.addNs, verdict(w.addNs / h.addNs, 0.7), w.delNs / h.delNs,
-              verdict(w.delNs / h.delNs, 0.5), w.expiryNs / h.expiryNs,
-              verdict(w.expiryNs / h.expiryNs, 1.2));
-  std::printf("Wheel 1,000,000 vs 1,000 live: add %.2fx (<= 1.50x, %s), delete %.2fx (<= 1.50x, %s)\n",
-              large.addNs / small.addNs, verdict(large.addNs / small.addNs, 1.5),
-              large.delNs / small.delNs, verdict(large.delNs / small.delNs, 1.5));
+  const double add = w.addNs / h.addNs;
+  const double del = w.delNs / h.delNs;
+  const double delNew = w.recentDelNs / h.recentDelNs;
+  const double exp = w.expiryNs / h.expiryNs;
+  std::printf(
+      "\nAt 100,000 live, wheel/heap: add %.2fx (target <= 0.70x: %s), delete %.2fx / "
+      "%.2fx new (<= 0.50x: %s / %s), expiry %.2fx (<= 1.20x: %s)\n",
+      add, verdict(add, 0.7), del, delNew, verdict(del, 0.5), verdict(delNew, 0.5), exp,
+      verdict(exp, 1.2));
+  const double addGrowth = large.addNs / small.addNs;
+  const double delGrowth = large.delNs / small.delNs;
+  const double delNewGrowth = large.recentDelNs / small.recentDelNs;
+  std::printf(
+      "Wheel at 1,000,000 vs 1,000 live: add %.2fx (<= 1.50x: %s), delete %.2fx / %.2fx "
+      "new (<= 1.50x: %s / %s)\n",
+      addGrowth, verdict(addGrowth, 1.5), delGrowth, delNewGrowth, verdict(delGrowth, 1.5),
+      verdict(delNewGrowth, 1.5));
 }
 
 }  // namespace

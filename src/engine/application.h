@@ -38,6 +38,7 @@ struct ApplicationConfig {
   int screen_width = 1280;
   int screen_height = 720;
   std::string system_language = "English";
+  bool batch_mode = false;  // no window and nobody at the keys: fatal start-up errors end the run
 };
 
 class Application {
@@ -53,6 +54,7 @@ class Application {
   NetworkReachability internetReachability() const { return config_.reachability; }
   void set_internetReachability(NetworkReachability r) { config_.reachability = r; }
   const std::string& systemLanguage() const { return config_.system_language; }
+  bool isBatchMode() const { return config_.batch_mode; }
 
   // Folders are created on first use.
   std::string dataPath() const { return Folder(config_.data_path); }

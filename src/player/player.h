@@ -19,6 +19,8 @@ class Player {
   bool Boot();
   // Runs the configured frames; returns the process exit code.
   int Run();
+  // The script API reference: every class, member and global scripts can reach.
+  std::string DescribeScriptApi();
   // The short readable summary of the run.
   std::string Trace() const;
 
@@ -35,4 +37,9 @@ class Player {
   bool booted_ = false;
 };
 
+}  // namespace hearth::player
+
+namespace hearth::player {
+// Writes the script API reference to `path` ("-": standard output); returns the exit code.
+int WriteScriptApi(Player& player, const std::string& path);
 }  // namespace hearth::player

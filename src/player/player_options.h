@@ -20,6 +20,7 @@ struct PlayerOptions {
   std::vector<std::string> procedures;  // overrides the start scene's procedure list
   std::string log_file;
   bool quiet = false;  // no console log (the trace still prints)
+  std::string describe_api;  // write the script API reference (markdown) here and stop
 };
 
 // Parses argv; returns the exit code to end with when the command line says to stop (help,

@@ -12,6 +12,7 @@
 #include "framework/procedure_component.h"
 #include "framework/setting_component.h"
 #include "host/app/asset_utility.h"
+#include "host/luahost/lua_component.h"
 #include "host/scenes/scene_extension.h"
 #include "host/timers/timer_component.h"
 
@@ -41,7 +42,7 @@ ClientApp::Entry<framework::SettingComponent> ClientApp::Setting;
 ClientApp::Other ClientApp::Sound;
 ClientApp::Other ClientApp::UI;
 ClientApp::Other ClientApp::WebRequest;
-ClientApp::Other ClientApp::Lua;
+ClientApp::Entry<LuaComponent> ClientApp::Lua;
 ClientApp::Other ClientApp::UINative;
 ClientApp::Entry<TimerComponent> ClientApp::Timer;
 ClientApp::Other ClientApp::UIPackage;
@@ -161,7 +162,7 @@ const std::vector<RegistryEntry>& Entries() {
       Named("Sound", "SoundComponent", A::Sound),
       Named("UI", "UIComponent", A::UI),
       Named("WebRequest", "WebRequestComponent", A::WebRequest),
-      Named("Lua", "LuaComponent", A::Lua),
+      Typed("Lua", A::Lua),
       Named("UINative", "UINativeComponent", A::UINative),
       Typed("Timer", A::Timer),
       Named("UIPackage", "UIPackageManager", A::UIPackage),

@@ -24,6 +24,7 @@ class LocalizationComponent;
 class ProcedureComponent;
 class SettingComponent;
 }  // namespace framework
+class LuaComponent;
 class TimerComponent;
 
 class ClientApp final : public engine::Behaviour {
@@ -61,7 +62,7 @@ class ClientApp final : public engine::Behaviour {
   static Other Sound;
   static Other UI;
   static Other WebRequest;
-  static Other Lua;
+  static Entry<LuaComponent> Lua;
   static Other UINative;
   static Entry<TimerComponent> Timer;
   static Other UIPackage;

@@ -3,6 +3,7 @@
 #include "engine/component_factory.h"
 #include "framework/component_types.h"
 #include "host/app/client_app.h"
+#include "host/luahost/lua_component.h"
 #include "host/timers/timer_component.h"
 
 namespace hearth {
@@ -10,6 +11,8 @@ namespace hearth {
 void RegisterComponentTypes(engine::ComponentFactory& factory) {
   framework::RegisterComponentTypes(factory);
   factory.Register<TimerComponent>("TimerComponent");
+  factory.Register<LuaComponent>("LuaComponent")
+      .Field("m_UnloadUnusedAssetsInterval", &LuaComponent::m_UnloadUnusedAssetsInterval);
   factory.Register<ClientApp>("ClientApp");
 }
 

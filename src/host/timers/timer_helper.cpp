@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <new>
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 #include <stdexcept>
 #include <utility>
 
@@ -61,41 +65,58 @@ void TimerHelper::TimerList::unlink(Timer* tm) {
 // ---- Wheel ----
 
 TimerHelper::Wheel::Wheel(int32_t dialSize, int32_t jiffies_msec)
-    : dialSize(dialSize), timeRange(wrapMul(dialSize, dial_scale)), jiffies_msec(jiffies_msec) {}
+    : dialSize(dialSize),
+      timeRange(wrapMul(dialSize, dial_scale)),
+      jiffies_msec(jiffies_msec),
+      reciprocal_(dialSize > 0 ? UINT64_MAX / static_cast<uint64_t>(dialSize) + 1 : 0) {}
 
-TimerHelper::TimerList& TimerHelper::Wheel::nextDial() { return vecDial[head++]; }
+int32_t TimerHelper::Wheel::slotsIn(int32_t span) const {
+#if defined(__SIZEOF_INT128__)
+  // Exact for every 32-bit span and divisor (the high half of span * ceil(2^64 / d)).
+  if (span >= 0 && reciprocal_ != 0) {
+    __extension__ using Wide = unsigned __int128;
+    const Wide product = static_cast<Wide>(reciprocal_) * static_cast<uint32_t>(span);
+    return static_cast<int32_t>(product >> 64);
+  }
+#endif
+  return span / dialSize;
+}
+
+TimerHelper::TimerList& TimerHelper::Wheel::nextDial() {
+  return vecDial[head++];
+}
 
 void TimerHelper::Wheel::add(int32_t delay, Timer* tm) {
   // A delay just short of a whole slot still belongs to the slot the dial hands on next.
-  const int32_t index = head + wrapSub(wrapAdd(delay, jiffies_msec), dialSize) / dialSize;
-  TimerList& slot = vecDial[static_cast<uint32_t>(index) % dial_scale];
-  slot.pushBack(tm);
-  tm->container = &slot;
+  const int32_t index = head + slotsIn(wrapSub(wrapAdd(delay, jiffies_msec), dialSize));
+  const uint32_t slot = static_cast<uint32_t>(index) % dial_scale;
+  vecDial[slot].pushBack(tm);
+  tm->container = static_cast<uint16_t>(dialIndex * dial_scale + slot);
 }
 
 // ---- SerialMap ----
 
 TimerHelper::Timer* TimerHelper::SerialMap::find(int32_t sn) const {
   if (!ring_.empty()) {
-    Timer* tm = ring_[static_cast<uint32_t>(sn) & ringMask_];
-    if (tm != nullptr && tm->sn == sn) return tm;
+    const Entry& e = ring_[static_cast<uint32_t>(sn) & ringMask_];
+    if (e.tm != nullptr && e.sn == sn) return e.tm;
   }
   return survivors_.find(sn);
 }
 
 void TimerHelper::SerialMap::insert(int32_t sn, Timer* tm) {
   if ((count_ + 1) * 2 > ring_.size()) growRing();
-  Timer*& entry = ring_[static_cast<uint32_t>(sn) & ringMask_];
-  if (entry != nullptr) survivors_.insert(entry->sn, entry);
-  entry = tm;
+  Entry& e = ring_[static_cast<uint32_t>(sn) & ringMask_];
+  if (e.tm != nullptr) survivors_.insert(e.sn, e.tm);
+  e = {sn, tm};
   ++count_;
 }
 
 void TimerHelper::SerialMap::erase(int32_t sn, const Timer* tm) {
   if (!ring_.empty()) {
-    Timer*& entry = ring_[static_cast<uint32_t>(sn) & ringMask_];
-    if (entry == tm) {
-      entry = nullptr;
+    Entry& e = ring_[static_cast<uint32_t>(sn) & ringMask_];
+    if (e.tm == tm && e.sn == sn) {
+      e = {};
       --count_;
       return;
     }
@@ -104,17 +125,17 @@ void TimerHelper::SerialMap::erase(int32_t sn, const Timer* tm) {
 }
 
 void TimerHelper::SerialMap::growRing() {
-  std::vector<Timer*> old = std::move(ring_);
-  ring_.assign(std::max<size_t>(64, old.size() * 2), nullptr);
+  std::vector<Entry> old = std::move(ring_);
+  ring_.assign(std::max<size_t>(64, old.size() * 2), Entry{});
   ringMask_ = ring_.size() - 1;
   // Entries that shared a slot of the old ring differ in that slot's bits, so none collide here.
-  for (Timer* tm : old) {
-    if (tm != nullptr) ring_[static_cast<uint32_t>(tm->sn) & ringMask_] = tm;
+  for (const Entry& e : old) {
+    if (e.tm != nullptr) ring_[static_cast<uint32_t>(e.sn) & ringMask_] = e;
   }
 }
 
 void TimerHelper::SerialMap::clear() {
-  std::vector<Timer*>().swap(ring_);
+  std::vector<Entry>().swap(ring_);
   ringMask_ = 0;
   survivors_.clear();
   count_ = 0;
@@ -201,14 +222,32 @@ void TimerHelper::SerialMap::HashTable::clear() {
 
 TimerHelper::TimerPool::~TimerPool() = default;
 
-TimerHelper::Timer* TimerHelper::TimerPool::allocate() {
-  if (free_ == nullptr) {
-    blocks_.push_back(std::make_unique<Storage[]>(kBlockSize));
-    Storage* block = blocks_.back().get();
-    for (size_t i = kBlockSize; i-- > 0;) {
-      free_ = new (static_cast<void*>(&block[i])) Link{nullptr, free_};
-    }
+void TimerHelper::TimerPool::FreeBlock::operator()(Storage* block) const {
+  std::free(block);
+}
+
+void TimerHelper::TimerPool::addBlock() {
+  // Blocks double up to 2 MiB; those are aligned for huge pages, which spares a large wheel set a
+  // page-table miss on most record visits.
+  constexpr size_t kSmallBytes = 64u << 10;
+  constexpr size_t kHugeBytes = 2u << 20;
+  const size_t bytes = std::clamp(capacity_ * sizeof(Storage), kSmallBytes, kHugeBytes);
+  const size_t align = bytes == kHugeBytes ? kHugeBytes : alignof(Storage);
+  auto* block = static_cast<Storage*>(std::aligned_alloc(align, bytes));
+  if (block == nullptr) throw std::bad_alloc();
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  if (bytes == kHugeBytes) madvise(block, bytes, MADV_HUGEPAGE);
+#endif
+  blocks_.emplace_back(block);
+  const size_t count = bytes / sizeof(Storage);
+  for (size_t i = count; i-- > 0;) {
+    free_ = new (static_cast<void*>(&block[i])) Link{nullptr, free_};
   }
+  capacity_ += count;
+}
+
+TimerHelper::Timer* TimerHelper::TimerPool::allocate() {
+  if (free_ == nullptr) addBlock();
   void* storage = static_cast<void*>(free_);
   free_ = free_->next;
   return new (storage) Timer();
@@ -222,6 +261,7 @@ void TimerHelper::TimerPool::recycle(Timer* tm) {
 
 void TimerHelper::TimerPool::releaseStorage() {
   blocks_.clear();
+  capacity_ = 0;
   free_ = nullptr;
 }
 
@@ -229,19 +269,27 @@ void TimerHelper::TimerPool::releaseStorage() {
 
 TimerHelper::TimerHelper() : jiffies_msec(kTickMsec) {}
 
-TimerHelper::~TimerHelper() { dropAllTimers(); }
+TimerHelper::~TimerHelper() {
+  // A handler's destructor may arm a new timer; drop those too.
+  do {
+    freeTimers(detachAllTimers());
+  } while (mapSnTimer.size() > 0);
+}
 
 void TimerHelper::init() {
   ++generation_;
   jiffies_sec = static_cast<float>(jiffies_msec) * kMsecToSec;
-  dropAllTimers();
-  wheels = buildWheels();
+  std::vector<Timer*> dropped = detachAllTimers();
+  // The old dials go only after the handlers, whose destructors may already arm new timers.
+  std::unique_ptr<WheelSet> old = std::exchange(wheels, buildWheels());
+  freeTimers(dropped);
 }
 
 void TimerHelper::release() {
   ++generation_;
-  dropAllTimers();
+  std::vector<Timer*> dropped = detachAllTimers();
   wheels.reset();
+  freeTimers(dropped);
   // Records of handlers still on the stack live in the pool's blocks until those calls return.
   if (run_depth_ == 0) pool_.releaseStorage();
 }
@@ -254,16 +302,20 @@ std::unique_ptr<TimerHelper::WheelSet> TimerHelper::buildWheels() const {
       Wheel(wrapMul(jiffies_msec, intpow(scale, 2)), jiffies_msec),
       Wheel(wrapMul(jiffies_msec, intpow(scale, 3)), jiffies_msec),
   });
-  for (int i = 0; i + 1 < kDialCount; ++i) (*set)[i].nextWheel = &(*set)[i + 1];
+  for (int i = 0; i < kDialCount; ++i) {
+    (*set)[i].dialIndex = i;
+    if (i + 1 < kDialCount) (*set)[i].nextWheel = &(*set)[i + 1];
+  }
   return set;
 }
 
-void TimerHelper::dropAllTimers() {
-  // Empty every structure first: a handler's destructor may call back into this wheel set.
+std::vector<TimerHelper::Timer*> TimerHelper::detachAllTimers() {
+  // Empty every structure before any handler dies: its destructor may call back into this wheel
+  // set and must find it consistent.
   std::vector<Timer*> dropped;
   dropped.reserve(mapSnTimer.size());
   mapSnTimer.forEach([&](Timer* tm) {
-    tm->container = nullptr;
+    tm->container = Timer::kNoList;
     if (tm->running) {
       tm->delete_ = true;  // its run frees it when the handler returns
     } else {
@@ -278,6 +330,10 @@ void TimerHelper::dropAllTimers() {
     }
   }
   armed_ = 0;
+  return dropped;
+}
+
+void TimerHelper::freeTimers(const std::vector<Timer*>& dropped) {
   for (Timer* tm : dropped) freeTimer(tm);
 }
 
@@ -289,7 +345,9 @@ int32_t TimerHelper::intpow(int32_t n, int32_t m) {
 
 // ---- TimerHelper: adding and deleting ----
 
-int32_t TimerHelper::Count() const { return mapSnTimer.size(); }
+int32_t TimerHelper::Count() const {
+  return mapSnTimer.size();
+}
 
 int32_t TimerHelper::fetchSn() {
   // Serials run 1, 2, 3, ...; past the largest one they start again at 1 and skip the serials
@@ -354,16 +412,18 @@ void TimerHelper::innerDel(Timer* tm) {
   // The record leaves its slot or the due list at once, so a flagged record never waits on the
   // wheel; the flag stops a record whose handler is on the stack from being armed again.
   tm->delete_ = true;
-  if (tm->container != nullptr) {
-    if (tm->container != &executeTimers) --armed_;
+  if (tm->container != Timer::kNoList) {
+    if (tm->container != Timer::kDueList) --armed_;
     TimerList::unlink(tm);
-    tm->container = nullptr;
+    tm->container = Timer::kNoList;
   }
   eraseFromMap(tm);
   if (!tm->running) freeTimer(tm);
 }
 
-void TimerHelper::eraseFromMap(Timer* tm) { mapSnTimer.erase(tm->sn, tm); }
+void TimerHelper::eraseFromMap(Timer* tm) {
+  mapSnTimer.erase(tm->sn, tm);
+}
 
 void TimerHelper::freeTimer(Timer* tm) {
   // The handler dies after the record is back in the pool: its destructor may call in again.
@@ -442,7 +502,7 @@ void TimerHelper::fastForwardHeads(uint64_t ticks) {
 void TimerHelper::collectDueSlot() {
   TimerList& slot = wheels->front().nextDial();
   for (Link* link = slot.first(); !slot.isEnd(link); link = link->next) {
-    static_cast<Timer*>(link)->container = &executeTimers;
+    static_cast<Timer*>(link)->container = Timer::kDueList;
     --armed_;
   }
   executeTimers.spliceBack(slot);
@@ -476,7 +536,7 @@ void TimerHelper::runDueTimers() {
   while (generation == generation_ && !executeTimers.empty()) {
     Timer* tm = executeTimers.front();
     TimerList::unlink(tm);
-    tm->container = nullptr;
+    tm->container = Timer::kNoList;
     const bool goOn = runHandler(tm);
     if (generation != generation_) {
       freeTimer(tm);  // init or release ran inside the handler and dropped this wheel set's state

@@ -49,16 +49,20 @@ class TimerHelper {
   };
 
   struct Timer : Link {
+    // `container` codes besides a slot (dial index * 256 + slot index).
+    static constexpr uint16_t kNoList = 0xFFFF;
+    static constexpr uint16_t kDueList = 0xFFFE;
+
     int32_t sn = 0;
     int32_t cycle = 0;
     int32_t deadline = 0;
+    // Where the record is linked: a slot, the due list, or nowhere (while running, after a failed
+    // run, after deletion). A 16-bit code keeps a record within one cache line.
+    uint16_t container = kNoList;
     bool delete_ = false;
     // True while its handler is on the stack: such a record must outlive the call.
     bool running = false;
     Handler handler;
-    // The list the record is linked into (a slot or the due list); null while running, after a
-    // failed run and after deletion.
-    TimerList* container = nullptr;
   };
 
   // One dial of 256 slots; each slot covers `dialSize` milliseconds.
@@ -74,6 +78,8 @@ class TimerHelper {
     TimerList& nextDial();
     // Appends `tm` to the slot `delay` milliseconds away and records that slot in `tm.container`.
     void add(int32_t delay, Timer* tm);
+    // Whole slots in `span` ms, truncated toward zero.
+    int32_t slotsIn(int32_t span) const;
 
     int32_t head = 0;
     std::array<TimerList, dial_scale> vecDial;
@@ -81,6 +87,12 @@ class TimerHelper {
     int32_t timeRange;
     Wheel* nextWheel = nullptr;
     int32_t jiffies_msec;
+    // Position in the wheel set, for the records' `container` codes.
+    int32_t dialIndex = 0;
+
+   private:
+    // ceil(2^64 / dialSize): divides a 32-bit span by one multiplication.
+    uint64_t reciprocal_;
   };
 
   static constexpr int32_t kDialCount = 4;
@@ -90,7 +102,8 @@ class TimerHelper {
   TimerHelper(const TimerHelper&) = delete;
   TimerHelper& operator=(const TimerHelper&) = delete;
 
-  // Builds the dials, the serial map and the due list; timers left from an earlier init are dropped.
+  // Builds the dials, the serial map and the due list; timers left from an earlier init are
+  // dropped.
   void init();
   // Number of live timers (armed, due, or running).
   int32_t Count() const;
@@ -129,13 +142,18 @@ class TimerHelper {
     int32_t size() const { return static_cast<int32_t>(count_); }
     template <typename F>
     void forEach(F&& visit) const {
-      for (Timer* tm : ring_) {
-        if (tm != nullptr) visit(tm);
+      for (const Entry& e : ring_) {
+        if (e.tm != nullptr) visit(e.tm);
       }
       survivors_.forEach(visit);
     }
 
    private:
+    struct Entry {
+      int32_t sn = 0;
+      Timer* tm = nullptr;
+    };
+
     // Open addressing with linear probing and backward-shift deletion.
     class HashTable {
      public:
@@ -166,13 +184,13 @@ class TimerHelper {
 
     void growRing();
 
-    std::vector<Timer*> ring_;
+    std::vector<Entry> ring_;
     size_t ringMask_ = 0;
     HashTable survivors_;
     size_t count_ = 0;
   };
 
-  // Fixed-size blocks of record storage with a free list; records never move.
+  // Blocks of record storage (doubling up to 2 MiB) with a free list; records never move.
   class TimerPool {
    public:
     ~TimerPool();
@@ -181,11 +199,18 @@ class TimerHelper {
     void releaseStorage();
 
    private:
-    static constexpr size_t kBlockSize = 1024;
-    struct alignas(Timer) Storage {
+    // A record that fits a cache line gets one of its own.
+    static constexpr size_t kAlign = sizeof(Timer) <= 64 ? 64 : alignof(Timer);
+    struct alignas(kAlign) Storage {
       std::byte bytes[sizeof(Timer)];
     };
-    std::vector<std::unique_ptr<Storage[]>> blocks_;
+    struct FreeBlock {
+      void operator()(Storage* block) const;
+    };
+    void addBlock();
+
+    std::vector<std::unique_ptr<Storage[], FreeBlock>> blocks_;
+    size_t capacity_ = 0;
     Link* free_ = nullptr;
   };
 
@@ -199,7 +224,8 @@ class TimerHelper {
 
   bool ready() const { return wheels != nullptr; }
   std::unique_ptr<WheelSet> buildWheels() const;
-  void dropAllTimers();
+  std::vector<Timer*> detachAllTimers();
+  void freeTimers(const std::vector<Timer*>& dropped);
   bool acceptDelta(float deltaTime) const;
   uint64_t takeWholeTicks();
   uint64_t takeLargePile();
@@ -214,6 +240,9 @@ class TimerHelper {
   void eraseFromMap(Timer* tm);
   void freeTimer(Timer* tm);
 
+  // First member, last destroyed: every record lives in its blocks.
+  TimerPool pool_;
+
   int32_t nextSn = 0;
   int32_t jiffies_msec;
   float jiffies_sec = 0;
@@ -223,7 +252,6 @@ class TimerHelper {
   SerialMap mapSnTimer;
   TimerList executeTimers;
 
-  TimerPool pool_;
   // Records sitting in slots of any dial; when none is, ticks only turn the dials.
   int64_t armed_ = 0;
   // Handlers currently on the stack (a handler may tick this wheel set again).

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -49,7 +50,9 @@ struct DueCase {
   int expectedTick;  // 1 = the first tick after the add
 };
 
-void PrintTo(const DueCase& c, std::ostream* os) { *os << "delay " << c.delay; }
+void PrintTo(const DueCase& c, std::ostream* os) {
+  *os << "delay " << c.delay;
+}
 
 class TimerHelperDueTest : public ::testing::TestWithParam<DueCase> {};
 
@@ -69,17 +72,16 @@ TEST_P(TimerHelperDueTest, FallsDueAtTheTickTheDialsGive) {
   EXPECT_EQ(r.wheel.Count(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Delays, TimerHelperDueTest,
-    ::testing::Values(
-        // Dial 0: delay / 20 slots past the head, taken one tick later.
-        DueCase{0, 1}, DueCase{19, 1}, DueCase{-500, 1}, DueCase{20, 2}, DueCase{39, 2},
-        DueCase{40, 3}, DueCase{5100, 256}, DueCase{5119, 256},
-        // Dial 1: handed down when dial 0 wraps, then placed again by what remains.
-        // The float clock reads 5119 ms after 256 ticks, so 10219 ms has 5100 ms left there and
-        // goes to the last slot of dial 0.
-        DueCase{5120, 257}, DueCase{6000, 301}, DueCase{10219, 512}, DueCase{10220, 513},
-        DueCase{15339, 767}));
+INSTANTIATE_TEST_SUITE_P(Delays, TimerHelperDueTest,
+                         ::testing::Values(
+                             // Dial 0: delay / 20 slots past the head, taken one tick later.
+                             DueCase{0, 1}, DueCase{19, 1}, DueCase{-500, 1}, DueCase{20, 2},
+                             DueCase{39, 2}, DueCase{40, 3}, DueCase{5100, 256}, DueCase{5119, 256},
+                             // Dial 1: handed down when dial 0 wraps, then placed again by what
+                             // remains. The float clock reads 5119 ms after 256 ticks, so 10219 ms
+                             // has 5100 ms left there and goes to the last slot of dial 0.
+                             DueCase{5120, 257}, DueCase{6000, 301}, DueCase{10219, 512},
+                             DueCase{10220, 513}, DueCase{15339, 767}));
 
 struct FeedCase {
   std::vector<float> deltas;
@@ -146,17 +148,17 @@ TEST(TimerHelperTest, PlacesByTheDialFormula) {
     int expectedSlot;
   };
   const Case cases[] = {
-      {20, 0, 0},          {20, 19, 0},           {20, 20, 1},        {20, 5100, 255},
-      {20, 5119, 255},     {5120, 5120, 0},       {5120, 10219, 0},   {5120, 10220, 1},
-      {5120, 15339, 1},    {5120, 15340, 2},      {1310720, 1310720, 0},
-      {335544320, std::numeric_limits<int32_t>::max(), 5},
+      {20, 0, 0},       {20, 19, 0},           {20, 20, 1},
+      {20, 5100, 255},  {20, 5119, 255},       {5120, 5120, 0},
+      {5120, 10219, 0}, {5120, 10220, 1},      {5120, 15339, 1},
+      {5120, 15340, 2}, {1310720, 1310720, 0}, {335544320, std::numeric_limits<int32_t>::max(), 5},
   };
   for (const Case& c : cases) {
     TimerHelper::Wheel dial(c.dialSize, 20);
     dial.head = 3;
     TimerHelper::Timer tm;
     dial.add(c.delay, &tm);
-    const int slot = static_cast<int>(tm.container - dial.vecDial.data());
+    const int slot = tm.container;  // dial index 0: the slot index itself
     EXPECT_EQ(slot, (3 + c.expectedSlot) % 256) << c.dialSize << " / " << c.delay;
     TimerHelper::TimerList::unlink(&tm);
   }
@@ -389,28 +391,64 @@ TEST(TimerHelperTest, HandlersMayReleaseOrRebuildTheWheelSetMidRun) {
 }
 
 TEST(TimerHelperTest, AHandlerDestructorMayCallBackIntoTheWheelSet) {
-  struct DeletesOnDestruction {
-    TimerHelper* wheel;
-    int32_t victim;
-    ~DeletesOnDestruction() { wheel->del(victim); }
+  struct CallsBack {
+    std::function<void()> onDestroy;
+    ~CallsBack() { onDestroy(); }
   };
   Ready r;
   int ran = 0;
-  const int32_t victim = r.wheel.add(200, 0, [&](int32_t) { return ++ran, false; });
-  auto guard = std::make_shared<DeletesOnDestruction>(DeletesOnDestruction{&r.wheel, victim});
+  auto count = [&](int32_t) { return ++ran, false; };
+
+  // A finished one-shot's handler deletes another timer as it dies.
+  const int32_t victim = r.wheel.add(200, 0, count);
+  auto guard = std::make_shared<CallsBack>(CallsBack{[&] { r.wheel.del(victim); }});
   r.wheel.add(0, 0, [guard](int32_t) { return false; });
   guard.reset();
   feedTicks(r.wheel, 20);
   EXPECT_EQ(ran, 0);
   EXPECT_EQ(r.wheel.Count(), 0);
 
-  // The same while everything is dropped at once.
-  const int32_t other = r.wheel.add(200, 0, [&](int32_t) { return ++ran, false; });
-  auto later = std::make_shared<DeletesOnDestruction>(DeletesOnDestruction{&r.wheel, other});
-  r.wheel.add(100, 0, [later](int32_t) { return false; });
-  later.reset();
-  r.wheel.release();
-  EXPECT_EQ(r.wheel.Count(), 0);
+  // Rebuilding drops a handler that deletes one timer and arms another on the new dials.
+  const int32_t other = r.wheel.add(200, 0, count);
+  guard = std::make_shared<CallsBack>(CallsBack{[&] {
+    r.wheel.del(other);
+    r.wheel.add(0, 0, count);
+  }});
+  r.wheel.add(100, 0, [guard](int32_t) { return false; });
+  guard.reset();
+  r.wheel.init();
+  EXPECT_EQ(r.wheel.Count(), 1);
+  feedTicks(r.wheel, 1);
+  EXPECT_EQ(ran, 1);
+
+  // Destroying the wheel set drops what such a destructor arms (the leak checker watches).
+  auto wheel = std::make_unique<TimerHelper>();
+  wheel->init();
+  TimerHelper* raw = wheel.get();
+  auto payload = std::make_shared<int>(0);  // leaks unless the late timer's handler is destroyed
+  guard = std::make_shared<CallsBack>(
+      CallsBack{[raw, payload] { raw->add(50, 0, [payload](int32_t) { return false; }); }});
+  payload.reset();
+  raw->add(100, 0, [guard](int32_t) { return false; });
+  guard.reset();
+  wheel.reset();
+}
+
+TEST(TimerHelperTest, SlotCountMatchesTruncatingDivision) {
+  std::mt19937 rng(7);
+  for (int32_t dialSize : {20, 5120, 1310720, 335544320}) {
+    TimerHelper::Wheel dial(dialSize, 20);
+    std::vector<int32_t> spans = {0,
+                                  1,
+                                  dialSize - 1,
+                                  dialSize,
+                                  dialSize + 1,
+                                  20 - dialSize,
+                                  -1,
+                                  std::numeric_limits<int32_t>::max()};
+    for (int i = 0; i < 20000; ++i) spans.push_back(static_cast<int32_t>(rng() >> 1));
+    for (int32_t span : spans) ASSERT_EQ(dial.slotsIn(span), span / dialSize) << span;
+  }
 }
 
 TEST(TimerHelperTest, HugeAndBrokenDeltasNeitherHangNorStopTheWheel) {
@@ -582,7 +620,8 @@ class Script {
     static const int32_t kDelays[] = {-500, 0, 19, 20, 100, 5119, 5120, 6000, 10220, 90000};
     const int32_t delay = rng() % 2 ? kDelays[rng() % 10] : static_cast<int32_t>(rng() % 30000);
     const int32_t cycle = rng() % 2 ? 0 : static_cast<int32_t>(rng() % 3000) - 100;
-    lastSn_ = static_cast<uint32_t>(wheel_.add(delay, cycle, [this](int32_t sn) { return onRun(sn); }));
+    lastSn_ =
+        static_cast<uint32_t>(wheel_.add(delay, cycle, [this](int32_t sn) { return onRun(sn); }));
   }
 
   bool onRun(int32_t sn) {
@@ -592,9 +631,9 @@ class Script {
     if (dice % 53 == 0) throw std::runtime_error("script error");
     if (dice % 7 == 0) wheel_.del(sn - static_cast<int32_t>(dice % 5));
     if (dice % 11 == 0) {
-      lastSn_ = static_cast<uint32_t>(
-          wheel_.add(static_cast<int32_t>(dice % 7000) - 50, static_cast<int32_t>(dice % 2) * 40,
-                     [this](int32_t child) { return onRun(child); }));
+      lastSn_ = static_cast<uint32_t>(wheel_.add(static_cast<int32_t>(dice % 7000) - 50,
+                                                 static_cast<int32_t>(dice % 2) * 40,
+                                                 [this](int32_t child) { return onRun(child); }));
     }
     return dice % 9 != 0;
   }
@@ -622,8 +661,8 @@ TEST_P(TimerHelperPlainTest, RunsTheSameTimersInTheSameOrderAsThePlainAlgorithm)
   PlainWheelSet plain;
   std::vector<std::string> fastTrace;
   std::vector<std::string> plainTrace;
-  Script<TimerHelper>(fast.wheel, fastTrace).run(GetParam().seed, GetParam().frames,
-                                                 GetParam().steps);
+  Script<TimerHelper>(fast.wheel, fastTrace)
+      .run(GetParam().seed, GetParam().frames, GetParam().steps);
   Script<PlainWheelSet>(plain, plainTrace)
       .run(GetParam().seed, GetParam().frames, GetParam().steps);
   ASSERT_EQ(fastTrace.size(), plainTrace.size());
@@ -633,13 +672,12 @@ TEST_P(TimerHelperPlainTest, RunsTheSameTimersInTheSameOrderAsThePlainAlgorithm)
   EXPECT_GT(fastTrace.size(), static_cast<size_t>(GetParam().steps) * 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Workloads, TimerHelperPlainTest,
-    ::testing::Values(ScriptCase{1, {1.0f / 60}, 6000},
-                      ScriptCase{2, {1.0f / 30, 0.05f, 0.019f, 0.0f}, 6000},
-                      ScriptCase{3, {0.1f, 0.3f, 1.0f / 60}, 4000},
-                      ScriptCase{4, {2.5f, 7.0f, 0.0f, 1.0f / 60}, 2000},
-                      ScriptCase{5, {60.0f, 1.0f / 60}, 1500}));
+INSTANTIATE_TEST_SUITE_P(Workloads, TimerHelperPlainTest,
+                         ::testing::Values(ScriptCase{1, {1.0f / 60}, 6000},
+                                           ScriptCase{2, {1.0f / 30, 0.05f, 0.019f, 0.0f}, 6000},
+                                           ScriptCase{3, {0.1f, 0.3f, 1.0f / 60}, 4000},
+                                           ScriptCase{4, {2.5f, 7.0f, 0.0f, 1.0f / 60}, 2000},
+                                           ScriptCase{5, {60.0f, 1.0f / 60}, 1500}));
 
 }  // namespace
 }  // namespace hearth

@@ -1,0 +1,191 @@
+#include "host/luahost/lua_component.h"
+
+#include <algorithm>
+
+#include "framework/base_component.h"
+#include "framework/event_component.h"
+#include "framework/reference_pool.h"
+#include "host/app/asset_utility.h"
+#include "host/app/client_app.h"
+#include "host/app/lua_event_args.h"
+#include "host/luahost/script_contract.h"
+#include "lua/error.h"
+#include "lua/rapidjson_module.h"
+
+namespace hearth {
+
+namespace {
+constexpr const char* kCreateFailed = "创建lua虚拟机失败";
+constexpr const char* kLoaderLog = "fn: ";
+constexpr const char* kLaunchLoaderLog = "LaunchLoader.fn: ";
+constexpr const char* kJsonModule = "rapidjson";
+// The module name travels as an argument, never spliced into source, so no name can change
+// what the chunk does.
+constexpr const char* kRequireChunk = "local name = ...\nrequire(name)\n";
+constexpr const char* kRequireChunkName = "chunk";
+
+std::string ModulePath(const std::string& fn) {
+  std::string path = fn;
+  std::replace(path.begin(), path.end(), '.', '/');
+  return path;
+}
+}  // namespace
+
+LuaComponent::LuaComponent(engine::SceneObject& owner) : FrameworkComponent(owner) {
+  try {
+    lua_ = std::make_shared<lua::State>();
+  } catch (const std::exception&) {
+    engine().log().Info(kCreateFailed);
+  }
+}
+
+LuaComponent::~LuaComponent() {
+  if (log_token_ != 0) engine().log().RemoveCallback(log_token_);
+}
+
+void LuaComponent::AddScripts(const std::string& AssetName, engine::Bytes bytes) {
+  m_Scripts[AssetName] = std::move(bytes);
+}
+
+const engine::Bytes* LuaComponent::GetScripts(const std::string& fn) const {
+  auto it = m_Scripts.find(AssetUtility::GetLuaScriptsPath(ModulePath(fn)));
+  return it == m_Scripts.end() ? nullptr : &it->second;
+}
+
+const engine::Bytes* LuaComponent::GetLaunchScripts(const std::string& fn) const {
+  auto it = m_Scripts.find(AssetUtility::GetLaunchLuaScriptsPath(ModulePath(fn)));
+  return it == m_Scripts.end() ? nullptr : &it->second;
+}
+
+void LuaComponent::InitLua() {
+  if (!lua_) return;
+  lua_->AddLoader([this](const std::string& name) -> std::optional<engine::Bytes> {
+    engine().log().Info(kLoaderLog + name);
+    const engine::Bytes* bytes = GetScripts(name);
+    if (bytes == nullptr) return std::nullopt;
+    return *bytes;
+  });
+}
+
+void LuaComponent::InitLaunchLua() {
+  if (!lua_) return;
+  lua_->AddLoader([this](const std::string& name) -> std::optional<engine::Bytes> {
+    engine().log().Info(kLaunchLoaderLog + name);
+    const engine::Bytes* bytes = GetLaunchScripts(name);
+    if (bytes == nullptr) return std::nullopt;
+    return *bytes;
+  });
+}
+
+void LuaComponent::Require(const std::string& fileName) {
+  if (!lua_) throw lua::Error("the Lua environment does not exist");
+  auto require = lua_->Run<lua::Function<void(std::string)>>(
+      std::string("return function(...) ") + kRequireChunk + " end", kRequireChunkName);
+  require(fileName);
+}
+
+void LuaComponent::StartLua(const std::string& fileName) {
+  Require(fileName);
+  luaOnLogMessageReceived = ScriptContract::GetFunction<void(std::string, std::string, int)>(
+      lua_.get(), ScriptContract::kOnLogMessageReceived);
+}
+
+void LuaComponent::StartLaunchLua(const std::string& fileName) { Require(fileName); }
+
+void LuaComponent::Subscribe(std::int32_t EventID, const ScriptHandler& handler) {
+  auto& list = eventPool[EventID];
+  if (std::find(list.begin(), list.end(), handler) != list.end()) return;
+  list.push_back(handler);
+}
+
+void LuaComponent::UnSubscribe(std::int32_t EventID, const ScriptHandler& handler) {
+  auto it = eventPool.find(EventID);
+  if (it == eventPool.end()) return;
+  auto& list = it->second;
+  if (auto found = std::find(list.begin(), list.end(), handler); found != list.end()) {
+    list.erase(found);
+  }
+  if (list.empty()) eventPool.erase(it);
+}
+
+std::size_t LuaComponent::subscriber_count(std::int32_t EventID) const {
+  auto it = eventPool.find(EventID);
+  return it == eventPool.end() ? 0 : it->second.size();
+}
+
+void LuaComponent::Fire(std::int32_t EventId, lua::Value UserData) {
+  framework::EventComponent* bus = ClientApp::Event.Get();
+  if (bus == nullptr) return;
+  auto args = framework::ReferencePool::Acquire<LuaEventArgs>();
+  args->Fill(EventId, std::any(std::move(UserData)));
+  bus->Fire(this, std::move(args));
+}
+
+void LuaComponent::Dispatch(framework::GameEventArgs& args) {
+  auto& event = static_cast<LuaEventArgs&>(args);
+  // Last subscribed first; read the list afresh at every index, since handlers may change it.
+  for (std::size_t i = subscriber_count(event.LuaEventID); i-- > 0;) {
+    auto it = eventPool.find(event.LuaEventID);
+    if (it == eventPool.end()) return;
+    if (i >= it->second.size()) continue;
+    const ScriptHandler handler = it->second[i];
+    const lua::Value* data = std::any_cast<lua::Value>(&event.UserData);
+    handler(data != nullptr ? *data : lua::Value());
+  }
+}
+
+void LuaComponent::OnLogMessage(const std::string& message, const std::string& stack_trace,
+                                int type) {
+  if (luaOnLogMessageReceived) luaOnLogMessageReceived(message, stack_trace, type);
+}
+
+void LuaComponent::Start() {
+  if (lua_) lua::OpenRapidJson(*lua_);
+  auto& registry = framework::Components(engine());
+  auto* base = registry.Get<framework::BaseComponent>();
+  auto* bus = registry.Get<framework::EventComponent>();
+  if (base == nullptr || bus == nullptr) return;
+  m_EventComponent = engine::Handle<framework::EventComponent>(bus);
+  dispatcher_ = framework::EventHandler(
+      [this](engine::Object*, framework::GameEventArgs& args) { Dispatch(args); });
+  bus->Subscribe(LuaEventArgs::EventId(), dispatcher_);
+  log_token_ = engine().log().AddCallback(
+      [this](const std::string& message, const std::string& stack_trace, engine::LogType type) {
+        OnLogMessage(message, stack_trace, static_cast<int>(type));
+      });
+}
+
+void LuaComponent::Update() {
+  m_LastOperationElapse += engine().time().unscaledDeltaTime();
+  if (m_UnloadUnusedAssetsInterval <= m_LastOperationElapse) {
+    if (lua_) lua_->CollectGarbage();
+    m_LastOperationElapse = 0;
+  }
+}
+
+void LuaComponent::OnApplicationFocus(bool focus) {
+  ScriptContract::CallGlobal(lua_.get(), ScriptContract::kOnApplicationFocus, focus);
+}
+
+void LuaComponent::OnApplicationPause(bool pause) {
+  ScriptContract::CallGlobal(lua_.get(), ScriptContract::kOnApplicationPause, pause);
+}
+
+void LuaComponent::OnApplicationQuit() {
+  ScriptContract::CallGlobal(lua_.get(), ScriptContract::kOnApplicationQuit);
+}
+
+void LuaComponent::OnDestroy() {
+  if (log_token_ != 0) {
+    engine().log().RemoveCallback(log_token_);
+    log_token_ = 0;
+  }
+  if (auto* bus = m_EventComponent.Get(); bus != nullptr && dispatcher_) {
+    bus->Unsubscribe(LuaEventArgs::EventId(), dispatcher_);
+  }
+  eventPool.clear();
+  luaOnLogMessageReceived = {};
+  lua_.reset();
+}
+
+}  // namespace hearth

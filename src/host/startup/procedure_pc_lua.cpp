@@ -1,0 +1,71 @@
+#include "host/startup/procedure_pc_lua.h"
+
+#include <algorithm>
+
+#include "engine/engine.h"
+#include "engine/files.h"
+#include "framework/procedure_owner.h"
+#include "host/app/client_app.h"
+#include "host/luahost/lua_component.h"
+#include "host/startup/procedure_lua.h"
+
+namespace hearth {
+
+namespace {
+constexpr const char* kFolder = "Lua";
+constexpr const char* kListFile = "prefileList.bytes";
+constexpr const char* kScriptPrefix = "Assets/Game/BuildResources/Lua/";
+constexpr int kListFailedExitCode = 1;
+
+std::string Describe(const std::string& line) {
+  if (line.empty()) return "an empty line";
+  if (line.back() == '\r') return "'" + line.substr(0, line.size() - 1) + "\\r' (a carriage return)";
+  return "'" + line + "'";
+}
+}  // namespace
+
+std::optional<std::string> ProcedurePCLua::ReadScripts(const std::filesystem::path& folder,
+                                                       LuaComponent& lua) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(folder, ec)) return std::nullopt;
+  const auto list = engine::ReadFileText(folder / kListFile);
+  if (!list) return std::nullopt;
+  std::size_t start = 0;
+  for (int line_number = 1; start <= list->size(); ++line_number) {
+    const std::size_t end = std::min(list->find('\n', start), list->size());
+    const std::string line = list->substr(start, end - start);
+    start = end + 1;
+    const auto bytes = line.empty() ? std::nullopt : engine::ReadFileBytes(folder / line);
+    if (!bytes) {
+      return std::string(kFolder) + "/" + kListFile + " line " + std::to_string(line_number) +
+             ": no readable script file for " + Describe(line);
+    }
+    std::string key = line;
+    std::replace(key.begin(), key.end(), '\\', '/');
+    lua.AddScripts(kScriptPrefix + key, *bytes);
+  }
+  return std::nullopt;
+}
+
+void ProcedurePCLua::OnEnter(framework::ProcedureOwner& owner) {
+  engine::Engine& engine = owner.engine();
+  LuaComponent* lua = ClientApp::Lua.Get();
+  if (lua == nullptr) {
+    engine.log().Error("ProcedurePCLua: there is no Lua component");
+    return;
+  }
+  const std::filesystem::path folder = std::filesystem::current_path() / kFolder;
+  if (auto problem = ReadScripts(folder, *lua)) {
+    engine.log().Error(*problem);
+    if (engine.application().isBatchMode()) engine.application().Quit(kListFailedExitCode);
+    return;
+  }
+  isDone = true;
+}
+
+void ProcedurePCLua::OnUpdate(framework::ProcedureOwner& owner, float elapseSeconds,
+                              float realElapseSeconds) {
+  if (isDone) owner.ChangeState<ProcedureLua>();
+}
+
+}  // namespace hearth

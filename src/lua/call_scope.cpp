@@ -1,0 +1,32 @@
+#include "lua/call_scope.h"
+
+#include "lua/error.h"
+#include "lua/state.h"
+
+namespace hearth::lua {
+
+namespace {
+constexpr const char* kOtherState = "the function belongs to another Lua state";
+}
+
+CallScope::CallScope(const State& state) : L_(state.get()) {
+  if (!lua_checkstack(L_, kReservedArguments + 4)) detail::ThrowStackOverflow();
+  lua_pushcfunction(L_, &detail::MessageHandler);
+  handler_ = lua_gettop(L_);
+}
+
+void CallScope::Fail(int status) {
+  try {
+    detail::ThrowCallError(L_, status);
+  } catch (...) {
+    lua_settop(L_, handler_);
+    throw;
+  }
+}
+
+void CallScope::Unusable(const Ref& function) const {
+  function.Lock();  // throws for an empty reference or a closed state
+  throw Error(kOtherState);
+}
+
+}  // namespace hearth::lua

@@ -1,0 +1,95 @@
+#pragma once
+// A C++ function bound into Lua, and the boundary that runs it: any C++ exception is caught,
+// every C++ object of the call is destroyed, and only then is the Lua error raised, so a Lua
+// longjmp never crosses a live destructor.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "lua/fwd.h"
+#include "lua/lua_api.h"
+
+namespace hearth::lua::detail {
+
+class Callable {
+ public:
+  virtual ~Callable() = default;
+  // Reads the arguments from stack index 1 up, calls, pushes the results; returns their count.
+  virtual int Invoke(lua_State* L) = 0;
+  // How well the arguments on the stack fit (0: they do not), for choosing among overloads.
+  virtual int Score(lua_State* L) const = 0;
+  // Whether it can be called with `count` arguments.
+  virtual bool TakesCount(int count) const = 0;
+  // Lua type names of the parameters and of the results, for the documentation.
+  virtual std::vector<std::string> Parameters(Registry& registry) const = 0;
+  virtual std::string Results(Registry& registry) const = 0;
+};
+
+// Several C++ functions under one Lua name, chosen by argument count and types.
+class OverloadSet final : public Callable {
+ public:
+  explicit OverloadSet(std::string name) : name_(std::move(name)) {}
+  void Add(Callable* option) { options_.push_back(option); }
+  const std::vector<Callable*>& options() const { return options_; }
+
+  int Invoke(lua_State* L) override;
+  int Score(lua_State* L) const override;
+  bool TakesCount(int count) const override;
+  std::vector<std::string> Parameters(Registry&) const override { return {}; }
+  std::string Results(Registry&) const override { return {}; }
+
+ private:
+  std::string name_;
+  std::vector<Callable*> options_;
+};
+
+enum class FailureKind { kNone, kTypeError, kArgumentError, kRaw, kPositioned };
+
+// What an exception left behind, in a form that needs no destructor.
+struct Failure {
+  FailureKind kind = FailureKind::kNone;
+  int argument = 0;
+  const char* text = nullptr;
+};
+
+// Classifies the exception being handled; call only inside a catch block.
+Failure CaptureException() noexcept;
+// Raises the captured failure as a Lua error (does not return).
+int RaiseFailure(lua_State* L, const Failure& failure);
+
+template <class Body>
+inline int Protect(lua_State* L, Body&& body) {
+  Failure failure;
+  int results = 0;
+  try {
+    results = body();
+  } catch (...) {
+    failure = CaptureException();
+  }
+  if (failure.kind != FailureKind::kNone) return RaiseFailure(L, failure);
+  return results;
+}
+
+// The lua_CFunction of a closure whose upvalue 1 is a C (light userdata); calls C::Invoke
+// without a virtual dispatch.
+template <class C>
+int Thunk(lua_State* L) {
+  C* callable = static_cast<C*>(lua_touserdata(L, lua_upvalueindex(1)));
+  return Protect(L, [callable, L] { return callable->C::Invoke(L); });
+}
+
+// A callable and the thunk that calls it, ready to be owned by a registry or a closure.
+struct BoundFunction {
+  std::unique_ptr<Callable> callable;
+  lua_CFunction thunk = nullptr;
+};
+
+template <class C>
+BoundFunction Bind(std::unique_ptr<C> callable) {
+  return {std::move(callable), &Thunk<C>};
+}
+
+// Pushes a closure that owns its callable: the callable is deleted with the closure.
+void PushOwnedClosure(lua_State* L, std::unique_ptr<Callable> callable);
+
+}  // namespace hearth::lua::detail

@@ -1,0 +1,92 @@
+#pragma once
+// One Lua state with the standard libraries and the binding layer's registry. Runs chunks
+// (optionally inside an environment table, under a chunk name), installs module loaders that
+// `require` consults before the file searchers, and documents what was registered.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/bytes.h"
+#include "lua/binding.h"
+#include "lua/call.h"
+#include "lua/fwd.h"
+#include "lua/lua_api.h"
+#include "lua/registry.h"
+#include "lua/table.h"
+#include "lua/value.h"
+
+namespace hearth::lua {
+
+class State {
+ public:
+  // Returns the plain source of a module, or nothing to let `require` search on.
+  using Loader = std::function<std::optional<engine::Bytes>(const std::string& module)>;
+
+  // Throws Error when Lua cannot create a state.
+  State();
+  ~State();
+  State(const State&) = delete;
+  State& operator=(const State&) = delete;
+
+  lua_State* get() const { return L_; }
+  detail::Registry& registry() { return *registry_; }
+
+  Table Globals() const;
+  Table NewTable() const { return Table::New(L_); }
+  template <class T = Value>
+  T GetGlobal(std::string_view name) const {
+    return Globals().Get<T>(name);
+  }
+  template <class V>
+  void SetGlobal(std::string_view name, V&& value) const {
+    Globals().Set(name, std::forward<V>(value));
+  }
+  // A C++ callable as a global function.
+  template <class F>
+  void SetFunction(std::string_view name, F function, std::string_view description = {}) {
+    registry_->AddGlobalFunction(name, detail::BindFunction(std::move(function)), description);
+  }
+
+  // Compiles `code` (source text only) under `chunk_name`, exactly as given to Lua (prefix it
+  // with "@" or "=" to show it bare in messages), runs it with `env` as its _ENV when given,
+  // and returns its results as R (by default all of them as Values).
+  template <class R = std::vector<Value>>
+  R Run(std::string_view code, const std::string& chunk_name, const Table* env = nullptr) {
+    StackRestore restore(L_);
+    detail::PrepareCall(L_, 0);
+    Load(code, chunk_name, env);
+    detail::ProtectedCall(L_, 0, detail::kResultCount<R>, restore.top());
+    return detail::TakeResults<R>(L_, restore.top() + 2);
+  }
+  template <class R = std::vector<Value>>
+  R Run(const engine::Bytes& code, const std::string& chunk_name, const Table* env = nullptr) {
+    return Run<R>(std::string_view(reinterpret_cast<const char*>(code.data()), code.size()),
+                  chunk_name, env);
+  }
+
+  // Adds a loader to `require`: loaders run after package.preload and before the file
+  // searchers, in the order they were added. A module found is compiled as "@" + its name.
+  void AddLoader(Loader loader);
+
+  // A full garbage collection.
+  void CollectGarbage();
+  std::size_t MemoryInUse() const;
+
+  // Markdown list of every registered class, enumeration and global function.
+  std::string Describe() { return registry_->Markdown(); }
+
+ private:
+  void Load(std::string_view code, const std::string& chunk_name, const Table* env);
+
+  std::shared_ptr<detail::Core> core_;
+  lua_State* L_ = nullptr;
+  std::unique_ptr<detail::Registry> registry_;
+  std::vector<std::unique_ptr<Loader>> loaders_;
+};
+
+}  // namespace hearth::lua
+
+#include "lua/stack.h"

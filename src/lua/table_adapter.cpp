@@ -1,0 +1,29 @@
+#include "lua/table_adapter.h"
+
+#include <string>
+
+#include "lua/stack_guard.h"
+
+namespace hearth::lua {
+
+namespace {
+constexpr const char* kNoSuchFunction = "no such function ";
+}
+
+void TableAdapter::PushMember(lua_State* L, const char* member) const {
+  table_.Push(L);
+  lua_pushstring(L, member);
+  detail::GetProtected(L);
+  if (lua_type(L, -1) != LUA_TFUNCTION) throw Error(kNoSuchFunction + std::string(member));
+}
+
+bool TableAdapter::Has(const char* member) const {
+  lua_State* L = table_.ref().Lock();
+  StackRestore restore(L);
+  table_.Push(L);
+  lua_pushstring(L, member);
+  detail::GetProtected(L);
+  return lua_type(L, -1) == LUA_TFUNCTION;
+}
+
+}  // namespace hearth::lua

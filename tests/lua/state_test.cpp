@@ -1,0 +1,200 @@
+#include "lua/state.h"
+
+#include <gmock/gmock.h>
+
+#include <map>
+
+#include "lua_test.h"
+
+namespace hearth::lua {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+using LuaStateTest = LuaTest;
+
+TEST_F(LuaStateTest, RunReturnsTypedResults) {
+  auto [i, d, s] = Eval<std::tuple<int, double, std::string>>("return 7, 2.5, 'x'");
+  EXPECT_EQ(i, 7);
+  EXPECT_EQ(d, 2.5);
+  EXPECT_EQ(s, "x");
+  const std::vector<Value> all = Eval<std::vector<Value>>("return 1, nil, {}");
+  ASSERT_EQ(all.size(), 3u);
+  EXPECT_EQ(all[0].type(), LUA_TNUMBER);
+  EXPECT_TRUE(all[1].IsNil());
+  EXPECT_EQ(all[2].type(), LUA_TTABLE);
+  EXPECT_EQ(lua_gettop(state.get()), 0);
+}
+
+TEST_F(LuaStateTest, ErrorsCarryMessageChunkNameAndTraceback) {
+  try {
+    state.Run<void>("local x = 1\nerror('boom')", "chunk");
+    FAIL();
+  } catch (const Error& e) {
+    EXPECT_STREQ(e.what(), "[string \"chunk\"]:2: boom");
+    EXPECT_THAT(e.traceback(), StartsWith("stack traceback:"));
+    EXPECT_THAT(e.traceback(), HasSubstr("[string \"chunk\"]:2"));
+  }
+  EXPECT_THAT(ErrorOf("local = 1"), StartsWith("test:1:"));
+  EXPECT_EQ(ErrorOf("error({})"), "(error object is a table value)");
+  EXPECT_EQ(lua_gettop(state.get()), 0);
+}
+
+TEST_F(LuaStateTest, ResultsThatDoNotConvertAreErrors) {
+  try {
+    Eval<int>("return 'abc'");
+    FAIL();
+  } catch (const Error& e) {
+    EXPECT_STREQ(e.what(), "bad result #1 (number expected, got string)");
+  }
+  EXPECT_EQ(lua_gettop(state.get()), 0);
+}
+
+TEST_F(LuaStateTest, BinaryChunksAreRefused) {
+  const auto dumped = Eval<std::string>("return string.dump(function() return 1 end)");
+  try {
+    state.Run<void>(dumped, "=bin");
+    FAIL();
+  } catch (const Error& e) {
+    EXPECT_THAT(e.what(), HasSubstr("binary chunk"));
+  }
+}
+
+// Per-object environments: each table gets the chunk's globals; reads fall back to _G.
+TEST_F(LuaStateTest, ChunksRunInsideAnEnvironment) {
+  Exec("shared = 'global'");
+  const std::string script = "counter = (counter or 0) + 1\nseen = shared\nreturn counter";
+  Table metatable = state.NewTable();
+  metatable.Set("__index", state.Globals());
+  Table first = state.NewTable();
+  Table second = state.NewTable();
+  first.SetMetatable(metatable);
+  second.SetMetatable(metatable);
+  EXPECT_EQ(state.Run<int>(script, "mod", &first), 1);
+  EXPECT_EQ(state.Run<int>(script, "mod", &first), 2);
+  EXPECT_EQ(state.Run<int>(script, "mod", &second), 1);
+  EXPECT_EQ(first.RawGet<std::string>("seen"), "global");
+  EXPECT_TRUE(state.Globals().RawGet("counter").IsNil());
+  try {
+    state.Run<void>("error('inside')", "ui.login.Main", &first);
+    FAIL();
+  } catch (const Error& e) {
+    EXPECT_STREQ(e.what(), "[string \"ui.login.Main\"]:1: inside");
+  }
+}
+
+TEST_F(LuaStateTest, LoadersComeAfterPreloadInTheOrderAdded) {
+  std::vector<std::string> asked;
+  std::map<std::string, std::string> first = {{"a", "return 'first a'"}};
+  std::map<std::string, std::string> second = {{"a", "return 'second a'"}, {"b", "return 'b'"}};
+  auto loader = [&asked](std::string tag, std::map<std::string, std::string> scripts) {
+    return [&asked, tag, scripts](const std::string& name) -> std::optional<engine::Bytes> {
+      asked.push_back(tag + ":" + name);
+      auto it = scripts.find(name);
+      if (it == scripts.end()) return std::nullopt;
+      return engine::ToBytes(it->second);
+    };
+  };
+  state.AddLoader(loader("1", first));
+  state.AddLoader(loader("2", second));
+  Exec("package.preload.p = function() return 'preloaded' end");
+  EXPECT_EQ(Eval<std::string>("return require('p')"), "preloaded");
+  EXPECT_TRUE(asked.empty());
+  EXPECT_EQ(Eval<std::string>("return require('a')"), "first a");
+  EXPECT_EQ(Eval<std::string>("return require('b')"), "b");
+  EXPECT_EQ(asked, (std::vector<std::string>{"1:a", "1:b", "2:b"}));
+  // A miss everywhere reaches the file searchers, whose message require reports.
+  EXPECT_THAT(ErrorOf("require('nowhere')"), HasSubstr("module 'nowhere' not found"));
+  EXPECT_EQ(Eval<int>("return #package.searchers"), 6);
+}
+
+TEST_F(LuaStateTest, ModulesAreNamedInTheirMessages) {
+  state.AddLoader([](const std::string& name) -> std::optional<engine::Bytes> {
+    if (name == "ui.broken") return engine::ToBytes("local x = = 1");
+    if (name == "ui.fails") return engine::ToBytes("\nerror('at load')");
+    return std::nullopt;
+  });
+  EXPECT_THAT(ErrorOf("require('ui.broken')"),
+              StartsWith("error loading module 'ui.broken':\n\tui.broken:1:"));
+  EXPECT_THAT(ErrorOf("require('ui.fails')"), StartsWith("ui.fails:2: at load"));
+}
+
+TEST_F(LuaStateTest, CppExceptionsBecomeLuaErrors) {
+  struct Witness {
+    int* destroyed;
+    ~Witness() { ++*destroyed; }
+  };
+  int destroyed = 0;
+  state.SetFunction("Fail", [&destroyed](std::string text) {
+    Witness witness{&destroyed};
+    throw std::runtime_error("failed: " + text);
+  });
+  state.SetFunction("CallBack", [&destroyed](Function<void()> callback) {
+    Witness witness{&destroyed};
+    callback();
+  });
+  EXPECT_EQ(Eval<std::string>("local ok, e = pcall(Fail, 'x'); return e"), "failed: x");
+  EXPECT_EQ(ErrorOf("\nFail('y')"), "test:2: failed: y");
+  // A Lua error that crosses C++ keeps its message; the C++ frame is unwound properly.
+  EXPECT_EQ(ErrorOf("CallBack(function() error('deep') end)"), "test:1: deep");
+  EXPECT_EQ(destroyed, 3);
+  EXPECT_EQ(ErrorOf("Fail()"), "test:1: bad argument #1 to 'Fail' (string expected, got no value)");
+}
+
+TEST_F(LuaStateTest, BindingsWorkInsideCoroutines) {
+  Function<int()> kept;
+  state.SetFunction("Keep", [&kept](Function<int()> f) { kept = std::move(f); });
+  state.SetFunction("Twice", [](Function<int(int)> f, int n) { return f(f(n)); });
+  Exec(R"(
+    co = coroutine.create(function()
+      Keep(function() return 9 end)
+      coroutine.yield(Twice(function(x) return x + 1 end, 1))
+      return Twice(function(x) coroutine.yield() end, 0)
+    end))");
+  EXPECT_EQ(Eval<int>("local ok, v = coroutine.resume(co) return v"), 3);
+  EXPECT_EQ(kept(), 9);
+  // Callbacks from C++ run on the main thread, so they cannot yield the coroutine.
+  EXPECT_THAT(Eval<std::string>("local ok, e = coroutine.resume(co) return e"),
+              HasSubstr("attempt to yield"));
+}
+
+TEST_F(LuaStateTest, ReferencesOutliveTheirState) {
+  Function<int()> function;
+  Value value;
+  {
+    State inner;
+    function = inner.Run<Function<int()>>("return function() return 3 end", "=f");
+    value = inner.Run<Value>("return {}", "=v");
+    EXPECT_EQ(function(), 3);
+  }
+  EXPECT_FALSE(function.ref().valid());
+  EXPECT_FALSE(static_cast<bool>(function));
+  try {
+    function();
+    FAIL();
+  } catch (const Error& e) {
+    EXPECT_STREQ(e.what(), "the Lua state is closed");
+  }
+  Function<int()> copy = function;  // copying and dropping stay harmless
+}
+
+TEST_F(LuaStateTest, GlobalsAndTables) {
+  state.SetGlobal("answer", 42);
+  EXPECT_EQ(state.GetGlobal<int>("answer"), 42);
+  Table t = Eval<Table>("return setmetatable({}, {__index = function(_, k) return k .. '!' end})");
+  EXPECT_EQ(t.Get<std::string>("hi"), "hi!");
+  EXPECT_TRUE(t.RawGet("hi").IsNil());
+  t.Set(1, "one");
+  EXPECT_EQ(t.Length(), 1u);
+  Exec("OnThing = function(n) return n + 1 end NotAFunction = 3");
+  EXPECT_EQ((*state.Globals().GetFunction<int(int)>("OnThing"))(1), 2);
+  EXPECT_FALSE(state.Globals().GetFunction<void()>("NotAFunction"));
+  EXPECT_FALSE(state.Globals().GetFunction<void()>("Missing"));
+  Table failing = Eval<Table>("return setmetatable({}, {__index = function() error('no') end})");
+  EXPECT_THROW(failing.Get<int>("x"), Error);
+  EXPECT_EQ(lua_gettop(state.get()), 0);
+}
+
+}  // namespace
+}  // namespace hearth::lua

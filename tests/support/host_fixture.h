@@ -1,0 +1,86 @@
+#pragma once
+// Boots the engine, the framework and the host components the way the start scene does, for
+// tests of host code: a real engine with a deterministic clock and captured log lines.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/scene_loader.h"
+#include "framework/procedure_component.h"
+#include "host/app/client_app.h"
+#include "host/app/component_types.h"
+#include "host/startup/procedure_types.h"
+#include "support/test_engine.h"
+
+namespace hearth::testing {
+
+struct LogLine {
+  std::string message;
+  std::string stack_trace;
+  engine::LogType type;
+};
+
+class HostFixture : public ::testing::Test {
+ protected:
+  // The start scene's components; procedures stay off unless a test names an entrance.
+  static constexpr const char* kStartScene = R"({
+    "name": "Start",
+    "objects": [
+      {"name": "Framework", "children": [
+        {"name": "Base", "components": [{"type": "BaseComponent"}]},
+        {"name": "Event", "components": [{"type": "EventComponent"}]},
+        {"name": "Localization", "components": [{"type": "LocalizationComponent"}]},
+        {"name": "Procedure", "components": [{"type": "ProcedureComponent"}]},
+        {"name": "Setting", "components": [{"type": "SettingComponent"}]}
+      ]},
+      {"name": "Customs", "children": [
+        {"name": "Lua", "components": [{"type": "LuaComponent"}]},
+        {"name": "Timer", "components": [{"type": "TimerComponent"}]}
+      ]},
+      {"name": "ClientApp", "components": [{"type": "ClientApp"}]}
+    ]
+  })";
+
+  void SetUp() override { ClientApp::ResetStatics(); }
+  void TearDown() override {
+    engine_.reset();
+    ClientApp::ResetStatics();
+  }
+
+  // Loads the start scene; with an entrance, the procedure manager starts there.
+  engine::Engine& Boot(double frame_time = 0.02, const std::string& entrance = {},
+                       std::vector<std::string> procedures = {}) {
+    engine::EngineConfig config = TestConfig(dir_.path());
+    config.application.batch_mode = true;
+    engine_ = std::make_unique<engine::Engine>(config,
+                                               std::make_unique<engine::FixedStepClock>(frame_time));
+    RegisterComponentTypes(engine_->factories());
+    RegisterProcedureTypes(framework::Procedures(*engine_));
+    engine_->log().AddCallback([this](const std::string& m, const std::string& s, engine::LogType t) {
+      log_.push_back({m, s, t});
+    });
+    engine::LoadScene(*engine_, kStartScene, "Assets/Game/Start.scene");
+    if (!entrance.empty()) {
+      auto* p = framework::GetComponent<framework::ProcedureComponent>(*engine_);
+      p->m_EntranceProcedureTypeName = entrance;
+      p->m_AvailableProcedureTypeNames = procedures.empty() ? std::vector<std::string>{entrance}
+                                                            : std::move(procedures);
+    }
+    engine_->RunFrame();  // every component has started; the registry is filled
+    return *engine_;
+  }
+
+  bool Logged(const std::string& fragment) const {
+    for (const auto& l : log_) {
+      if (l.message.find(fragment) != std::string::npos) return true;
+    }
+    return false;
+  }
+
+  TempDir dir_;
+  std::unique_ptr<engine::Engine> engine_;
+  std::vector<LogLine> log_;
+};
+
+}  // namespace hearth::testing
