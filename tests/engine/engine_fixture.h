@@ -13,40 +13,12 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "support/test_engine.h"
 
 namespace hearth::engine::test {
 
-// A fresh folder under the system temp folder, removed with everything in it.
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "hearth-engine-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
-inline EngineConfig TestConfig(const std::filesystem::path& root) {
-  EngineConfig config;
-  config.log_console = false;
-  config.fixed_delta_time = 0.02f;
-  config.application.data_path = root / "data";
-  config.application.persistent_data_path = root / "persistent";
-  config.application.temporary_cache_path = root / "cache";
-  config.application.streaming_assets_path = root / "data" / "StreamingAssets";
-  return config;
-}
+using TempFolder = hearth::testing::TempDir;
+using hearth::testing::TestConfig;
 
 inline std::unique_ptr<Engine> MakeEngine(const std::filesystem::path& root, double frame = 0.02) {
   return std::make_unique<Engine>(TestConfig(root), std::make_unique<FixedStepClock>(frame));

@@ -13,29 +13,11 @@
 #include "engine/engine.h"
 #include "engine/files.h"
 #include "engine/log.h"
+#include "support/test_engine.h"
 
 namespace hearth::framework::testing {
 
-// A fresh folder under the system's temporary folder, removed with everything in it.
-class TempFolder {
- public:
-  TempFolder() {
-    std::random_device random;
-    path_ = std::filesystem::temp_directory_path() /
-            ("hearth-framework-test-" + std::to_string(random()) + std::to_string(random()));
-    std::filesystem::create_directories(path_);
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using TempFolder = hearth::testing::TempDir;
 
 struct LogLine {
   engine::LogType type;
@@ -75,13 +57,7 @@ class LogCapture {
 };
 
 inline engine::EngineConfig TestEngineConfig(const std::filesystem::path& root) {
-  engine::EngineConfig config;
-  config.log_console = false;
-  config.application.data_path = root / "data";
-  config.application.persistent_data_path = root / "persistent";
-  config.application.temporary_cache_path = root / "cache";
-  config.application.streaming_assets_path = root / "data" / "StreamingAssets";
-  return config;
+  return hearth::testing::TestConfig(root);
 }
 
 // One engine on a fixed 0.1 s step, in a temporary folder, its log captured.

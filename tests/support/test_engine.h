@@ -1,26 +1,29 @@
 #pragma once
 // A real engine for tests: deterministic clock, quiet log, folders under a fresh temporary dir.
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <random>
+#include <stdexcept>
 #include <string>
 
 #include "engine/engine.h"
 
 namespace hearth::testing {
 
+// A fresh folder under the system temp folder, removed with everything in it.
 class TempDir {
  public:
   TempDir() {
-    std::random_device random;
-    path_ = std::filesystem::temp_directory_path() /
-            ("hearth-test-" + std::to_string(random()) + std::to_string(random()));
-    std::filesystem::create_directories(path_);
+    std::string pattern = (std::filesystem::temp_directory_path() / "hearth-test-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
   }
   ~TempDir() {
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
   }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
   const std::filesystem::path& path() const { return path_; }
 
  private:
@@ -33,7 +36,8 @@ inline engine::EngineConfig TestConfig(const std::filesystem::path& root) {
   config.application.data_path = root / "data";
   config.application.persistent_data_path = root / "persistent";
   config.application.temporary_cache_path = root / "cache";
-  config.application.streaming_assets_path = root / "data/StreamingAssets";
+  config.application.streaming_assets_path = root / "data" / "StreamingAssets";
+  config.fixed_delta_time = 0.02f;
   return config;
 }
 

@@ -57,24 +57,20 @@ const engine::Bytes* LuaComponent::GetLaunchScripts(const std::string& fn) const
   return it == m_Scripts.end() ? nullptr : &it->second;
 }
 
-void LuaComponent::InitLua() {
+void LuaComponent::AddStoreLoader(const char* log_prefix, Lookup lookup) {
   if (!lua_) return;
-  lua_->AddLoader([this](const std::string& name) -> std::optional<engine::Bytes> {
-    engine().log().Info(kLoaderLog + name);
-    const engine::Bytes* bytes = GetScripts(name);
+  lua_->AddLoader([this, log_prefix, lookup](const std::string& name) -> std::optional<engine::Bytes> {
+    engine().log().Info(log_prefix + name);
+    const engine::Bytes* bytes = (this->*lookup)(name);
     if (bytes == nullptr) return std::nullopt;
     return *bytes;
   });
 }
 
+void LuaComponent::InitLua() { AddStoreLoader(kLoaderLog, &LuaComponent::GetScripts); }
+
 void LuaComponent::InitLaunchLua() {
-  if (!lua_) return;
-  lua_->AddLoader([this](const std::string& name) -> std::optional<engine::Bytes> {
-    engine().log().Info(kLaunchLoaderLog + name);
-    const engine::Bytes* bytes = GetLaunchScripts(name);
-    if (bytes == nullptr) return std::nullopt;
-    return *bytes;
-  });
+  AddStoreLoader(kLaunchLoaderLog, &LuaComponent::GetLaunchScripts);
 }
 
 void LuaComponent::Require(const std::string& fileName) {

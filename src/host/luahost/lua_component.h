@@ -64,6 +64,9 @@ class LuaComponent final : public framework::FrameworkComponent {
   void OnDestroy() override;
 
  private:
+  using Lookup = const engine::Bytes* (LuaComponent::*)(const std::string&) const;
+  // A `require` loader serving the store through `lookup`, logging each request.
+  void AddStoreLoader(const char* log_prefix, Lookup lookup);
   void Require(const std::string& fileName);
   void Dispatch(framework::GameEventArgs& args);
   void OnLogMessage(const std::string& message, const std::string& stack_trace, int type);

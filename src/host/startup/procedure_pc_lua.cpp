@@ -35,14 +35,15 @@ std::optional<std::string> ProcedurePCLua::ReadScripts(const std::filesystem::pa
     const std::size_t end = std::min(list->find('\n', start), list->size());
     const std::string line = list->substr(start, end - start);
     start = end + 1;
-    const auto bytes = line.empty() ? std::nullopt : engine::ReadFileBytes(folder / line);
+    // Lists written on either kind of system separate folders with "/" or "\\".
+    std::string relative = line;
+    std::replace(relative.begin(), relative.end(), '\\', '/');
+    const auto bytes = line.empty() ? std::nullopt : engine::ReadFileBytes(folder / relative);
     if (!bytes) {
       return std::string(kFolder) + "/" + kListFile + " line " + std::to_string(line_number) +
              ": no readable script file for " + Describe(line);
     }
-    std::string key = line;
-    std::replace(key.begin(), key.end(), '\\', '/');
-    lua.AddScripts(kScriptPrefix + key, *bytes);
+    lua.AddScripts(kScriptPrefix + relative, *bytes);
   }
   return std::nullopt;
 }
