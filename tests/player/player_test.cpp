@@ -95,6 +95,17 @@ TEST_F(PlayerTest, TheSameRunIsRepeatable) {
   EXPECT_EQ(first, run());
 }
 
+TEST_F(PlayerTest, QuitFromAScriptEndsTheRunWithExitCodeZero) {
+  Script("main.bytes", R"(
+    frames = 0
+    function OnGameUpdate() frames = frames + 1; if frames == 5 then ClientApp.Quit() end end)");
+  List("main.bytes");
+  Player player(Options(100));
+  ASSERT_TRUE(player.Boot());
+  EXPECT_EQ(player.Run(), 0);
+  EXPECT_LT(player.frames_run(), 100);
+}
+
 TEST_F(PlayerTest, AnErrorInMainEndsABatchRunWithAFailureCode) {
   Script("main.bytes", "local x = nil\nx.field = 1\n");
   List("main.bytes");
@@ -136,6 +147,16 @@ TEST_F(PlayerTest, AListLineThatNamesNoFileIsReportedByLineNumber) {
     ASSERT_TRUE(log);
     EXPECT_NE(log->find(c.expected), std::string::npos) << *log;
   }
+}
+
+TEST_F(PlayerTest, TheScriptApiReferenceInDocsIsCurrent) {
+  Player player(Options(1));
+  const std::string file = HEARTH_SOURCE_DIR "/docs/scripting.md";
+  ASSERT_EQ(WriteScriptApi(player, (dir_.path() / "scripting.md").string()), 0);
+  const auto expected = engine::ReadFileText(dir_.path() / "scripting.md");
+  const auto committed = engine::ReadFileText(file);
+  ASSERT_TRUE(committed) << file << " is missing: run ./dev docs";
+  EXPECT_TRUE(*committed == *expected) << file << " is out of date: run ./dev docs";
 }
 
 TEST_F(PlayerTest, AMissingStartSceneFailsBootWithAReason) {

@@ -8,6 +8,7 @@
 #include "host/app/asset_utility.h"
 #include "host/app/client_app.h"
 #include "host/app/lua_event_args.h"
+#include "host/luahost/script_api.h"
 #include "host/luahost/script_contract.h"
 #include "lua/error.h"
 #include "lua/rapidjson_module.h"
@@ -37,6 +38,7 @@ LuaComponent::LuaComponent(engine::SceneObject& owner) : FrameworkComponent(owne
   } catch (const std::exception&) {
     engine().log().Info(kCreateFailed);
   }
+  if (lua_) RegisterScriptApi(*lua_, engine());
 }
 
 LuaComponent::~LuaComponent() {

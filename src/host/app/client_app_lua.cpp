@@ -1,0 +1,79 @@
+#include "engine/engine.h"
+#include "framework/base_component.h"
+#include "framework/event_component.h"
+#include "framework/localization_component.h"
+#include "framework/procedure_component.h"
+#include "framework/setting_component.h"
+#include "host/app/client_app.h"
+#include "host/luahost/lua_component.h"
+#include "host/luahost/script_api.h"
+#include "host/timers/timer_component.h"
+#include "lua/class.h"
+
+namespace hearth {
+
+namespace {
+constexpr const char* kOtherEntry = "a framework component, or nil when the start scene lacks it";
+
+void RegisterState(lua::Class<ClientApp>& cls) {
+  cls.StaticField("scaleWidth", &ClientApp::scaleWidth,
+                  "render width chosen at start; 0 until then")
+      .StaticField("scaleHeight", &ClientApp::scaleHeight,
+                   "render height chosen at start; 0 until then")
+      .StaticField("LoadingModel", &ClientApp::LoadingModel,
+                   "a scene object slot for the scripts; the host never touches it")
+      .StaticField("runPlatform", &ClientApp::runPlatform,
+                   "the running platform's name, e.g. \"Android\"")
+      .StaticField("Version", &ClientApp::Version, "the resource version shown to the player");
+}
+
+// The registry, in the order it is filled at start.
+void RegisterRegistry(lua::Class<ClientApp>& cls) {
+  using A = ClientApp;
+  cls.StaticField("Base", &A::Base, "the framework's base component")
+      .StaticField("DataNode", &A::DataNode, kOtherEntry)
+      .StaticField("DataTable", &A::DataTable, kOtherEntry)
+      .StaticField("Debugger", &A::Debugger, kOtherEntry)
+      .StaticField("Download", &A::Download, kOtherEntry)
+      .StaticField("Entity", &A::Entity, kOtherEntry)
+      .StaticField("Event", &A::Event, "the framework's event bus")
+      .StaticField("Fsm", &A::Fsm, kOtherEntry)
+      .StaticField("Localization", &A::Localization, "the framework's localization manager")
+      .StaticField("Network", &A::Network, kOtherEntry)
+      .StaticField("ObjectPool", &A::ObjectPool, kOtherEntry)
+      .StaticField("Procedure", &A::Procedure, "the framework's procedure manager")
+      .StaticField("Resource", &A::Resource, kOtherEntry)
+      .StaticField("Scene", &A::Scene, kOtherEntry)
+      .StaticField("Setting", &A::Setting, "the framework's settings store")
+      .StaticField("Sound", &A::Sound, kOtherEntry)
+      .StaticField("UI", &A::UI, kOtherEntry)
+      .StaticField("WebRequest", &A::WebRequest, kOtherEntry)
+      .StaticField("Lua", &A::Lua, "the Lua host (LuaComponent)")
+      .StaticField("UINative", &A::UINative, kOtherEntry)
+      .StaticField("Timer", &A::Timer, "the timer component (TimerComponent)")
+      .StaticField("UIPackage", &A::UIPackage, kOtherEntry)
+      .StaticField("PreLoad", &A::PreLoad, kOtherEntry)
+      .StaticField("QualitySetting", &A::QualitySetting, kOtherEntry)
+      .StaticField("SDK", &A::SDK, kOtherEntry)
+      .StaticField("CustomResource", &A::CustomResource, kOtherEntry);
+}
+}  // namespace
+
+void RegisterClientAppScript(lua::State& state, engine::Engine& engine) {
+  lua::Class<ClientApp> cls(
+      state, "ClientApp", "The application's entry behaviour and the registry of every component");
+  cls.Base<engine::Behaviour>();
+  RegisterState(cls);
+  RegisterRegistry(cls);
+  cls.Static(
+         "setDesignContentScale", [&engine] { ClientApp::setDesignContentScale(engine.screen()); },
+         "chooses the render resolution from the screen (or from scaleWidth/scaleHeight)")
+      .Static("Quit", &ClientApp::Quit, "asks the framework to shut down, ending the application")
+      .Method("SetApplicationBrightnessTo", &ClientApp::SetApplicationBrightnessTo,
+              "SetApplicationBrightnessTo(Brightness): Android screen brightness, 0 to 1 or "
+              "negative for the system's; a no-op elsewhere")
+      .Property("SystemScreenBrightness", &ClientApp::SystemScreenBrightness,
+                "the brightness before the first change; -0.1 until captured");
+}
+
+}  // namespace hearth

@@ -1,0 +1,12 @@
+#include "host/app/event_args_lua.h"
+#include "host/app/lua_init_complete_event_args.h"
+#include "host/luahost/script_api.h"
+
+namespace hearth {
+
+void RegisterLuaInitCompleteEventArgsScript(lua::State& state, engine::Engine&) {
+  EventArgsClass<LuaInitCompleteEventArgs>(state, "LuaInitCompleteEventArgs",
+                                           "Scripts report that their initialisation is complete");
+}
+
+}  // namespace hearth

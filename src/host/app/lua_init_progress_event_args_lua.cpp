@@ -1,0 +1,14 @@
+#include "host/app/event_args_lua.h"
+#include "host/app/lua_init_progress_event_args.h"
+#include "host/luahost/script_api.h"
+
+namespace hearth {
+
+void RegisterLuaInitProgressEventArgsScript(lua::State& state, engine::Engine&) {
+  EventArgsClass<LuaInitProgressEventArgs>(state, "LuaInitProgressEventArgs",
+                                           "Scripts report their initialisation progress")
+      .Field("Progress", &LuaInitProgressEventArgs::Progress, "the progress reached")
+      .Method("Fill", &LuaInitProgressEventArgs::Fill, "Fill(progress): returns self");
+}
+
+}  // namespace hearth

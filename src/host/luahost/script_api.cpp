@@ -1,0 +1,45 @@
+#include "host/luahost/script_api.h"
+
+#include "lua/platform/platform_api.h"
+#include "lua/state.h"
+
+namespace hearth {
+
+namespace {
+using Registration = void (*)(lua::State&, engine::Engine&);
+
+// Bases before the classes that derive from them, so every class finds its base's members.
+constexpr Registration kHostRegistrations[] = {
+    &RegisterClientAppScript,
+    &RegisterAssetUtilityScript,
+    &RegisterLuaEventArgsScript,
+    &RegisterLuaInitCompleteEventArgsScript,
+    &RegisterLuaInitProgressEventArgsScript,
+    &RegisterLuaLoadScriptsCompleteEventArgsScript,
+    &RegisterLuaLoadScriptsAllCompleteEventArgsScript,
+    &RegisterPreLoadCompleteEventArgsScript,
+    &RegisterPreLoadAllCompleteEventArgsScript,
+    &RegisterQualityChangeEventArgsScript,
+    &RegisterOpenUIFormStartEventArgsScript,
+    &RegisterGetOrCreateWindowEventArgsScript,
+    &RegisterCloseUIFormEventArgsScript,
+    &RegisterProcedureBaseScript,
+    &RegisterProcedureLuaScript,
+    &RegisterProcedurePCLuaScript,
+    &RegisterLuaComponentScript,
+    &RegisterCryptUtilityScript,
+    &RegisterTimerHelperScript,
+    &RegisterTimerComponentScript,
+    &RegisterMathUtilltyScript,
+    &RegisterColorUtilityScript,
+    &RegisterYieldHelperScript,
+    &RegisterEngineExtensionScript,
+};
+}  // namespace
+
+void RegisterScriptApi(lua::State& state, engine::Engine& engine) {
+  lua::platform::Register(state, engine);
+  for (Registration registration : kHostRegistrations) registration(state, engine);
+}
+
+}  // namespace hearth

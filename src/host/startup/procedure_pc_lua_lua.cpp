@@ -1,0 +1,14 @@
+#include "host/luahost/script_api.h"
+#include "host/startup/procedure_pc_lua.h"
+#include "lua/class.h"
+
+namespace hearth {
+
+void RegisterProcedurePCLuaScript(lua::State& state, engine::Engine&) {
+  lua::Class<ProcedurePCLua>(state, "ProcedurePCLua",
+                             "Development entrance: plain scripts from the Lua/ folder on disk")
+      .Base<ProcedureBase>()
+      .Field("isDone", &ProcedurePCLua::isDone, "set once the script folder has been read");
+}
+
+}  // namespace hearth

@@ -1,0 +1,14 @@
+#include "host/luahost/script_api.h"
+#include "host/util/color_utility.h"
+#include "lua/class.h"
+
+namespace hearth {
+
+void RegisterColorUtilityScript(lua::State& state, engine::Engine&) {
+  lua::Class<ColorUtility>(state, "ColorUtility", "Colours from hex texts")
+      .Static("HexToColor", &ColorUtility::HexToColor,
+              "HexToColor(hex): \"#RRGGBB\", \"0xRRGGBBAA\", ...; a text that is no colour raises "
+              "an error quoting it");
+}
+
+}  // namespace hearth

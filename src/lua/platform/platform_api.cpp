@@ -1,0 +1,40 @@
+#include "lua/platform/platform_api.h"
+
+#include "lua/platform/platform_bindings.h"
+
+namespace hearth::lua::platform {
+
+namespace {
+using Registration = void (*)(State&, engine::Engine&);
+
+// Bases before the classes that derive from them.
+constexpr Registration kRegistrations[] = {
+    &RegisterVectors,
+    &RegisterQuaternion,
+    &RegisterColor,
+    &RegisterRectAndRay,
+    &RegisterObject,
+    &RegisterSceneObject,
+    &RegisterComponents,
+    &RegisterTransform,
+    &RegisterCamera,
+    &RegisterTime,
+    &RegisterInput,
+    &RegisterScreen,
+    &RegisterApplication,
+    &RegisterLog,
+    &RegisterLayerMask,
+    &RegisterFrameworkComponent,
+    &RegisterBaseComponent,
+    &RegisterEventComponent,
+    &RegisterProcedures,
+    &RegisterSettingComponent,
+    &RegisterLocalizationComponent,
+};
+}  // namespace
+
+void Register(lua::State& state, engine::Engine& engine) {
+  for (Registration registration : kRegistrations) registration(state, engine);
+}
+
+}  // namespace hearth::lua::platform

@@ -1,0 +1,39 @@
+#pragma once
+// The registrations behind lua::platform::Register, one per engine or framework class group, each
+// in its own *_lua.cpp. All take the engine, so the list can be walked in one table; the value
+// types ignore it, the static-style globals (Time, Input, ...) are bound to it.
+#include "engine/engine.h"
+#include "lua/state.h"
+
+namespace hearth::lua::platform {
+
+// Value types.
+void RegisterVectors(State& state, engine::Engine& engine);
+void RegisterQuaternion(State& state, engine::Engine& engine);
+void RegisterColor(State& state, engine::Engine& engine);
+void RegisterRectAndRay(State& state, engine::Engine& engine);
+
+// Engine objects.
+void RegisterObject(State& state, engine::Engine& engine);
+void RegisterSceneObject(State& state, engine::Engine& engine);
+void RegisterComponents(State& state, engine::Engine& engine);
+void RegisterTransform(State& state, engine::Engine& engine);
+void RegisterCamera(State& state, engine::Engine& engine);
+
+// Engine services.
+void RegisterTime(State& state, engine::Engine& engine);
+void RegisterInput(State& state, engine::Engine& engine);
+void RegisterScreen(State& state, engine::Engine& engine);
+void RegisterApplication(State& state, engine::Engine& engine);
+void RegisterLog(State& state, engine::Engine& engine);
+void RegisterLayerMask(State& state, engine::Engine& engine);
+
+// Framework.
+void RegisterFrameworkComponent(State& state, engine::Engine& engine);
+void RegisterBaseComponent(State& state, engine::Engine& engine);
+void RegisterEventComponent(State& state, engine::Engine& engine);
+void RegisterProcedures(State& state, engine::Engine& engine);
+void RegisterSettingComponent(State& state, engine::Engine& engine);
+void RegisterLocalizationComponent(State& state, engine::Engine& engine);
+
+}  // namespace hearth::lua::platform
