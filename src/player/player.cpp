@@ -1,6 +1,8 @@
 #include "player/player.h"
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <iostream>
 #include <sstream>
 
@@ -113,14 +115,18 @@ std::string Player::DescribeScriptApi() {
 
 int Player::Run() {
   if (!booted_ && !Boot()) return 1;
-  // The registry is read after the first frame, once every component has started.
-  if (engine_->RunFrame()) {
-    frames_run_ = 1;
-    filled_ = ClientApp::FilledEntries();
-    frames_run_ += engine_->Run(options_.frames > 0 ? options_.frames - 1 : 0);
-  } else {
-    frames_run_ = 1;
-    filled_ = ClientApp::FilledEntries();
+  const auto start = std::chrono::steady_clock::now();
+  const auto frame = std::chrono::duration<double>(options_.frame_time);
+  while (options_.frames <= 0 || frames_run_ < options_.frames) {
+    const bool running = engine_->RunFrame();
+    ++frames_run_;
+    // The registry is read after the first frame, once every component has started.
+    if (frames_run_ == 1) filled_ = ClientApp::FilledEntries();
+    if (!running) break;
+    if (options_.paced) {
+      std::this_thread::sleep_until(
+          start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(frame * frames_run_));
+    }
   }
   if (engine_->running()) engine_->Shutdown();
   return engine_->application().exit_code();

@@ -37,6 +37,8 @@ std::optional<int> ParseOptions(int argc, char** argv, PlayerOptions& options) {
   app.add_option("--frame-time", options.frame_time, "seconds per frame of the deterministic clock")
       ->check(CLI::PositiveNumber);
   app.add_flag("--realtime", options.realtime, "use the real clock");
+  app.add_flag("--paced", options.paced,
+               "let each frame take its frame time of real time (servers answer as in a game)");
   app.add_option("--entrance", options.entrance, "entrance procedure (overrides the start scene); 'development' runs plain scripts from ./Lua");
   app.add_option("--procedures", options.procedures, "procedure list (overrides the start scene)");
   app.add_option("--log-file", options.log_file, "also write the log to this file");

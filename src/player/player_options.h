@@ -16,6 +16,7 @@ struct PlayerOptions {
   std::int64_t frames = 300;     // 0: until the game quits
   double frame_time = 1.0 / 60;  // seconds per frame with the deterministic clock
   bool realtime = false;         // the real clock instead of the deterministic one
+  bool paced = false;            // wait out each frame's time, as a game on a screen would
   std::string entrance;          // overrides the start scene's entrance procedure
   std::vector<std::string> procedures;  // overrides the start scene's procedure list
   std::string log_file;

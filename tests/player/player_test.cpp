@@ -54,7 +54,9 @@ TEST_F(PlayerTest, TheDemoStartSceneBootsAndRunsTheConfiguredFrames) {
   EXPECT_EQ(player.frames_run(), 12);
   const std::string trace = player.Trace();
   EXPECT_NE(trace.find("platform:    LinuxPlayer"), std::string::npos) << trace;
-  EXPECT_NE(trace.find("Base Event Localization Procedure Setting Lua Timer"), std::string::npos)
+  EXPECT_NE(trace.find("Base Download Event Localization Network Procedure Resource Setting "
+                       "WebRequest Lua Timer CustomResource"),
+            std::string::npos)
       << trace;
   EXPECT_NE(trace.find("frames run:  12"), std::string::npos) << trace;
 }
@@ -165,7 +167,8 @@ TEST_F(PlayerTest, AMissingStartSceneFailsBootWithAReason) {
   o.log_file = (dir_.path() / "boot.log").string();
   Player player(o);
   EXPECT_FALSE(player.Boot());
-  EXPECT_NE(engine::ReadFileText(o.log_file)->find("cannot read the start scene"), std::string::npos);
+  EXPECT_NE(engine::ReadFileText(o.log_file)->find("cannot read the start scene"),
+            std::string::npos);
 }
 
 }  // namespace

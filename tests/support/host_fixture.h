@@ -29,14 +29,20 @@ class HostFixture : public ::testing::Test {
     "objects": [
       {"name": "Framework", "children": [
         {"name": "Base", "components": [{"type": "BaseComponent"}]},
+        {"name": "Download", "components": [{"type": "DownloadComponent"}]},
         {"name": "Event", "components": [{"type": "EventComponent"}]},
         {"name": "Localization", "components": [{"type": "LocalizationComponent"}]},
+        {"name": "Network", "components": [{"type": "NetworkComponent"}]},
         {"name": "Procedure", "components": [{"type": "ProcedureComponent"}]},
-        {"name": "Setting", "components": [{"type": "SettingComponent"}]}
+        {"name": "Setting", "components": [{"type": "SettingComponent"}]},
+        {"name": "Resource", "components": [{"type": "ResourceComponent"}]},
+        {"name": "WebRequest", "components": [{"type": "WebRequestComponent"}]}
       ]},
       {"name": "Customs", "children": [
         {"name": "Lua", "components": [{"type": "LuaComponent"}]},
-        {"name": "Timer", "components": [{"type": "TimerComponent"}]}
+        {"name": "Timer", "components": [{"type": "TimerComponent"}]},
+        {"name": "CustomResource", "components": [{"type": "CustomResourceComponent"}]},
+        {"name": "WebRequestEventRegister", "components": [{"type": "WebRequestEventRegister"}]}
       ]},
       {"name": "ClientApp", "components": [{"type": "ClientApp"}]}
     ]

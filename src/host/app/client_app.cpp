@@ -10,6 +10,7 @@
 #include "framework/event_component.h"
 #include "framework/localization_component.h"
 #include "framework/procedure_component.h"
+#include "framework/resource_component.h"
 #include "framework/setting_component.h"
 #include "host/app/asset_utility.h"
 #include "host/luahost/lua_component.h"
@@ -28,20 +29,20 @@ ClientApp::Entry<framework::BaseComponent> ClientApp::Base;
 ClientApp::Other ClientApp::DataNode;
 ClientApp::Other ClientApp::DataTable;
 ClientApp::Other ClientApp::Debugger;
-ClientApp::Other ClientApp::Download;
+ClientApp::Entry<framework::DownloadComponent> ClientApp::Download;
 ClientApp::Other ClientApp::Entity;
 ClientApp::Entry<framework::EventComponent> ClientApp::Event;
 ClientApp::Other ClientApp::Fsm;
 ClientApp::Entry<framework::LocalizationComponent> ClientApp::Localization;
-ClientApp::Other ClientApp::Network;
+ClientApp::Entry<framework::NetworkComponent> ClientApp::Network;
 ClientApp::Other ClientApp::ObjectPool;
 ClientApp::Entry<framework::ProcedureComponent> ClientApp::Procedure;
-ClientApp::Other ClientApp::Resource;
+ClientApp::Entry<framework::ResourceComponent> ClientApp::Resource;
 ClientApp::Other ClientApp::Scene;
 ClientApp::Entry<framework::SettingComponent> ClientApp::Setting;
 ClientApp::Other ClientApp::Sound;
 ClientApp::Other ClientApp::UI;
-ClientApp::Other ClientApp::WebRequest;
+ClientApp::Entry<framework::WebRequestComponent> ClientApp::WebRequest;
 ClientApp::Entry<LuaComponent> ClientApp::Lua;
 ClientApp::Other ClientApp::UINative;
 ClientApp::Entry<TimerComponent> ClientApp::Timer;
@@ -49,7 +50,7 @@ ClientApp::Other ClientApp::UIPackage;
 ClientApp::Other ClientApp::PreLoad;
 ClientApp::Other ClientApp::QualitySetting;
 ClientApp::Other ClientApp::SDK;
-ClientApp::Other ClientApp::CustomResource;
+ClientApp::Entry<CustomResourceComponent> ClientApp::CustomResource;
 
 namespace {
 constexpr const char* kStartScene = "Assets/Game/Start";
@@ -148,20 +149,20 @@ const std::vector<RegistryEntry>& Entries() {
       Named("DataNode", "DataNodeComponent", A::DataNode),
       Named("DataTable", "DataTableComponent", A::DataTable),
       Named("Debugger", "DebuggerComponent", A::Debugger),
-      Named("Download", "DownloadComponent", A::Download),
+      Typed("Download", A::Download),
       Named("Entity", "EntityComponent", A::Entity),
       Typed("Event", A::Event),
       Named("Fsm", "FsmComponent", A::Fsm),
       Typed("Localization", A::Localization),
-      Named("Network", "NetworkComponent", A::Network),
+      Typed("Network", A::Network),
       Named("ObjectPool", "ObjectPoolComponent", A::ObjectPool),
       Typed("Procedure", A::Procedure),
-      Named("Resource", "ResourceComponent", A::Resource),
+      Typed("Resource", A::Resource),
       Named("Scene", "SceneComponent", A::Scene),
       Typed("Setting", A::Setting),
       Named("Sound", "SoundComponent", A::Sound),
       Named("UI", "UIComponent", A::UI),
-      Named("WebRequest", "WebRequestComponent", A::WebRequest),
+      Typed("WebRequest", A::WebRequest),
       Typed("Lua", A::Lua),
       Named("UINative", "UINativeComponent", A::UINative),
       Typed("Timer", A::Timer),
@@ -169,7 +170,7 @@ const std::vector<RegistryEntry>& Entries() {
       Named("PreLoad", "PreLoadComponent", A::PreLoad),
       Named("QualitySetting", "QualitySettingComponent", A::QualitySetting),
       Named("SDK", "SDKComponent", A::SDK),
-      Named("CustomResource", "CustomResourceComponent", A::CustomResource),
+      Typed("CustomResource", A::CustomResource),
   };
   return entries;
 }

@@ -10,6 +10,12 @@
 #include "engine/component.h"
 #include "engine/object.h"
 #include "engine/scene_object.h"
+// Complete here: every file that pushes the registry to scripts needs the channel manager's type.
+#include "framework/network_component.h"
+// Complete for the same reason: the web-request and download managers and the file services.
+#include "framework/download_component.h"
+#include "framework/web_request_component.h"
+#include "host/services/custom_resource_component.h"
 
 namespace hearth {
 
@@ -22,6 +28,7 @@ class EventComponent;
 class FrameworkComponent;
 class LocalizationComponent;
 class ProcedureComponent;
+class ResourceComponent;
 class SettingComponent;
 }  // namespace framework
 class LuaComponent;
@@ -48,20 +55,20 @@ class ClientApp final : public engine::Behaviour {
   static Other DataNode;
   static Other DataTable;
   static Other Debugger;
-  static Other Download;
+  static Entry<framework::DownloadComponent> Download;
   static Other Entity;
   static Entry<framework::EventComponent> Event;
   static Other Fsm;
   static Entry<framework::LocalizationComponent> Localization;
-  static Other Network;
+  static Entry<framework::NetworkComponent> Network;
   static Other ObjectPool;
   static Entry<framework::ProcedureComponent> Procedure;
-  static Other Resource;
+  static Entry<framework::ResourceComponent> Resource;
   static Other Scene;
   static Entry<framework::SettingComponent> Setting;
   static Other Sound;
   static Other UI;
-  static Other WebRequest;
+  static Entry<framework::WebRequestComponent> WebRequest;
   static Entry<LuaComponent> Lua;
   static Other UINative;
   static Entry<TimerComponent> Timer;
@@ -69,7 +76,7 @@ class ClientApp final : public engine::Behaviour {
   static Other PreLoad;
   static Other QualitySetting;
   static Other SDK;
-  static Other CustomResource;
+  static Entry<CustomResourceComponent> CustomResource;
 
   // -0.1 until the system brightness is captured by the first brightness change. Shared with
   // the Android UI thread task, which may outlive this behaviour.

@@ -3,6 +3,7 @@
 #include "framework/event_component.h"
 #include "framework/localization_component.h"
 #include "framework/procedure_component.h"
+#include "framework/resource_component.h"
 #include "framework/setting_component.h"
 #include "host/app/client_app.h"
 #include "host/luahost/lua_component.h"
@@ -34,20 +35,20 @@ void RegisterRegistry(lua::Class<ClientApp>& cls) {
       .StaticField("DataNode", &A::DataNode, kOtherEntry)
       .StaticField("DataTable", &A::DataTable, kOtherEntry)
       .StaticField("Debugger", &A::Debugger, kOtherEntry)
-      .StaticField("Download", &A::Download, kOtherEntry)
+      .StaticField("Download", &A::Download, "the framework's download manager")
       .StaticField("Entity", &A::Entity, kOtherEntry)
       .StaticField("Event", &A::Event, "the framework's event bus")
       .StaticField("Fsm", &A::Fsm, kOtherEntry)
       .StaticField("Localization", &A::Localization, "the framework's localization manager")
-      .StaticField("Network", &A::Network, kOtherEntry)
+      .StaticField("Network", &A::Network, "the framework's network manager")
       .StaticField("ObjectPool", &A::ObjectPool, kOtherEntry)
       .StaticField("Procedure", &A::Procedure, "the framework's procedure manager")
-      .StaticField("Resource", &A::Resource, kOtherEntry)
+      .StaticField("Resource", &A::Resource, "the framework's resource manager")
       .StaticField("Scene", &A::Scene, kOtherEntry)
       .StaticField("Setting", &A::Setting, "the framework's settings store")
       .StaticField("Sound", &A::Sound, kOtherEntry)
       .StaticField("UI", &A::UI, kOtherEntry)
-      .StaticField("WebRequest", &A::WebRequest, kOtherEntry)
+      .StaticField("WebRequest", &A::WebRequest, "the framework's web-request manager")
       .StaticField("Lua", &A::Lua, "the Lua host (LuaComponent)")
       .StaticField("UINative", &A::UINative, kOtherEntry)
       .StaticField("Timer", &A::Timer, "the timer component (TimerComponent)")
@@ -55,7 +56,8 @@ void RegisterRegistry(lua::Class<ClientApp>& cls) {
       .StaticField("PreLoad", &A::PreLoad, kOtherEntry)
       .StaticField("QualitySetting", &A::QualitySetting, kOtherEntry)
       .StaticField("SDK", &A::SDK, kOtherEntry)
-      .StaticField("CustomResource", &A::CustomResource, kOtherEntry);
+      .StaticField("CustomResource", &A::CustomResource,
+                   "downloads, web pictures and asset loads for scripts (CustomResourceComponent)");
 }
 }  // namespace
 

@@ -4,12 +4,14 @@
 #include "framework/component_types.h"
 #include "host/app/client_app.h"
 #include "host/luahost/lua_component.h"
+#include "host/services/services_component_types.h"
 #include "host/timers/timer_component.h"
 
 namespace hearth {
 
 void RegisterComponentTypes(engine::ComponentFactory& factory) {
   framework::RegisterComponentTypes(factory);
+  RegisterServicesComponentTypes(factory);
   factory.Register<TimerComponent>("TimerComponent");
   factory.Register<LuaComponent>("LuaComponent")
       .Field("m_UnloadUnusedAssetsInterval", &LuaComponent::m_UnloadUnusedAssetsInterval);

@@ -5,6 +5,7 @@
 #include "framework/base_component.h"
 #include "framework/event_component.h"
 #include "framework/reference_pool.h"
+#include "framework/resource_component.h"
 #include "host/app/asset_utility.h"
 #include "host/app/client_app.h"
 #include "host/app/lua_event_args.h"
@@ -61,15 +62,18 @@ const engine::Bytes* LuaComponent::GetLaunchScripts(const std::string& fn) const
 
 void LuaComponent::AddStoreLoader(const char* log_prefix, Lookup lookup) {
   if (!lua_) return;
-  lua_->AddLoader([this, log_prefix, lookup](const std::string& name) -> std::optional<engine::Bytes> {
-    engine().log().Info(log_prefix + name);
-    const engine::Bytes* bytes = (this->*lookup)(name);
-    if (bytes == nullptr) return std::nullopt;
-    return *bytes;
-  });
+  lua_->AddLoader(
+      [this, log_prefix, lookup](const std::string& name) -> std::optional<engine::Bytes> {
+        engine().log().Info(log_prefix + name);
+        const engine::Bytes* bytes = (this->*lookup)(name);
+        if (bytes == nullptr) return std::nullopt;
+        return *bytes;
+      });
 }
 
-void LuaComponent::InitLua() { AddStoreLoader(kLoaderLog, &LuaComponent::GetScripts); }
+void LuaComponent::InitLua() {
+  AddStoreLoader(kLoaderLog, &LuaComponent::GetScripts);
+}
 
 void LuaComponent::InitLaunchLua() {
   AddStoreLoader(kLaunchLoaderLog, &LuaComponent::GetLaunchScripts);
@@ -88,7 +92,9 @@ void LuaComponent::StartLua(const std::string& fileName) {
       lua_.get(), ScriptContract::kOnLogMessageReceived);
 }
 
-void LuaComponent::StartLaunchLua(const std::string& fileName) { Require(fileName); }
+void LuaComponent::StartLaunchLua(const std::string& fileName) {
+  Require(fileName);
+}
 
 void LuaComponent::Subscribe(std::int32_t EventID, const ScriptHandler& handler) {
   auto& list = eventPool[EventID];
@@ -142,7 +148,8 @@ void LuaComponent::Start() {
   auto& registry = framework::Components(engine());
   auto* base = registry.Get<framework::BaseComponent>();
   auto* bus = registry.Get<framework::EventComponent>();
-  if (base == nullptr || bus == nullptr) return;
+  auto* resource = registry.Get<framework::ResourceComponent>();
+  if (base == nullptr || bus == nullptr || resource == nullptr) return;
   m_EventComponent = engine::Handle<framework::EventComponent>(bus);
   dispatcher_ = framework::EventHandler(
       [this](engine::Object*, framework::GameEventArgs& args) { Dispatch(args); });

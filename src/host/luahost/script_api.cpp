@@ -1,5 +1,7 @@
 #include "host/luahost/script_api.h"
 
+#include "host/net/net_lua.h"
+#include "host/services/services_lua.h"
 #include "lua/platform/platform_api.h"
 #include "lua/state.h"
 
@@ -34,6 +36,8 @@ constexpr Registration kHostRegistrations[] = {
     &RegisterColorUtilityScript,
     &RegisterYieldHelperScript,
     &RegisterEngineExtensionScript,
+    &RegisterServicesScriptApi,
+    &RegisterNetScriptApi,
 };
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "framework/event_component.h"
 #include "framework/framework_component.h"
 #include "framework/localization_component.h"
+#include "framework/resource_component.h"
 #include "framework/procedure_component.h"
 #include "framework/setting_component.h"
 
@@ -39,6 +40,7 @@ constexpr KnownClass kKnownClasses[] = {
     Known<framework::BaseComponent>(),
     Known<framework::EventComponent>(),
     Known<framework::LocalizationComponent>(),
+    Known<framework::ResourceComponent>(),
     Known<framework::ProcedureComponent>(),
     Known<framework::SettingComponent>(),
     Known<framework::FrameworkComponent>(),

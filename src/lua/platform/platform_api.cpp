@@ -30,6 +30,7 @@ constexpr Registration kRegistrations[] = {
     &RegisterProcedures,
     &RegisterSettingComponent,
     &RegisterLocalizationComponent,
+    &RegisterResourceComponent,
 };
 }  // namespace
 

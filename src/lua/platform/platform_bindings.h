@@ -35,5 +35,6 @@ void RegisterEventComponent(State& state, engine::Engine& engine);
 void RegisterProcedures(State& state, engine::Engine& engine);
 void RegisterSettingComponent(State& state, engine::Engine& engine);
 void RegisterLocalizationComponent(State& state, engine::Engine& engine);
+void RegisterResourceComponent(State& state, engine::Engine& engine);
 
 }  // namespace hearth::lua::platform

@@ -45,7 +45,7 @@ TEST_F(ClientAppLuaTest, RegistryEntriesAreTheStartSceneComponents) {
     EXPECT_FALSE(Eval<bool>(std::string("return ClientApp.") + present + " == nil")) << present;
   }
   // The start scene of the fixture lacks these: their entries are nil.
-  for (const char* absent : {"DataNode", "UI", "SDK", "CustomResource"}) {
+  for (const char* absent : {"DataNode", "UI", "SDK"}) {
     EXPECT_TRUE(Eval<bool>(std::string("return ClientApp.") + absent + " == nil")) << absent;
   }
   // An entry of a component the host reaches by its framework type pushes that component.

@@ -1,0 +1,7 @@
+#include "host/net/bytes_packet.h"
+
+namespace hearth {
+
+void BytesPacket::Clear() {}
+
+}  // namespace hearth

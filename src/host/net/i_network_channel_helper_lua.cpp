@@ -1,0 +1,19 @@
+#include "framework/i_network_channel_helper.h"
+#include "host/net/net_lua.h"
+#include "lua/class.h"
+
+namespace hearth {
+
+void RegisterINetworkChannelHelperScript(lua::State& state, engine::Engine&) {
+  using framework::INetworkChannelHelper;
+  lua::Class<INetworkChannelHelper>(state, "INetworkChannelHelper",
+                                    "The frame layout a network channel is created with")
+      .Property("PacketHeaderLength", &INetworkChannelHelper::PacketHeaderLength,
+                "bytes of a frame header")
+      .Method("PrepareForConnecting", &INetworkChannelHelper::PrepareForConnecting,
+              "sets the channel's socket options before a connection attempt")
+      .Method("SendHeartBeat", &INetworkChannelHelper::SendHeartBeat,
+              "SendHeartBeat() -> true when a heartbeat went out");
+}
+
+}  // namespace hearth

@@ -1,0 +1,21 @@
+#include "framework/i_packet_handler.h"
+#include "framework/network_channel.h"
+#include "framework/packet.h"
+#include "host/net/net_lua.h"
+#include "lua/class.h"
+
+namespace hearth {
+
+void RegisterIPacketHandlerScript(lua::State& state, engine::Engine&) {
+  using framework::IPacketHandler;
+  lua::Class<IPacketHandler>(state, "IPacketHandler",
+                             "Receives the packets of one id on the main thread")
+      .Property("Id", &IPacketHandler::Id, "the packet id this handler receives")
+      .Method(
+          "Handle",
+          [](IPacketHandler& handler, framework::NetworkChannel* sender,
+             framework::Packet& packet) { handler.Handle(sender, packet); },
+          "Handle(sender, packet): handles one packet as if the channel `sender` received it");
+}
+
+}  // namespace hearth

@@ -1,0 +1,16 @@
+#include "framework/network_address.h"
+#include "host/net/net_lua.h"
+#include "lua/class.h"
+
+namespace hearth {
+
+void RegisterNetworkAddressScript(lua::State& state, engine::Engine&) {
+  using framework::NetworkAddress;
+  lua::Class<NetworkAddress>(state, "NetworkAddress", "The address family of a server address")
+      .Static("LiteralFamily", &NetworkAddress::LiteralFamily,
+              "LiteralFamily(address) -> AddressFamily of a literal IPv4/IPv6 address, or Unknown")
+      .Static("FamilyOf", &NetworkAddress::FamilyOf,
+              "FamilyOf(address) -> AddressFamily; resolves a host name (blocks for the lookup)");
+}
+
+}  // namespace hearth

@@ -1,0 +1,15 @@
+#include "framework/packet.h"
+#include "host/net/net_lua.h"
+#include "lua/class.h"
+
+namespace hearth {
+
+void RegisterPacketScript(lua::State& state, engine::Engine&) {
+  using framework::Packet;
+  lua::Class<Packet>(state, "Packet", "Base of network packets; Id picks the packet handlers")
+      .Property("Id", &Packet::Id, "the packet-type id handlers are registered for")
+      .Method(
+          "Clear", [](Packet& packet) { packet.Clear(); }, "resets the packet for reuse");
+}
+
+}  // namespace hearth

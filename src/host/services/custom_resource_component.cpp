@@ -1,0 +1,308 @@
+#include "host/services/custom_resource_component.h"
+
+#include <charconv>
+#include <filesystem>
+
+#include "engine/engine.h"
+#include "engine/files.h"
+#include "framework/base_component.h"
+#include "framework/resource_component.h"
+#include "framework/resume_writer.h"
+#include "framework/texture.h"
+#include "framework/writable_path.h"
+#include "host/app/client_app.h"
+
+namespace hearth {
+
+namespace {
+constexpr const char* kNoResourceManager = "LoadAsset: no resource manager";
+constexpr const char* kCannotRead = "LoadAsset: cannot read ";
+constexpr const char* kNoContentLength = "no usable Content-Length in the answer to HEAD ";
+constexpr const char* kEndedShort = "the transfer ended with ";
+constexpr const char* kEndedShortOf = " of ";
+constexpr const char* kEndedShortBytes = " bytes";
+constexpr const char* kStopped = "stopped";
+constexpr std::size_t kMaxImageBytes = 32 * 1024 * 1024;
+
+std::chrono::milliseconds Milliseconds(float seconds) {
+  return std::chrono::milliseconds(static_cast<std::int64_t>(seconds * 1000.0f));
+}
+
+std::optional<std::uint64_t> ParseLength(const std::optional<std::string>& text) {
+  if (!text || text->empty()) return std::nullopt;
+  std::uint64_t value = 0;
+  const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
+  if (error != std::errc() || end != text->data() + text->size()) return std::nullopt;
+  return value;
+}
+}  // namespace
+
+// One DownLoadFile in progress: its order and callbacks, the partial file and its transfer.
+struct CustomResourceComponent::Download {
+  Download(DownloadUnit order, DownloadProgress progress, DownloadComplete complete)
+      : unit(std::move(order)), callback(std::move(progress)), done(std::move(complete)) {}
+
+  DownloadUnit unit;
+  DownloadProgress callback;
+  DownloadComplete done;
+  std::filesystem::path save;
+  framework::ResumeWriter writer;
+  std::unique_ptr<framework::HttpTransfer> transfer;
+  std::uint64_t total = 0;
+  std::uint64_t reported = 0;
+  bool complete = false;
+  std::optional<std::string> error;
+
+  void Progress(std::uint64_t held, std::uint64_t of) const {
+    if (callback) callback(static_cast<std::int64_t>(held), static_cast<std::int64_t>(of));
+  }
+};
+
+CustomResourceComponent::CustomResourceComponent(engine::SceneObject& owner)
+    : FrameworkComponent(owner) {}
+
+CustomResourceComponent::~CustomResourceComponent() = default;
+
+void CustomResourceComponent::Start() {
+  if (auto* base = framework::GetComponent<framework::BaseComponent>(engine()); base != nullptr) {
+    m_EditorResourceMode = base->EditorResourceMode();
+  }
+}
+
+void CustomResourceComponent::Update() {
+  client_.Pump();
+}
+
+void CustomResourceComponent::OnDestroy() {
+  engine().routines().StopAll(*this);
+}
+
+framework::HttpRequest CustomResourceComponent::Request(const std::string& url,
+                                                        framework::HttpMethod method) const {
+  framework::HttpRequest request;
+  request.url = url;
+  request.method = method;
+  request.stall_timeout = Milliseconds(m_Timeout);
+  return request;
+}
+
+// LoadAsset / LoadBytes ------------------------------------------------------------------
+
+void CustomResourceComponent::LoadAsset(const std::string& assetName,
+                                        const std::optional<std::string>& fileUri,
+                                        LoadBytesCallbacksPtr loadBytesCallback) {
+  framework::ResourceComponent* resource = ClientApp::Resource.Get();
+  if (resource == nullptr) throw engine::FileError(kNoResourceManager);
+  const std::string folder =
+      fileUri.value_or("").empty() ? resource->ReadOnlyPath() : resource->ReadWritePath();
+  // The name comes from scripts: it may not climb out of the resource folder.
+  const std::string path = engine::JoinInside(folder, assetName).string();
+  if (!m_EditorResourceMode) {
+    LoadBytes(framework::ResourceComponent::GetRemotePath(path), std::move(loadBytesCallback));
+    return;
+  }
+  const std::string regular = framework::ResourceComponent::GetRegularPath(path);
+  const auto bytes = engine::ReadFileBytes(regular);
+  if (!bytes) throw engine::FileError(kCannotRead + regular);
+  if (loadBytesCallback && loadBytesCallback->LoadBytesSuccess()) {
+    loadBytesCallback->LoadBytesSuccess()(regular, *bytes, 0.0f, std::any());
+  }
+}
+
+void CustomResourceComponent::LoadBytes(const std::string& fileUri,
+                                        LoadBytesCallbacksPtr loadBytesCallback) {
+  engine().routines().Start(*this, LoadBytesRoutine(fileUri, std::move(loadBytesCallback)));
+}
+
+engine::Routine CustomResourceComponent::LoadBytesRoutine(std::string fileUri,
+                                                          LoadBytesCallbacksPtr callbacks) {
+  auto transfer = client_.Start(Request(fileUri, framework::HttpMethod::Get));
+  while (!transfer->finished()) co_yield nullptr;
+  const engine::Bytes bytes = transfer->TakeBody();
+  std::any error;
+  if (!transfer->error().empty()) error = transfer->error();
+  transfer.reset();
+  if (callbacks && callbacks->LoadBytesSuccess()) {
+    callbacks->LoadBytesSuccess()(fileUri, bytes, 0.0f, error);
+  }
+}
+
+// DownLoadFile ---------------------------------------------------------------------------
+
+void CustomResourceComponent::DownLoadFile(const DownloadUnit& downUnit, DownloadProgress callback,
+                                           DownloadComplete downLoadCallback) {
+  isDone_ = false;
+  engine().routines().Start(
+      *this, DownloadRoutine(downUnit, std::move(callback), std::move(downLoadCallback)));
+}
+
+void CustomResourceComponent::SetProgress(std::uint64_t held, std::uint64_t total) {
+  progress_ = held >= total ? 100 : static_cast<std::int64_t>(held / total);
+}
+
+engine::Routine CustomResourceComponent::DownloadRoutine(DownloadUnit unit,
+                                                         DownloadProgress callback,
+                                                         DownloadComplete done) {
+  Download d(std::move(unit), std::move(callback), std::move(done));
+  if (!ResolveSavePath(d)) {
+    Report(d);
+    co_return;
+  }
+
+  auto head = client_.Start(Request(d.unit.downUrl, framework::HttpMethod::Head));
+  while (!head->finished()) co_yield nullptr;
+  const bool sized = TakeTotal(d, *head);
+  head.reset();
+  if (!sized || !OpenPartial(d)) {
+    Report(d);
+    co_return;
+  }
+
+  if (d.complete) {
+    progress_ = 100;
+    d.Progress(d.writer.held(), d.total);
+  } else {
+    StartTransfer(d);
+    while (!isStop) {
+      co_yield nullptr;
+      ReportProgress(d);
+      if (d.transfer->finished()) break;
+    }
+    EndTransfer(d);
+  }
+  MoveIntoPlace(d);
+  Report(d);
+  co_yield nullptr;
+}
+
+bool CustomResourceComponent::ResolveSavePath(Download& d) const {
+  try {
+    d.save = framework::ResolveWritablePath(engine().application(), d.unit.savePath);
+    return true;
+  } catch (const engine::FileError& refused) {
+    d.error = refused.what();
+    return false;
+  }
+}
+
+bool CustomResourceComponent::TakeTotal(Download& d, framework::HttpTransfer& head) const {
+  if (!head.succeeded()) {
+    d.error = head.error();
+    return false;
+  }
+  const auto total = ParseLength(head.header("Content-Length"));
+  if (!total) {
+    d.error = kNoContentLength + head.url();
+    return false;
+  }
+  d.total = *total;
+  return true;
+}
+
+bool CustomResourceComponent::OpenPartial(Download& d) const {
+  framework::PartialFile& file = d.writer.file();
+  if (!d.writer.Open(d.save.string() + kPartialSuffix) ||
+      // A partial file longer than the remote one is not a start of it.
+      (file.length() > d.total && !file.Truncate())) {
+    d.error = file.error();
+    return false;
+  }
+  d.complete = file.length() == d.total;
+  d.reported = file.length();
+  return true;
+}
+
+void CustomResourceComponent::StartTransfer(Download& d) {
+  framework::HttpRequest request = Request(d.unit.downUrl, framework::HttpMethod::Get);
+  // The end is the total itself, one past the last byte; servers clamp it.
+  request.range = std::to_string(d.writer.held()) + "-" + std::to_string(d.total);
+  d.writer.set_limit(d.total);
+  d.transfer = client_.Start(std::move(request), [&d](framework::HttpTransfer& transfer,
+                                                      std::span<const std::uint8_t> piece) {
+    return d.writer.Take(transfer, piece);
+  });
+}
+
+void CustomResourceComponent::ReportProgress(Download& d) {
+  d.writer.TakeArrived();
+  const std::uint64_t held = d.writer.held();
+  if (held == d.reported) return;
+  d.reported = held;
+  SetProgress(held, d.total);
+  d.Progress(held, d.total);
+}
+
+// A stopped transfer ends without an error of its own; one that finished short of the total
+// ends with the reason, instead of waiting for a Stop that may never come.
+void CustomResourceComponent::EndTransfer(Download& d) {
+  if (!d.transfer->finished()) {
+    d.transfer->Cancel(kStopped);
+    d.transfer.reset();
+    return;
+  }
+  const std::string outcome = d.writer.Outcome(*d.transfer);
+  d.transfer.reset();
+  const std::uint64_t held = d.writer.held();
+  if (!outcome.empty()) {
+    d.error = outcome;
+  } else if (d.writer.complete_already()) {
+    // The server holds exactly what we hold: that is the whole file.
+    d.complete = true;
+    progress_ = 100;
+    d.Progress(held, held);
+  } else if (held == d.total) {
+    d.complete = true;
+  } else {
+    d.error = kEndedShort + std::to_string(held) + kEndedShortOf + std::to_string(d.total) +
+              kEndedShortBytes;
+  }
+}
+
+// Completeness is this download's own: `progress` may still say 100 from an earlier one.
+void CustomResourceComponent::MoveIntoPlace(Download& d) {
+  framework::PartialFile& file = d.writer.file();
+  file.Close();
+  if (!d.complete) return;
+  std::error_code ignored;
+  std::filesystem::remove(d.save, ignored);
+  if (file.MoveInto(d.save)) {
+    isDone_ = true;
+  } else {
+    d.error = file.error();
+  }
+}
+
+void CustomResourceComponent::Report(Download& d) const {
+  if (d.done) d.done(isDone_, d.error);
+}
+
+// GetImageByWebRequest -------------------------------------------------------------------
+
+void CustomResourceComponent::GetImageByWebRequest(std::shared_ptr<framework::ImageLoader> _obj,
+                                                   const std::string& _url) {
+  engine().routines().Start(*this, ImageRoutine(std::move(_obj), _url));
+}
+
+engine::Routine CustomResourceComponent::ImageRoutine(
+    std::shared_ptr<framework::ImageLoader> loader, std::string url) {
+  framework::HttpRequest request = Request(url, framework::HttpMethod::Get);
+  request.max_body_bytes = kMaxImageBytes;
+  auto transfer = client_.Start(std::move(request));
+  while (!transfer->finished()) co_yield nullptr;
+  if (!transfer->succeeded()) {
+    engine().log().Info(transfer->error());
+    co_return;
+  }
+  const engine::Bytes png = transfer->TakeBody();
+  transfer.reset();
+  try {
+    auto texture =
+        std::make_shared<const framework::Texture>(framework::Texture::DecodePng(png, url));
+    // The loader's previous texture goes with its last holder; nothing else keeps it.
+    if (loader) loader->SetTexture(std::move(texture));
+  } catch (const framework::TextureError& bad) {
+    engine().log().Info(bad.what());
+  }
+}
+
+}  // namespace hearth

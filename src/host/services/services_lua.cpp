@@ -1,0 +1,21 @@
+#include "host/services/services_lua.h"
+
+namespace hearth {
+
+namespace {
+using Registration = void (*)(lua::State&, engine::Engine&);
+
+constexpr Registration kServicesRegistrations[] = {
+    &RegisterWebRequestComponentScript,     &RegisterWebRequestEventArgsScript,
+    &RegisterDownloadComponentScript,       &RegisterDownloadEventArgsScript,
+    &RegisterLoadBytesCallbacksScript,      &RegisterImageLoaderScript,
+    &RegisterWebRequestEventScript,         &RegisterWebRequestEventRegisterScript,
+    &RegisterCustomResourceComponentScript,
+};
+}  // namespace
+
+void RegisterServicesScriptApi(lua::State& state, engine::Engine& engine) {
+  for (Registration registration : kServicesRegistrations) registration(state, engine);
+}
+
+}  // namespace hearth

@@ -1,0 +1,44 @@
+#include <any>
+#include <string>
+
+#include "engine/bytes.h"
+#include "framework/web_request_component.h"
+#include "host/services/services_lua.h"
+#include "lua/class.h"
+
+namespace hearth {
+
+void RegisterWebRequestComponentScript(lua::State& state, engine::Engine&) {
+  using T = framework::WebRequestComponent;
+  lua::Class<T>(state, "WebRequestComponent",
+                "The web-request manager: queued GET and POST requests whose start, success and "
+                "failure are fired on the event bus with the caller's user data")
+      .Base<framework::FrameworkComponent>()
+      .Property("Timeout", &T::Timeout, &T::SetTimeout,
+                "seconds a request may take in all; 0: no limit")
+      .Property("WaitingCount", &T::waiting_count, "requests waiting for a free slot")
+      .Property("RunningCount", &T::running_count, "requests under way")
+      .Method(
+          "AddWebRequest",
+          [](T& manager, const std::string& uri) { return manager.AddWebRequest(uri); },
+          "AddWebRequest(uri) -> serial id of a GET")
+      .Method(
+          "AddWebRequest",
+          [](T& manager, const std::string& uri, std::any userData) {
+            return manager.AddWebRequest(uri, std::move(userData));
+          },
+          "AddWebRequest(uri, userData) -> serial id of a GET; the events carry userData (a "
+          "WebRequestEvent gets its callbacks called)")
+      .Method(
+          "AddWebRequest",
+          [](T& manager, const std::string& uri, const engine::Bytes& postData, std::any userData) {
+            return manager.AddWebRequest(uri, postData, std::move(userData));
+          },
+          "AddWebRequest(uri, postData, userData) -> serial id of a POST of the string postData")
+      .Method("RemoveWebRequest", &T::RemoveWebRequest,
+              "RemoveWebRequest(serialId): drops it without further events; false when unknown")
+      .Method("RemoveAllWebRequests", &T::RemoveAllWebRequests,
+              "drops every request; returns how many");
+}
+
+}  // namespace hearth

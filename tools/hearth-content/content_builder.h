@@ -1,0 +1,65 @@
+#pragma once
+// The content build: from a game's source tree and a build config it writes the package-mode
+// folder, the editor-mode view and the content server's folder (version files, signed version
+// list, content-addressed packs), with game scripts encrypted into script containers and the
+// preload list generated. Files whose content did not change are left alone.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "hearth-content/build_config.h"
+
+namespace hearth::tools {
+
+struct BuildReport {
+  int assets = 0;
+  int scripts_encrypted = 0;
+  int preloaded = 0;
+  int packs = 0;
+  int packs_written = 0;         // new pack files in the server folder
+  int packs_unchanged = 0;       // already there from an earlier build
+  int packs_removed = 0;         // stale packs deleted from the package folder
+  std::int64_t asset_bytes = 0;  // original bytes of all assets
+  std::int64_t pack_bytes = 0;   // bytes of all packs
+  std::int64_t bytes_written = 0;
+  int internal_resource_version = 0;
+  std::vector<std::string> version_files;
+  std::vector<std::string> written_packs;  // file names, for the curious and for tests
+  std::string public_key_hex;
+  bool ignored_hand_written_list = false;  // the source tree had its own prefilelist.bytes
+
+  std::string ToText() const;
+};
+
+class ContentBuilder {
+ public:
+  static constexpr const char* kPackageFolder = "package";
+  static constexpr const char* kEditorFolder = "editor";
+  static constexpr const char* kServerFolder = "server";
+
+  ContentBuilder(std::filesystem::path source, BuildConfig config, std::filesystem::path output);
+  // Throws BuildError (missing or unreadable inputs, bad names, unusable key) before it writes
+  // anything it would have to take back.
+  BuildReport Build();
+
+ private:
+  struct Shipped;
+  struct PackOut;
+  std::vector<Shipped> ReadAssets();
+  std::vector<PackOut> MakePacks(const std::vector<Shipped>& assets) const;
+  int ResourceVersion(const std::vector<PackOut>& packs) const;
+  void WritePackage(const std::vector<PackOut>& packs, const std::string& signed_list,
+                    BuildReport& r) const;
+  void WriteEditorView(const std::vector<Shipped>& assets, BuildReport& r) const;
+  void WriteServer(const std::vector<PackOut>& packs, const std::string& signed_list, int version,
+                   BuildReport& r) const;
+
+  std::filesystem::path source_;
+  BuildConfig config_;
+  std::filesystem::path output_;
+  std::string private_key_;
+  int preloaded_ = 0;
+};
+
+}  // namespace hearth::tools

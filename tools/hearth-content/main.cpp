@@ -1,0 +1,51 @@
+// hearth-content: builds a game's content (package folder, editor view, server folder) from its
+// source tree and a build config, and makes the key pair that signs version lists.
+#include <CLI/CLI.hpp>
+#include <iostream>
+
+#include "hearth-content/build_config.h"
+#include "hearth-content/content_builder.h"
+#include "hearth-content/key_file.h"
+
+namespace {
+constexpr const char* kDescription = "Build Hearth game content and sign its version list";
+constexpr const char* kFailed = "hearth-content: ";
+constexpr const char* kPublicKey = "public key (put it in m_VersionListPublicKey): ";
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{kDescription, "hearth-content"};
+  app.require_subcommand(1);
+
+  CLI::App* build = app.add_subcommand("build", "Build the package, editor and server folders");
+  std::string source, config, out;
+  build->add_option("--source", source, "Game source tree (holds Assets/Game/BuildResources)")
+      ->required();
+  build->add_option("--config", config, "Build config (JSON)")->required();
+  build->add_option("--out", out, "Output folder")->required();
+
+  CLI::App* keygen = app.add_subcommand("keygen", "Make an Ed25519 key pair for signing");
+  std::string key_file;
+  bool force = false;
+  keygen
+      ->add_option("--out", key_file,
+                   "Private key file to write (the public key goes to <file>.pub)")
+      ->required();
+  keygen->add_flag("--force", force, "Replace an existing key file");
+
+  CLI11_PARSE(app, argc, argv);
+  try {
+    if (build->parsed()) {
+      const hearth::tools::BuildConfig c = hearth::tools::BuildConfig::Load(config);
+      const hearth::tools::BuildReport report =
+          hearth::tools::ContentBuilder(source, c, out).Build();
+      std::cout << report.ToText();
+    } else {
+      std::cout << kPublicKey << hearth::tools::KeyFile::Generate(key_file, force) << "\n";
+    }
+  } catch (const std::exception& e) {
+    std::cerr << kFailed << e.what() << "\n";
+    return 1;
+  }
+  return 0;
+}
