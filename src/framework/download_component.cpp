@@ -49,36 +49,18 @@ DownloadComponent::~DownloadComponent() = default;
 int DownloadComponent::AddDownload(const std::string& downloadPath, const std::string& downloadUri,
                                    std::any userData) {
   auto task = std::make_unique<Task>();
-  task->serial_id = ++next_serial_id_;
   task->path = downloadPath;
   task->uri = downloadUri;
   task->user_data = std::move(userData);
-  waiting_.push_back(std::move(task));
-  return next_serial_id_;
+  return tasks_.Add(std::move(task));
 }
 
 bool DownloadComponent::RemoveDownload(int serialId) {
-  auto matches = [serialId](const std::unique_ptr<Task>& task) {
-    return task->serial_id == serialId;
-  };
-  if (auto found = std::find_if(waiting_.begin(), waiting_.end(), matches);
-      found != waiting_.end()) {
-    waiting_.erase(found);
-    return true;
-  }
-  if (auto found = std::find_if(running_.begin(), running_.end(), matches);
-      found != running_.end()) {
-    running_.erase(found);
-    return true;
-  }
-  return false;
+  return tasks_.Remove(serialId);
 }
 
 int DownloadComponent::RemoveAllDownloads() {
-  const int count = waiting_count() + running_count();
-  waiting_.clear();
-  running_.clear();
-  return count;
+  return tasks_.RemoveAll();
 }
 
 float DownloadComponent::CurrentSpeed() {
@@ -100,14 +82,14 @@ void DownloadComponent::OnDestroy() {
 
 void DownloadComponent::StartWaiting() {
   const std::size_t limit = static_cast<std::size_t>(std::max(1, m_MaxConcurrentDownloads));
-  while (running_.size() < limit && !waiting_.empty()) {
-    std::unique_ptr<Task> task = std::move(waiting_.front());
-    waiting_.pop_front();
+  while (tasks_.running.size() < limit && !tasks_.waiting.empty()) {
+    std::unique_ptr<Task> task = std::move(tasks_.waiting.front());
+    tasks_.waiting.pop_front();
     if (!Start(*task)) {
       ReportFailure(*task, task->writer.error());
       continue;
     }
-    running_.push_back(std::move(task));
+    tasks_.running.push_back(std::move(task));
   }
 }
 
@@ -132,7 +114,7 @@ bool DownloadComponent::Start(Task& task) {
 
 void DownloadComponent::ReportProgress() {
   const auto now = DownloadSpeedMeter::Clock::now();
-  for (auto& task : running_) {
+  for (auto& task : tasks_.running) {
     const std::uint64_t arrived = task->writer.TakeArrived();
     if (arrived == 0) continue;
     meter_.Record(arrived, now);
@@ -146,11 +128,11 @@ void DownloadComponent::ReportProgress() {
 }
 
 void DownloadComponent::ReportFinished() {
-  auto finished = std::stable_partition(running_.begin(), running_.end(), [](const auto& task) {
-    return !task->transfer->finished();
-  });
-  for (auto it = finished; it != running_.end(); ++it) Finish(**it);
-  running_.erase(finished, running_.end());
+  auto finished =
+      std::stable_partition(tasks_.running.begin(), tasks_.running.end(),
+                            [](const auto& task) { return !task->transfer->finished(); });
+  for (auto it = finished; it != tasks_.running.end(); ++it) Finish(**it);
+  tasks_.running.erase(finished, tasks_.running.end());
 }
 
 void DownloadComponent::Finish(Task& task) {

@@ -14,6 +14,7 @@
 
 #include "framework/download_speed_meter.h"
 #include "framework/framework_component.h"
+#include "framework/task_queue.h"
 #include "framework/http_client.h"
 
 namespace hearth::framework {
@@ -40,8 +41,8 @@ class DownloadComponent final : public FrameworkComponent {
 
   // Bytes per second received by all downloads within the last speed window.
   float CurrentSpeed();
-  int waiting_count() const { return static_cast<int>(waiting_.size()); }
-  int running_count() const { return static_cast<int>(running_.size()); }
+  int waiting_count() const { return tasks_.waiting_count(); }
+  int running_count() const { return tasks_.running_count(); }
 
   void Update() override;
   void OnDestroy() override;
@@ -58,9 +59,7 @@ class DownloadComponent final : public FrameworkComponent {
   // Declared before the tasks: their transfers leave it before it goes.
   HttpClient client_;
   DownloadSpeedMeter meter_;
-  std::deque<std::unique_ptr<Task>> waiting_;
-  std::vector<std::unique_ptr<Task>> running_;
-  int next_serial_id_ = 0;
+  TaskQueue<Task> tasks_;
 };
 
 }  // namespace hearth::framework

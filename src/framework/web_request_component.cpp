@@ -45,36 +45,18 @@ int WebRequestComponent::AddWebRequest(const std::string& webRequestUri, engine:
 int WebRequestComponent::Queue(const std::string& uri, std::optional<engine::Bytes> postData,
                                std::any userData) {
   auto task = std::make_unique<Task>();
-  task->serial_id = ++next_serial_id_;
   task->uri = uri;
   task->post_data = std::move(postData);
   task->user_data = std::move(userData);
-  waiting_.push_back(std::move(task));
-  return next_serial_id_;
+  return tasks_.Add(std::move(task));
 }
 
 bool WebRequestComponent::RemoveWebRequest(int serialId) {
-  auto matches = [serialId](const std::unique_ptr<Task>& task) {
-    return task->serial_id == serialId;
-  };
-  if (auto found = std::find_if(waiting_.begin(), waiting_.end(), matches);
-      found != waiting_.end()) {
-    waiting_.erase(found);
-    return true;
-  }
-  if (auto found = std::find_if(running_.begin(), running_.end(), matches);
-      found != running_.end()) {
-    running_.erase(found);
-    return true;
-  }
-  return false;
+  return tasks_.Remove(serialId);
 }
 
 int WebRequestComponent::RemoveAllWebRequests() {
-  const int count = waiting_count() + running_count();
-  waiting_.clear();
-  running_.clear();
-  return count;
+  return tasks_.RemoveAll();
 }
 
 void WebRequestComponent::Update() {
@@ -89,10 +71,10 @@ void WebRequestComponent::OnDestroy() {
 
 void WebRequestComponent::StartWaiting() {
   const std::size_t limit = static_cast<std::size_t>(std::max(1, m_MaxConcurrentRequests));
-  while (running_.size() < limit && !waiting_.empty()) {
-    running_.push_back(std::move(waiting_.front()));
-    waiting_.pop_front();
-    Start(*running_.back());
+  while (tasks_.running.size() < limit && !tasks_.waiting.empty()) {
+    tasks_.running.push_back(std::move(tasks_.waiting.front()));
+    tasks_.waiting.pop_front();
+    Start(*tasks_.running.back());
   }
 }
 
@@ -113,11 +95,11 @@ void WebRequestComponent::Start(Task& task) {
 
 void WebRequestComponent::ReportFinished() {
   // Reported in start order; a handler cannot reach into this list before the bus dispatches.
-  auto finished = std::stable_partition(running_.begin(), running_.end(), [](const auto& task) {
-    return !task->transfer->finished();
-  });
-  for (auto it = finished; it != running_.end(); ++it) Report(**it);
-  running_.erase(finished, running_.end());
+  auto finished =
+      std::stable_partition(tasks_.running.begin(), tasks_.running.end(),
+                            [](const auto& task) { return !task->transfer->finished(); });
+  for (auto it = finished; it != tasks_.running.end(); ++it) Report(**it);
+  tasks_.running.erase(finished, tasks_.running.end());
 }
 
 void WebRequestComponent::Report(Task& task) {

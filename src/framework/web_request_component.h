@@ -14,6 +14,7 @@
 
 #include "engine/bytes.h"
 #include "framework/framework_component.h"
+#include "framework/task_queue.h"
 #include "framework/http_client.h"
 
 namespace hearth::framework {
@@ -40,8 +41,8 @@ class WebRequestComponent final : public FrameworkComponent {
   bool RemoveWebRequest(int serialId);
   int RemoveAllWebRequests();
 
-  int waiting_count() const { return static_cast<int>(waiting_.size()); }
-  int running_count() const { return static_cast<int>(running_.size()); }
+  int waiting_count() const { return tasks_.waiting_count(); }
+  int running_count() const { return tasks_.running_count(); }
 
   void Update() override;
   void OnDestroy() override;
@@ -62,9 +63,7 @@ class WebRequestComponent final : public FrameworkComponent {
 
   // Declared before the tasks: their transfers leave it before it goes.
   HttpClient client_;
-  std::deque<std::unique_ptr<Task>> waiting_;
-  std::vector<std::unique_ptr<Task>> running_;
-  int next_serial_id_ = 0;
+  TaskQueue<Task> tasks_;
 };
 
 }  // namespace hearth::framework
