@@ -14,6 +14,7 @@
 #include "framework/setting_component.h"
 #include "host/app/asset_utility.h"
 #include "host/luahost/lua_component.h"
+#include "host/services/localization_helper.h"
 #include "host/scenes/scene_extension.h"
 #include "host/timers/timer_component.h"
 
@@ -208,6 +209,10 @@ void ClientApp::Start() {
   runPlatform = engine().application().platform_name();
   setDesignContentScale(engine().screen());
   FillRegistry(engine());
+  // The localization manager parses dictionaries with the game's own format.
+  if (auto* localization = Localization.Get(); localization != nullptr && !localization->helper()) {
+    localization->SetHelper(std::make_shared<LocalizationHelper>());
+  }
 }
 
 }  // namespace hearth

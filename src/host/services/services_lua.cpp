@@ -6,11 +6,21 @@ namespace {
 using Registration = void (*)(lua::State&, engine::Engine&);
 
 constexpr Registration kServicesRegistrations[] = {
-    &RegisterWebRequestComponentScript,     &RegisterWebRequestEventArgsScript,
-    &RegisterDownloadComponentScript,       &RegisterDownloadEventArgsScript,
-    &RegisterLoadBytesCallbacksScript,      &RegisterImageLoaderScript,
-    &RegisterWebRequestEventScript,         &RegisterWebRequestEventRegisterScript,
+    &RegisterWebRequestComponentScript,
+    &RegisterWebRequestEventArgsScript,
+    &RegisterDownloadComponentScript,
+    &RegisterDownloadEventArgsScript,
+    &RegisterLoadBytesCallbacksScript,
+    &RegisterImageLoaderScript,
+    &RegisterWebRequestEventScript,
+    &RegisterWebRequestEventRegisterScript,
     &RegisterCustomResourceComponentScript,
+    &RegisterLocalizationManagerScript,
+    &RegisterLocalizationHelperScript,
+    &RegisterLocalizationDataScript,
+    &RegisterStringInfosScript,
+    &RegisterStringItemScript,
+    &RegisterXMLUtilityScript,
 };
 }  // namespace
 

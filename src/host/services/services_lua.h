@@ -1,8 +1,10 @@
 #pragma once
 // The content services as the scripts see them: the framework's web-request and download
 // managers with their events, the load-bytes callbacks and image loaders, WebRequestEvent,
-// WebRequestEventRegister and CustomResourceComponent. Each class is registered by the function
-// in the *_lua.cpp beside it (the framework's classes here, since the framework knows no Lua).
+// WebRequestEventRegister, CustomResourceComponent, the localization manager's dictionary with
+// LocalizationHelper, LocalizationData, StringInfos, StringItem and XMLUtility. Each class is
+// registered by the function in the *_lua.cpp beside it (the framework's classes here, since the
+// framework knows no Lua).
 #include "lua/fwd.h"
 
 namespace hearth {
@@ -23,5 +25,11 @@ void RegisterImageLoaderScript(lua::State& state, engine::Engine& engine);
 void RegisterWebRequestEventScript(lua::State& state, engine::Engine& engine);
 void RegisterWebRequestEventRegisterScript(lua::State& state, engine::Engine& engine);
 void RegisterCustomResourceComponentScript(lua::State& state, engine::Engine& engine);
+void RegisterLocalizationManagerScript(lua::State& state, engine::Engine& engine);
+void RegisterLocalizationHelperScript(lua::State& state, engine::Engine& engine);
+void RegisterLocalizationDataScript(lua::State& state, engine::Engine& engine);
+void RegisterStringInfosScript(lua::State& state, engine::Engine& engine);
+void RegisterStringItemScript(lua::State& state, engine::Engine& engine);
+void RegisterXMLUtilityScript(lua::State& state, engine::Engine& engine);
 
 }  // namespace hearth

@@ -1,0 +1,71 @@
+// The dictionary operations of the framework's localization manager, added to the script face
+// its platform registration gives it (language and system language).
+#include <any>
+#include <string>
+#include <vector>
+
+#include "framework/localization_component.h"
+#include "host/services/services_lua.h"
+#include "lua/class.h"
+
+namespace hearth {
+
+namespace {
+using M = framework::LocalizationComponent;
+
+std::string Get(const M& m, const std::string& key, std::vector<std::string> args) {
+  return m.GetString(key, args);
+}
+}  // namespace
+
+void RegisterLocalizationManagerScript(lua::State& state, engine::Engine&) {
+  constexpr const char* kGetString =
+      "GetString(key, ...): the text with {0}, {1}... filled from the arguments (or one array "
+      "of them); \"<NoKey>key\" for an unknown key, \"<Error>key,text\" for a malformed text";
+  lua::Class<M>(state, "LocalizationComponent")
+      .Property("DictionaryCount", &M::DictionaryCount, "entries in the dictionary")
+      .Method("HasRawString", &M::HasRawString, "HasRawString(key)")
+      .Method("GetRawString", &M::GetRawString,
+              "GetRawString(key): the stored text, or \"<NoKey>key\"")
+      .Method(
+          "GetString", [](const M& m, const std::string& key) { return Get(m, key, {}); },
+          kGetString)
+      .Method("GetString", &Get, kGetString)
+      .Method(
+          "GetString",
+          [](const M& m, const std::string& key, const std::string& a) { return Get(m, key, {a}); },
+          kGetString)
+      .Method(
+          "GetString",
+          [](const M& m, const std::string& key, const std::string& a, const std::string& b) {
+            return Get(m, key, {a, b});
+          },
+          kGetString)
+      .Method(
+          "GetString",
+          [](const M& m, const std::string& key, const std::string& a, const std::string& b,
+             const std::string& c) {
+            return Get(m, key, {a, b, c});
+          },
+          kGetString)
+      .Method("AddRawString", &M::AddRawString,
+              "AddRawString(key, value): false when the key is already there")
+      .Method("RemoveRawString", &M::RemoveRawString, "RemoveRawString(key)")
+      .Method("RemoveAllRawStrings", &M::RemoveAllRawStrings, "RemoveAllRawStrings()")
+      .Method(
+          "ParseData",
+          [](M& m, const std::string& text, std::any userData) {
+            return m.ParseData(text, userData);
+          },
+          "ParseData(text, userData): parses dictionary text through the helper")
+      .Method(
+          "ReadData",
+          [](M& m, const std::string& assetName, M::ReadDataSuccess success,
+             M::ReadDataFailure failure, std::any userData) {
+            m.ReadData(assetName, std::move(success), std::move(failure), std::move(userData));
+          },
+          "ReadData(assetName, success(assetName, duration, userData), failure(assetName, "
+          "error, userData), userData): loads and parses a dictionary asset on a later frame");
+}
+
+}  // namespace hearth

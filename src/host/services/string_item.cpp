@@ -1,0 +1,1 @@
+#include "host/services/string_item.h"
