@@ -1,0 +1,333 @@
+#include "uikit/package_parser.h"
+
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+
+#include <array>
+#include <set>
+#include <utility>
+
+#include "uikit/package_error.h"
+
+namespace hearth::uikit {
+namespace {
+
+using Value = rapidjson::Value;
+
+constexpr std::string_view kNotJson = "is not valid JSON";
+constexpr std::string_view kExpectedObject = "expected an object";
+constexpr std::string_view kExpectedArray = "expected an array";
+constexpr std::string_view kExpectedString = "expected a string";
+constexpr std::string_view kExpectedNonEmpty = "expected a non-empty string";
+constexpr std::string_view kExpectedNumber = "expected a number";
+constexpr std::string_view kExpectedInteger = "expected an integer";
+constexpr std::string_view kExpectedBool = "expected true or false";
+constexpr std::string_view kExpectedColor = "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"";
+constexpr std::string_view kUnknownType = "unknown object type";
+constexpr std::string_view kUnknownItem = "names no item of this package";
+constexpr std::string_view kDuplicateId = "repeats an item id";
+constexpr std::string_view kTooDeep = "nests objects too deeply";
+constexpr std::string_view kFileNeeded = "an image item needs a file";
+constexpr std::string_view kTypeOrSource = "needs a type or a src";
+constexpr std::string_view kContainsItself = "contains its own item through src";
+
+constexpr std::array<std::pair<std::string_view, ObjectKind>, 8> kKinds{{
+    {"component", ObjectKind::Component},
+    {"button", ObjectKind::Button},
+    {"text", ObjectKind::Text},
+    {"progress", ObjectKind::Progress},
+    {"loader", ObjectKind::Loader},
+    {"image", ObjectKind::Image},
+    {"graph", ObjectKind::Graph},
+    {"list", ObjectKind::List},
+}};
+
+// Walks the document keeping the source name for messages.
+class Reader {
+ public:
+  explicit Reader(std::string source) : source_(std::move(source)) {}
+
+  [[noreturn]] void Fail(const std::string& field, std::string_view problem) const {
+    throw PackageError("UI package " + source_ + ": " + field + ": " + std::string(problem));
+  }
+
+  const Value* Member(const Value& object, const char* key) const {
+    auto it = object.FindMember(key);
+    return it == object.MemberEnd() ? nullptr : &it->value;
+  }
+
+  std::string String(const Value& object, const char* key, const std::string& path, bool required,
+                     bool non_empty = false) const {
+    const Value* value = Member(object, key);
+    if (value == nullptr) {
+      if (required) Fail(path + key, non_empty ? kExpectedNonEmpty : kExpectedString);
+      return {};
+    }
+    if (!value->IsString()) Fail(path + key, kExpectedString);
+    std::string text(value->GetString(), value->GetStringLength());
+    if (non_empty && text.empty()) Fail(path + key, kExpectedNonEmpty);
+    return text;
+  }
+
+  float Float(const Value& object, const char* key, const std::string& path, float fallback) const {
+    const Value* value = Member(object, key);
+    if (value == nullptr) return fallback;
+    if (!value->IsNumber()) Fail(path + key, kExpectedNumber);
+    return static_cast<float>(value->GetDouble());
+  }
+
+  double Double(const Value& object, const char* key, const std::string& path,
+                double fallback) const {
+    const Value* value = Member(object, key);
+    if (value == nullptr) return fallback;
+    if (!value->IsNumber()) Fail(path + key, kExpectedNumber);
+    return value->GetDouble();
+  }
+
+  int Int(const Value& object, const char* key, const std::string& path, int fallback) const {
+    const Value* value = Member(object, key);
+    if (value == nullptr) return fallback;
+    if (!value->IsInt()) Fail(path + key, kExpectedInteger);
+    return value->GetInt();
+  }
+
+  bool Bool(const Value& object, const char* key, const std::string& path, bool fallback) const {
+    const Value* value = Member(object, key);
+    if (value == nullptr) return fallback;
+    if (!value->IsBool()) Fail(path + key, kExpectedBool);
+    return value->GetBool();
+  }
+
+  std::uint32_t Color(const Value& object, const char* key, const std::string& path,
+                      std::uint32_t fallback) const {
+    if (Member(object, key) == nullptr) return fallback;
+    std::string text = String(object, key, path, false);
+    if ((text.size() != 7 && text.size() != 9) || text[0] != '#') Fail(path + key, kExpectedColor);
+    std::uint32_t color = 0;
+    for (std::size_t i = 1; i < text.size(); ++i) {
+      char c = text[i];
+      int digit = c >= '0' && c <= '9'   ? c - '0'
+                  : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                  : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                         : -1;
+      if (digit < 0) Fail(path + key, kExpectedColor);
+      color = color * 16 + static_cast<std::uint32_t>(digit);
+    }
+    return text.size() == 7 ? (color << 8) | 0xFF : color;
+  }
+
+  const Value* Array(const Value& object, const char* key, const std::string& path) const {
+    const Value* value = Member(object, key);
+    if (value != nullptr && !value->IsArray()) Fail(path + key, kExpectedArray);
+    return value;
+  }
+
+  Point Pair(const Value& object, const char* x_key, const char* y_key, const std::string& path,
+             Point fallback) const {
+    return {Float(object, x_key, path, fallback.x), Float(object, y_key, path, fallback.y)};
+  }
+
+ private:
+  std::string source_;
+};
+
+std::string Indexed(const std::string& path, const char* key, rapidjson::SizeType index) {
+  return path + key + "[" + std::to_string(index) + "]";
+}
+
+void RequireObject(const Reader& reader, const Value& value, const std::string& field) {
+  if (!value.IsObject()) reader.Fail(field, kExpectedObject);
+}
+
+void ReadKind(const Reader& reader, const Value& json, const std::string& path,
+              ObjectDescription& object) {
+  std::string type = reader.String(json, "type", path, false);
+  if (type.empty()) {
+    if (object.source.empty()) reader.Fail(path + "type", kTypeOrSource);
+    return;
+  }
+  for (const auto& [name, kind] : kKinds) {
+    if (name == type) {
+      object.kind = kind;
+      return;
+    }
+  }
+  reader.Fail(path + "type", kUnknownType);
+}
+
+void ReadPlacement(const Reader& reader, const Value& json, const std::string& path,
+                   ObjectDescription& object) {
+  object.position = reader.Pair(json, "x", "y", path, {});
+  if (json.HasMember("width") || json.HasMember("height")) {
+    object.size = reader.Pair(json, "width", "height", path, {});
+  }
+  object.pivot = reader.Pair(json, "pivotX", "pivotY", path, {});
+  object.pivot_as_anchor = reader.Bool(json, "pivotAsAnchor", path, false);
+  object.scale = reader.Pair(json, "scaleX", "scaleY", path, {1, 1});
+  object.rotation = reader.Float(json, "rotation", path, 0);
+  object.alpha = reader.Float(json, "alpha", path, 1);
+  object.visible = reader.Bool(json, "visible", path, true);
+  object.touchable = reader.Bool(json, "touchable", path, true);
+  object.sorting_order = reader.Int(json, "sortingOrder", path, 0);
+}
+
+void ReadContent(const Reader& reader, const Value& json, const std::string& path,
+                 ObjectDescription& object) {
+  // A button's text is its title; an object made from an item may not state its own type.
+  object.text = reader.String(json, json.HasMember("title") ? "title" : "text", path, false);
+  object.format.font = reader.String(json, "font", path, false);
+  object.format.size = reader.Int(json, "fontSize", path, object.format.size);
+  object.format.color = reader.Color(json, "color", path, object.format.color);
+  object.format.stroke_width = reader.Int(json, "strokeWidth", path, 0);
+  object.format.stroke_color = reader.Color(json, "strokeColor", path, object.format.stroke_color);
+  object.value = reader.Double(json, "value", path, 0);
+  object.max = reader.Double(json, "max", path, 100);
+  object.url = reader.String(json, "url", path, false);
+  object.default_item = reader.String(json, "defaultItem", path, false);
+}
+
+void ReadControllers(const Reader& reader, const Value& json, const std::string& path,
+                     ObjectDescription& object) {
+  const Value* list = reader.Array(json, "controllers", path);
+  if (list == nullptr) return;
+  for (rapidjson::SizeType i = 0; i < list->Size(); ++i) {
+    std::string field = Indexed(path, "controllers", i);
+    RequireObject(reader, (*list)[i], field);
+    ControllerDescription controller;
+    controller.name = reader.String((*list)[i], "name", field + ".", true, true);
+    const Value* pages = reader.Array((*list)[i], "pages", field + ".");
+    for (rapidjson::SizeType p = 0; pages != nullptr && p < pages->Size(); ++p) {
+      if (!(*pages)[p].IsString()) reader.Fail(Indexed(field + ".", "pages", p), kExpectedString);
+      controller.pages.emplace_back((*pages)[p].GetString());
+    }
+    object.controllers.push_back(std::move(controller));
+  }
+}
+
+void ReadTransitions(const Reader& reader, const Value& json, const std::string& path,
+                     ObjectDescription& object) {
+  const Value* list = reader.Array(json, "transitions", path);
+  if (list == nullptr) return;
+  for (rapidjson::SizeType i = 0; i < list->Size(); ++i) {
+    std::string field = Indexed(path, "transitions", i);
+    RequireObject(reader, (*list)[i], field);
+    TransitionDescription transition;
+    transition.name = reader.String((*list)[i], "name", field + ".", true, true);
+    transition.duration = reader.Float((*list)[i], "duration", field + ".", 0);
+    object.transitions.push_back(std::move(transition));
+  }
+}
+
+void ReadObject(const Reader& reader, const Value& json, const std::string& field, int depth,
+                ObjectDescription& object);
+
+void ReadChildren(const Reader& reader, const Value& json, const std::string& path, int depth,
+                  ObjectDescription& object) {
+  const Value* list = reader.Array(json, "children", path);
+  if (list == nullptr) return;
+  for (rapidjson::SizeType i = 0; i < list->Size(); ++i) {
+    ObjectDescription child;
+    ReadObject(reader, (*list)[i], Indexed(path, "children", i), depth + 1, child);
+    object.children.push_back(std::move(child));
+  }
+}
+
+void ReadObject(const Reader& reader, const Value& json, const std::string& field, int depth,
+                ObjectDescription& object) {
+  if (depth > PackageParser::kMaxDepth) reader.Fail(field, kTooDeep);
+  RequireObject(reader, json, field);
+  std::string path = field + ".";
+  object.name = reader.String(json, "name", path, false);
+  object.source = reader.String(json, "src", path, false);
+  ReadKind(reader, json, path, object);
+  ReadPlacement(reader, json, path, object);
+  ReadContent(reader, json, path, object);
+  ReadControllers(reader, json, path, object);
+  ReadTransitions(reader, json, path, object);
+  ReadChildren(reader, json, path, depth, object);
+}
+
+PackageItem ReadItem(const Reader& reader, const Value& json, const std::string& field) {
+  RequireObject(reader, json, field);
+  std::string path = field + ".";
+  PackageItem item;
+  item.id = reader.String(json, "id", path, true, true);
+  item.name = reader.String(json, "name", path, true, true);
+  reader.String(json, "type", path, true, true);
+  item.file = reader.String(json, "file", path, false);
+  ReadObject(reader, json, field, 0, item.object);
+  // An item describes itself; it does not instantiate another.
+  item.object.source.clear();
+  item.object.name = item.name;
+  if (item.object.kind == ObjectKind::Image && item.file.empty())
+    reader.Fail(path + "file", kFileNeeded);
+  return item;
+}
+
+void CheckSources(const Reader& reader, const ObjectDescription& object, const std::string& field,
+                  const std::set<std::string>& ids) {
+  if (!object.source.empty() && ids.count(object.source) == 0) {
+    reader.Fail(field + ".src", kUnknownItem);
+  }
+  for (std::size_t i = 0; i < object.children.size(); ++i) {
+    CheckSources(reader, object.children[i], field + ".children[" + std::to_string(i) + "]", ids);
+  }
+}
+
+void CollectSources(const ObjectDescription& object, std::vector<std::string>& out) {
+  if (!object.source.empty()) out.push_back(object.source);
+  for (const auto& child : object.children) CollectSources(child, out);
+}
+
+// Depth-first over the src references; an item met again on the current path is a cycle,
+// which would otherwise make object creation recurse without end.
+void CheckNoCycle(const Reader& reader, const std::vector<PackageItem>& items, std::size_t index,
+                  std::vector<int>& state) {
+  state[index] = 1;
+  std::vector<std::string> sources;
+  CollectSources(items[index].object, sources);
+  for (const auto& source : sources) {
+    for (std::size_t j = 0; j < items.size(); ++j) {
+      if (items[j].id != source) continue;
+      if (state[j] == 1) reader.Fail("items[" + std::to_string(j) + "]", kContainsItself);
+      if (state[j] == 0) CheckNoCycle(reader, items, j, state);
+    }
+  }
+  state[index] = 2;
+}
+
+}  // namespace
+
+std::unique_ptr<UiPackage> PackageParser::Parse(std::span<const std::uint8_t> bytes,
+                                                const std::string& source) {
+  Reader reader(source);
+  rapidjson::Document document;
+  document.Parse(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  if (document.HasParseError()) {
+    reader.Fail(
+        "offset " + std::to_string(document.GetErrorOffset()),
+        std::string(kNotJson) + " (" + rapidjson::GetParseError_En(document.GetParseError()) + ")");
+  }
+  RequireObject(reader, document, "(top level)");
+  std::string id = reader.String(document, "id", "", true, true);
+  std::string name = reader.String(document, "name", "", true, true);
+  const Value* list = reader.Array(document, "items", "");
+  if (list == nullptr) reader.Fail("items", kExpectedArray);
+  std::vector<PackageItem> items;
+  std::set<std::string> ids;
+  for (rapidjson::SizeType i = 0; i < list->Size(); ++i) {
+    std::string field = Indexed("", "items", i);
+    items.push_back(ReadItem(reader, (*list)[i], field));
+    if (!ids.insert(items.back().id).second) reader.Fail(field + ".id", kDuplicateId);
+  }
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    CheckSources(reader, items[i].object, "items[" + std::to_string(i) + "]", ids);
+  }
+  std::vector<int> state(items.size(), 0);
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (state[i] == 0) CheckNoCycle(reader, items, i, state);
+  }
+  return std::make_unique<UiPackage>(std::move(id), std::move(name), std::move(items));
+}
+
+}  // namespace hearth::uikit

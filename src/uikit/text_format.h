@@ -1,0 +1,22 @@
+#pragma once
+// How a text field draws its text.
+#include <cstdint>
+#include <string>
+
+namespace hearth::uikit {
+
+enum class TextAlign { Left, Center, Right };
+enum class TextVerticalAlign { Top, Middle, Bottom };
+
+struct TextFormat {
+  std::string font;
+  int size = 12;
+  std::uint32_t color = 0x000000FF;  // RGBA
+  int stroke_width = 0;
+  std::uint32_t stroke_color = 0x000000FF;
+  TextAlign align = TextAlign::Left;
+  TextVerticalAlign vertical_align = TextVerticalAlign::Top;
+  bool operator==(const TextFormat&) const = default;
+};
+
+}  // namespace hearth::uikit

@@ -1,0 +1,78 @@
+#pragma once
+// A container object: it owns its children (in the order they were added), its controllers and
+// its transitions. Children are drawn and hit in sorting order, ties kept in child order.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "uikit/native_object.h"
+#include "uikit/ui_controller.h"
+#include "uikit/ui_object.h"
+#include "uikit/ui_transition.h"
+
+namespace hearth::uikit {
+
+class UiComponent : public UiObject {
+ public:
+  // Takes the child over, moving it out of any other container; returns a handle to it.
+  UiHandle<UiObject> AddChild(std::shared_ptr<UiObject> child);
+  // index is clamped to [0, child count].
+  UiHandle<UiObject> AddChildAt(std::shared_ptr<UiObject> child, int index);
+  // Without dispose, the caller gets the child back to place elsewhere; with dispose, it is
+  // disposed and nullptr returned. Unknown children return nullptr.
+  std::shared_ptr<UiObject> RemoveChild(UiObject& child, bool dispose = false);
+  std::shared_ptr<UiObject> RemoveChildAt(int index, bool dispose = false);
+  void RemoveChildren(bool dispose = false);
+
+  int child_count() const { return static_cast<int>(children_.size()); }
+  // Null for an unknown name or an index out of range.
+  UiHandle<UiObject> GetChild(std::string_view name) const;
+  UiHandle<UiObject> GetChildAt(int index) const;
+  int GetChildIndex(const UiObject& child) const;
+  bool SetChildIndex(const UiObject& child, int index);
+  // The children in drawing order, back to front.
+  std::vector<std::shared_ptr<UiObject>> DrawOrder() const;
+
+  UiController& AddController(std::string name, std::vector<std::string> pages);
+  UiController* GetController(std::string_view name);
+  const std::vector<UiController>& controllers() const { return controllers_; }
+  UiTransition& AddTransition(std::string name, float duration);
+  UiTransition* GetTransition(std::string_view name);
+  // Moves every playing transition of this component and of its children on.
+  void AdvanceTransitions(float seconds);
+
+  // Native objects shown inside the component, above its children; the host's display
+  // container. Removing returns the object to the caller, or nullptr for a bad index.
+  void AddNativeObject(std::shared_ptr<NativeObject> object);
+  std::shared_ptr<NativeObject> RemoveNativeObjectAt(int index);
+  const std::vector<std::shared_ptr<NativeObject>>& native_objects() const {
+    return native_objects_;
+  }
+
+  // Whether the children may be drawn in one batch; a rendering hint kept for the host.
+  bool batching() const { return batching_; }
+  void set_batching(bool batching) { batching_ = batching; }
+  // Whether the component's own empty area catches touches (the children always can).
+  bool opaque() const { return opaque_; }
+  void set_opaque(bool opaque) { opaque_ = opaque; }
+
+  std::shared_ptr<UiObject> HitTest(Point parent_point) override;
+
+ protected:
+  void OnDispose() override;
+
+ private:
+  friend class UiObject;
+  void MarkOrderChanged() {}
+  void Detach(UiObject& child);
+
+  std::vector<std::shared_ptr<UiObject>> children_;
+  std::vector<UiController> controllers_;
+  std::vector<UiTransition> transitions_;
+  std::vector<std::shared_ptr<NativeObject>> native_objects_;
+  bool batching_ = false;
+  bool opaque_ = true;
+};
+
+}  // namespace hearth::uikit

@@ -1,0 +1,51 @@
+#pragma once
+// A loaded UI package: its id and name, its items, the asset-name prefix and the loader that
+// fetches the items' files. An item's asset is loaded on first use and kept with the package.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "framework/asset.h"
+#include "uikit/object_description.h"
+
+namespace hearth::uikit {
+
+// name is the asset prefix plus the file's stem, extension includes the dot (".png").
+using ResourceLoader = std::function<std::shared_ptr<framework::Asset>(
+    const std::string& name, const std::string& extension)>;
+
+struct PackageItem {
+  std::string id;
+  std::string name;
+  std::string file;  // empty for items without a file of their own
+  ObjectDescription object;
+  std::shared_ptr<framework::Asset> asset;
+  bool asset_requested = false;
+};
+
+class UiPackage {
+ public:
+  UiPackage(std::string id, std::string name, std::vector<PackageItem> items);
+
+  const std::string& id() const { return id_; }
+  const std::string& name() const { return name_; }
+  const std::vector<PackageItem>& items() const { return items_; }
+  const std::string& asset_prefix() const { return asset_prefix_; }
+  void SetResourceSource(std::string asset_prefix, ResourceLoader loader);
+
+  // Looked up by item id first, then by item name; nullptr when absent.
+  const PackageItem* FindItem(std::string_view id_or_name) const;
+  // The item's file through the loader, loaded once; nullptr without a file or on failure.
+  std::shared_ptr<framework::Asset> ItemAsset(std::string_view id_or_name);
+
+ private:
+  std::string id_;
+  std::string name_;
+  std::vector<PackageItem> items_;
+  std::string asset_prefix_;
+  ResourceLoader loader_;
+};
+
+}  // namespace hearth::uikit

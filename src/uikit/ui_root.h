@@ -1,0 +1,96 @@
+#pragma once
+// The top of the UI tree: it maps the screen to the design resolution, finds the object under a
+// touch and turns touch begin/move/end into touch and click events. It remembers each touch by
+// id and the object under the latest one.
+#include <any>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "uikit/move_tween.h"
+#include "uikit/ui_component.h"
+
+namespace hearth::uikit {
+
+enum class ScreenMatchMode { MatchWidthOrHeight, MatchWidth, MatchHeight };
+
+class UiRoot : public UiComponent {
+ public:
+  // The factor from design units to screen pixels: by width, by height, or the smaller of both
+  // so the whole design fits. The root's size becomes the screen in design units.
+  static float ContentScaleFactor(Point design, Point screen, ScreenMatchMode mode);
+  void SetContentScale(Point design, Point screen, ScreenMatchMode mode);
+  float content_scale_factor() const { return scale_factor_; }
+  Point ScreenToRoot(Point screen) const;
+
+  // The deepest visible, touchable object at a point in root coordinates; the root itself when
+  // nothing else is there.
+  std::shared_ptr<UiObject> HitTestAt(Point root_point);
+
+  // Screen coordinates. The object a touch began on keeps receiving its move and end events;
+  // a click follows the end when the touch is released over that object or inside it.
+  void TouchBegin(int touch_id, Point screen);
+  void TouchMove(int touch_id, Point screen);
+  void TouchEnd(int touch_id, Point screen);
+
+  // A captured touch also sends its move and end events to object (its own listeners only),
+  // wherever the touch goes. Captures end with the touch.
+  bool CaptureTouch(UiObject& object, int touch_id);
+  void ReleaseTouch(UiObject& object, int touch_id);
+
+  // Touch moves beyond this distance (root units) turn a touch on a draggable object into a drag.
+  static constexpr float kDragThreshold = 10;
+  // Makes object follow touch_id until it ends; data travels to the drop target. A touch that
+  // is not down, or an object outside this root, starts nothing.
+  bool StartDrag(UiObject& object, int touch_id, std::any data = {});
+  void CancelDrag();
+  UiHandle<UiObject> dragged() const { return drag_.object; }
+
+  // Starts moving object to end; the tween runs while AdvanceTweens is called and the root
+  // keeps it until it finishes. The caller may keep the tween to kill it.
+  std::shared_ptr<MoveTween> TweenMove(UiObject& object, Point end, float duration,
+                                       MoveTween::CompleteCallback on_complete = {});
+  void AdvanceTweens(float seconds);
+  std::size_t running_tweens() const { return tweens_.size(); }
+
+  // The object under the latest touch event, or null.
+  UiHandle<UiObject> touch_target() const { return touch_target_; }
+  // Root coordinates of a touch that is down, or false for an unknown id.
+  bool TouchPosition(int touch_id, Point& out) const;
+  // The object that last asked for focus while under this root; null once it is disposed.
+  UiHandle<UiObject> focus() const { return focus_; }
+  void SetFocus(UiObject& object) { focus_ = object.handle(); }
+  bool touch_down(int touch_id) const { return touches_.count(touch_id) != 0; }
+
+ private:
+  struct Touch {
+    std::weak_ptr<UiObject> began_on;
+    Point position;
+    Point start;
+    bool dragged = false;  // once a touch drags, its release is no click
+    std::vector<UiHandle<UiObject>> captured;
+  };
+  struct Drag {
+    UiHandle<UiObject> object;
+    int touch_id = -1;
+    Point last;
+    std::any data;
+  };
+  static std::shared_ptr<UiObject> DraggableFrom(std::shared_ptr<UiObject> object);
+  void MaybeStartDrag(int touch_id, const Touch& touch, Point point);
+  void FollowDrag(Point point);
+  void EndDrag(Point point);
+  void SendToCaptures(const Touch& touch, std::string_view type, int touch_id, Point point);
+  void Send(const std::shared_ptr<UiObject>& target, std::string_view type, int touch_id,
+            Point root_point);
+  static bool IsInside(const UiObject* object, const UiObject* container);
+
+  float scale_factor_ = 1;
+  std::map<int, Touch> touches_;
+  UiHandle<UiObject> touch_target_;
+  UiHandle<UiObject> focus_;
+  Drag drag_;
+  std::vector<std::shared_ptr<MoveTween>> tweens_;
+};
+
+}  // namespace hearth::uikit

@@ -1,0 +1,88 @@
+#include "uikit/package_parser.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/bytes.h"
+#include "uikit/package_error.h"
+
+namespace hearth::uikit {
+namespace {
+
+TEST(PackageParserTest, MalformedDescriptionsNameTheField) {
+  struct Case {
+    const char* json;
+    const char* field;
+  };
+  const Case cases[] = {
+      {"{", "offset"},
+      {"[]", "(top level)"},
+      {R"({"name":"B","items":[]})", "id"},
+      {R"({"id":"","name":"B","items":[]})", "id"},
+      {R"({"id":"p","name":"B"})", "items"},
+      {R"({"id":"p","name":"B","items":{}})", "items"},
+      {R"({"id":"p","name":"B","items":[7]})", "items[0]"},
+      {R"({"id":"p","name":"B","items":[{"id":"a","type":"component"}]})", "items[0].name"},
+      {R"({"id":"p","name":"B","items":[{"id":"a","name":"A"}]})", "items[0].type"},
+      {R"({"id":"p","name":"B","items":[{"id":"a","name":"A","type":"window"}]})", "items[0].type"},
+      {R"({"id":"p","name":"B","items":[{"id":"a","name":"A","type":"component","width":"x"}]})",
+       "items[0].width"},
+      {R"({"id":"p","name":"B","items":[{"id":"a","name":"A","type":"image"}]})", "items[0].file"},
+      {R"({"id":"p","name":"B","items":[{"id":"a","name":"A","type":"component"},
+                                        {"id":"a","name":"B","type":"component"}]})",
+       "items[1].id"},
+      {R"({"id":"p","name":"B","items":[{"id":"a","name":"A","type":"component",
+           "children":[{"type":"text"},{"type":"text","color":"red"}]}]})",
+       "items[0].children[1].color"},
+      {R"({"id":"p","name":"B","items":[{"id":"a","name":"A","type":"component",
+           "children":[{"name":"x"}]}]})",
+       "items[0].children[0].type"},
+      {R"({"id":"p","name":"B","items":[{"id":"a","name":"A","type":"component",
+           "children":[{"src":"zz"}]}]})",
+       "items[0].children[0].src"},
+      {R"({"id":"p","name":"B","items":[{"id":"a","name":"A","type":"component",
+           "children":[{"src":"b"}]},{"id":"b","name":"B","type":"component",
+           "children":[{"src":"a"}]}]})",
+       "items[0]"},
+      {R"({"id":"p","name":"B","items":[{"id":"a","name":"A","type":"component",
+           "controllers":[{"name":"c","pages":["x",1]}]}]})",
+       "items[0].controllers[0].pages[1]"},
+      {R"({"id":"p","name":"B","items":[{"id":"a","name":"A","type":"component",
+           "transitions":[{"duration":1}]}]})",
+       "items[0].transitions[0].name"},
+      {R"({"id":"p","name":"B","items":[{"id":"a","name":"A","type":"component",
+           "sortingOrder":1.5}]})",
+       "items[0].sortingOrder"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.json);
+    try {
+      PackageParser::Parse(engine::ToBytes(c.json), "broken_fui");
+      ADD_FAILURE() << "accepted";
+    } catch (const PackageError& error) {
+      std::string message = error.what();
+      EXPECT_NE(message.find("broken_fui"), std::string::npos) << message;
+      EXPECT_NE(message.find(std::string(": ") + c.field), std::string::npos) << message;
+    }
+  }
+}
+
+TEST(PackageParserTest, DeepNestingIsRejectedNotFollowed) {
+  std::string json = R"({"id":"p","name":"B","items":[{"id":"a","name":"A","type":"component")";
+  std::string tail;
+  for (int i = 0; i < 200; ++i) {
+    json += R"(,"children":[{"type":"component")";
+    tail += "}]";
+  }
+  json += tail + "}]}";
+  try {
+    PackageParser::Parse(engine::ToBytes(json), "deep_fui");
+    ADD_FAILURE() << "accepted";
+  } catch (const PackageError& error) {
+    EXPECT_NE(std::string(error.what()).find("too deeply"), std::string::npos) << error.what();
+  }
+}
+
+}  // namespace
+}  // namespace hearth::uikit
