@@ -29,6 +29,7 @@
 
 #include "engine/engine.h"
 #include "engine/files.h"
+#include "support/loopback.h"
 #include "framework/content_layout.h"
 #include "framework/ed25519.h"
 #include "framework/event_component.h"
@@ -129,28 +130,8 @@ Layout Publish(const std::string& prefix, int count, std::size_t bytes_each) {
   return layout;
 }
 
-int FreePort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof addr;
-  ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &length);
-  ::close(fd);
-  return ntohs(addr.sin_port);
-}
-
-bool Accepts(int port) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_port = htons(static_cast<std::uint16_t>(port));
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
-  ::close(fd);
-  return ok;
-}
+using hearth::testing::AcceptsOnLoopback;
+using hearth::testing::FreeLoopbackPort;
 
 pid_t Spawn(std::vector<std::string> args) {
   std::vector<char*> argv;
@@ -176,12 +157,12 @@ bool SetUpWorld() {
   W().key = framework::Ed25519::Generate();
   W().layouts["small"] = Publish("small", kPacks, kPackBytes);
   W().layouts["large"] = Publish("large", kPacks / 10, kPackBytes * 10);
-  W().port = FreePort();
+  W().port = FreeLoopbackPort();
   W().server = Spawn(
       {HEARTH_SERVE_PATH, (W().root / "server").string(), "--port", std::to_string(W().port)});
-  for (int i = 0; i < 200 && !Accepts(W().port); ++i)
+  for (int i = 0; i < 200 && !AcceptsOnLoopback(W().port); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(25));
-  return W().server > 0 && Accepts(W().port);
+  return W().server > 0 && AcceptsOnLoopback(W().port);
 }
 
 void TearDownWorld() {

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "engine/files.h"
+#include "support/loopback.h"
 #include "framework/resource_test_world.h"
 
 extern char** environ;
@@ -20,28 +21,8 @@ namespace {
 constexpr const char* kNginx = "/usr/sbin/nginx";
 constexpr const char* kScript = "Assets/Game/BuildResources/Lua/main.bytes";
 
-int FreePort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof addr;
-  ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &length);
-  ::close(fd);
-  return ntohs(addr.sin_port);
-}
-
-bool Accepts(int port) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_port = htons(static_cast<std::uint16_t>(port));
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
-  ::close(fd);
-  return ok;
-}
+using hearth::testing::AcceptsOnLoopback;
+using hearth::testing::FreeLoopbackPort;
 
 // nginx in the foreground as a single process over one folder; stopped when this goes away.
 class Nginx {
@@ -84,7 +65,7 @@ class Nginx {
   // Waits (bounded) until nginx listens; false when it exited or never listened.
   bool WaitListening(int port) {
     for (int i = 0; i < 100 && pid_ > 0; ++i) {
-      if (Accepts(port)) return true;
+      if (AcceptsOnLoopback(port)) return true;
       if (::waitpid(pid_, nullptr, WNOHANG) == pid_) {
         pid_ = -1;
         return false;
@@ -112,7 +93,7 @@ TEST(ResourceNginxTest, AnUpdateFromAPlainStaticServerWorks) {
       {{"Lua", {{kScript, "print('nginx')"}}},
        {"Media", {{"Assets/Game/BuildResources/Media/a.bytes", testing::Noise(300000, 3)}}}},
       4);
-  const int port = FreePort();
+  const int port = FreeLoopbackPort();
   Nginx nginx(w.world().root() / "nginx", w.server_folder(), port);
   if (!nginx.WaitListening(port)) GTEST_SKIP() << "nginx cannot start here: " << nginx.ErrorLog();
   w.resources().SetUpdatePrefixUri("http://127.0.0.1:" + std::to_string(port));
