@@ -22,6 +22,11 @@ auto* FindIn(Items& items, std::string_view id_or_name) {
   return found;
 }
 
+framework::AssetKind ItemKind(const PackageItem& item) {
+  if (item.object.kind == ObjectKind::Image) return framework::AssetKind::Texture;
+  return framework::AssetKind::Text;
+}
+
 }  // namespace
 
 const PackageItem* UiPackage::FindItem(std::string_view id_or_name) const {
@@ -36,7 +41,7 @@ std::shared_ptr<framework::Asset> UiPackage::ItemAsset(std::string_view id_or_na
     auto dot = item->file.rfind('.');
     std::string stem = dot == std::string::npos ? item->file : item->file.substr(0, dot);
     std::string extension = dot == std::string::npos ? std::string() : item->file.substr(dot);
-    item->asset = loader_(asset_prefix_ + stem, extension);
+    item->asset = loader_(asset_prefix_ + stem, extension, ItemKind(*item), item->destroy);
   }
   return item->asset;
 }

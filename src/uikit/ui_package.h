@@ -12,9 +12,16 @@
 
 namespace hearth::uikit {
 
-// name is the asset prefix plus the file's stem, extension includes the dot (".png").
+// What the package does with a loaded asset when it lets it go: nothing (the asset belongs to
+// someone else), destroy it, or unload it.
+enum class DestroyMethod { None, Destroy, Unload };
+
+// name is the asset prefix plus the file's stem, extension includes the dot (".png"), kind is
+// what the package expects (a texture for images, an audio clip for sounds, else text). The
+// loader sets destroy to how the package must release the asset.
 using ResourceLoader = std::function<std::shared_ptr<framework::Asset>(
-    const std::string& name, const std::string& extension)>;
+    const std::string& name, const std::string& extension, framework::AssetKind kind,
+    DestroyMethod& destroy)>;
 
 struct PackageItem {
   std::string id;
@@ -22,6 +29,7 @@ struct PackageItem {
   std::string file;  // empty for items without a file of their own
   ObjectDescription object;
   std::shared_ptr<framework::Asset> asset;
+  DestroyMethod destroy = DestroyMethod::None;
   bool asset_requested = false;
 };
 

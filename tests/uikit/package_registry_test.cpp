@@ -64,7 +64,8 @@ class PackageRegistryTest : public ::testing::Test {
  protected:
   void SetUp() override {
     registry.AddPackage(ReadFixture("bag_package.json"), "bag_fui", "UI/Bag_",
-                        [this](const std::string& name, const std::string& extension) {
+                        [this](const std::string& name, const std::string& extension,
+                               framework::AssetKind, DestroyMethod&) {
                           requests.push_back(name + "|" + extension);
                           auto png = OnePixelPng(0x11223344);
                           auto texture = framework::Texture::DecodePng(png, name);
