@@ -9,6 +9,8 @@
 #include "framework/procedure_component.h"
 #include "framework/resource_component.h"
 #include "framework/setting_component.h"
+#include "framework/ui_component.h"
+#include "framework/ui_form_logic.h"
 #include "framework/web_request_component.h"
 
 namespace hearth::framework {
@@ -38,6 +40,12 @@ void RegisterComponentTypes(engine::ComponentFactory& factory) {
       .Field("m_DownloadTimeoutSeconds", &ResourceComponent::m_DownloadTimeoutSeconds);
   factory.Register<SettingComponent>("SettingComponent")
       .Field("m_FileName", &SettingComponent::m_FileName);
+  factory.Register<UIComponent>("UIComponent")
+      .Field("m_InstanceAutoReleaseInterval", &UIComponent::m_InstanceAutoReleaseInterval)
+      .Field("m_InstanceCapacity", &UIComponent::m_InstanceCapacity)
+      .Field("m_InstanceExpireTime", &UIComponent::m_InstanceExpireTime);
+  // A form whose logic needs no code of its own (the base logic shows and hides it).
+  factory.Register<UIFormLogic>("UIFormLogic");
   factory.Register<WebRequestComponent>("WebRequestComponent")
       .Field("m_Timeout", &WebRequestComponent::m_Timeout)
       .Field("m_MaxConcurrentRequests", &WebRequestComponent::m_MaxConcurrentRequests)

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "lua/any_pusher.h"
+
 namespace hearth::lua {
 
 namespace detail {
@@ -60,7 +62,9 @@ void Stack<std::any>::Push(lua_State* L, const std::any& value) {
   if (const auto* v = std::any_cast<engine::Bytes>(&value)) {
     return Stack<engine::Bytes>::Push(L, *v);
   }
-  detail::ThrowNoConversion(value.type().name());
+  if (detail::PushRegisteredAny(L, value)) return;
+  // A C++ value nobody taught us to push: the scripts see nil rather than an error.
+  lua_pushnil(L);
 }
 
 }  // namespace hearth::lua

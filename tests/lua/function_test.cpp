@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "lua/any_pusher.h"
 #include "lua_test.h"
 
 namespace hearth::lua {
@@ -103,8 +104,14 @@ TEST_F(LuaFunctionTest, ValuesKeepScriptDataUnchanged) {
   EXPECT_EQ(Eval<std::string>("return Load()"), "text");
   stored = 12;
   EXPECT_EQ(Eval<int>("return Load()"), 12);
-  stored = std::vector<int>{1};
-  EXPECT_THAT(ErrorOf("Load()"), HasSubstr("cannot pass a value of type std::vector<int"));
+  // A C++ type nobody registered arrives as nil; a registered one through its pusher.
+  struct Money {
+    int cents;
+  };
+  stored = Money{250};
+  EXPECT_TRUE(Eval<bool>("return Load() == nil"));
+  RegisterAnyPusher<Money>([](lua_State* L, const Money& m) { lua_pushinteger(L, m.cents); });
+  EXPECT_EQ(Eval<int>("return Load()"), 250);
 }
 
 }  // namespace

@@ -12,6 +12,9 @@
 #include "framework/resource_component.h"
 #include "framework/procedure_component.h"
 #include "framework/setting_component.h"
+#include "framework/ui_component.h"
+#include "framework/ui_form.h"
+#include "framework/ui_form_logic.h"
 
 namespace hearth::lua::platform {
 
@@ -43,7 +46,10 @@ constexpr KnownClass kKnownClasses[] = {
     Known<framework::ResourceComponent>(),
     Known<framework::ProcedureComponent>(),
     Known<framework::SettingComponent>(),
+    Known<framework::UIComponent>(),
     Known<framework::FrameworkComponent>(),
+    Known<framework::UIForm>(),
+    Known<framework::UIFormLogic>(),
     Known<engine::Behaviour>(),
     Known<engine::Component>(),
     Known<engine::SceneObject>(),

@@ -1,6 +1,7 @@
 #include "lua/platform/platform_api.h"
 
 #include "lua/platform/platform_bindings.h"
+#include "lua/platform/ui_forms_lua.h"
 
 namespace hearth::lua::platform {
 
@@ -31,6 +32,11 @@ constexpr Registration kRegistrations[] = {
     &RegisterSettingComponent,
     &RegisterLocalizationComponent,
     &RegisterResourceComponent,
+    &RegisterUIGroup,
+    &RegisterUIFormLogic,
+    &RegisterUIForm,
+    &RegisterUIComponent,
+    &RegisterUIFormEventArgs,
 };
 }  // namespace
 

@@ -1,0 +1,45 @@
+#pragma once
+// The UI-form manager's pool of closed form instances, by asset name: what an open can take
+// again instead of loading, and which entries leave the pool (over capacity, or unused for too
+// long). Holds the entries only; the manager destroys what leaves and gives back the asset.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/object.h"
+#include "framework/asset.h"
+
+namespace hearth::framework {
+
+class UIForm;
+
+class UIFormInstancePool {
+ public:
+  struct Entry {
+    engine::Handle<UIForm> form;
+    AssetPtr asset;  // the template's asset; one resource reference per instance
+    std::string asset_name;
+    double last_use = 0;  // when the instance was put back
+  };
+
+  // Puts a closed instance back; it becomes the newest.
+  void Put(Entry entry);
+  // The most recently put instance of that asset that still exists; nullopt when there is none.
+  std::optional<Entry> Take(const std::string& assetName);
+  // The oldest entries beyond `capacity` (capacity below 0 counts as 0).
+  std::vector<Entry> TakeOverCapacity(int capacity);
+  // The entries put back before `now - expireTime`.
+  std::vector<Entry> TakeExpired(double now, double expireTime);
+  std::vector<Entry> TakeAll();
+  // Entries whose instance was destroyed by someone else.
+  std::vector<Entry> TakeDestroyed();
+
+  std::size_t size() const { return entries_.size(); }
+  std::size_t Count(const std::string& assetName) const;
+
+ private:
+  std::vector<Entry> entries_;  // oldest first
+};
+
+}  // namespace hearth::framework
