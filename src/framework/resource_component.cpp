@@ -222,10 +222,12 @@ struct ResourceComponent::Impl {
     Succeed(name, asset);
   }
 
-  void Succeed(const std::string& name, const AssetPtr& asset) {
+  void Succeed(const std::string& name, const AssetPtr& read) {
     std::vector<Waiter> waiters = TakeWaiters(name);
     Loaded& slot = loaded[name];
-    if (slot.asset != asset) slot = {asset, 0};
+    // An asset cached meanwhile (a synchronous load, say) wins, so every holder shares one.
+    if (!slot.asset) slot = {read, 0};
+    const AssetPtr asset = slot.asset;
     slot.references += static_cast<int>(waiters.size());
     const Clock::time_point now = Clock::now();
     for (Waiter& w : waiters) {
@@ -318,6 +320,32 @@ void ResourceComponent::LoadAsset(const std::string& assetName, LoadAssetSuccess
     return;
   }
   m.StartLoad(assetName);
+}
+
+AssetPtr ResourceComponent::LoadAssetNow(const std::string& assetName, std::string& error) {
+  Impl& m = *impl_;
+  if (const auto it = m.loaded.find(assetName); it != m.loaded.end()) {
+    ++it->second.references;
+    return it->second.asset;
+  }
+  Source source;
+  if (m.Locate(assetName, source, error) != LoadAssetStatus::Success) return nullptr;
+  ReadOutcome outcome;
+  Impl::Read(assetName, source, *m.pack_cache, outcome);
+  if (outcome.status != LoadAssetStatus::Success) {
+    error = outcome.error;
+    return nullptr;
+  }
+  AssetPtr asset;
+  try {
+    asset = AssetDecoder::Decode(assetName, std::move(outcome.bytes), engine().factories(),
+                                 engine().layers());
+  } catch (const std::exception& e) {
+    error = e.what();
+    return nullptr;
+  }
+  m.loaded[assetName] = {asset, 1};
+  return asset;
 }
 
 bool ResourceComponent::UnloadAsset(const AssetPtr& asset) {

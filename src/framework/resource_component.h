@@ -86,6 +86,11 @@ class ResourceComponent final : public FrameworkComponent {
   // error text, userData). Every success adds one reference; each is given back by UnloadAsset.
   void LoadAsset(const std::string& assetName, LoadAssetSuccess success,
                  LoadAssetFailure failure = nullptr, std::any userData = {});
+  // Reads and decodes the asset before returning, for callers that cannot wait a frame (assets
+  // named on object templates). Shares the cache and the reference counts with LoadAsset: each
+  // asset returned adds one reference, given back by UnloadAsset. nullptr with the cause in
+  // `error` when it cannot be loaded.
+  AssetPtr LoadAssetNow(const std::string& assetName, std::string& error);
   // Drops one reference; the cache forgets the asset with its last reference. False (logged)
   // for an asset this manager does not hold.
   bool UnloadAsset(const AssetPtr& asset);

@@ -1,42 +1,75 @@
 #include "player/player.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <thread>
 #include <iostream>
 #include <sstream>
+#include <thread>
 
 #include "engine/asset_extensions.h"
 #include "engine/files.h"
 #include "engine/object_template.h"
 #include "engine/scene_loader.h"
+#include "framework/builtin_resources.h"
 #include "framework/procedure_component.h"
 #include "host/app/client_app.h"
 #include "host/app/component_types.h"
+#include "host/luahost/crypt_utility.h"
 #include "host/luahost/lua_component.h"
+#include "host/sdk/sdk_component.h"
 #include "host/startup/procedure_types.h"
-#include "host/timers/timer_component.h"
+#include "host/ui_windows/ui_extension.h"
+#include "native/native_sdk_factory.h"
+#include "native/simulated_sdk_script.h"
+#include "player/console_log.h"
+#include "player/exit_code.h"
+#include "player/key_presses.h"
+#include "player/run_watcher.h"
+#include "player/scene_field_overrides.h"
 
 namespace hearth::player {
 
 namespace {
 constexpr const char* kStartScene = "Assets/Game/Start";
 constexpr std::size_t kRegistrySize = 26;
+constexpr const char* kBuiltinFolder = "Resources";
 constexpr std::string_view kDevelopmentEntrance = "development";
+constexpr std::string_view kLaunchEntrance = "launch";
+constexpr const char* kLaunchProcedure = "ProcedureLaunch";
+constexpr const char* kDevelopmentProcedure = "ProcedurePCLua";
+constexpr const char* kLuaProcedure = "ProcedureLua";
+// The start-up chain in the order it runs; the launch procedure picks the mode's branch.
+const std::vector<std::string> kLaunchChain = {kLaunchProcedure,       "ProcedureUpdatableMode",
+                                               "ProcedurePackageMode", "ProcedureEditorMode",
+                                               "ProcedurePreLoad",     kLuaProcedure};
+
+constexpr const char* kNoStartScene = "cannot read the start scene ";
+constexpr const char* kSceneRejected = "start scene rejected: ";
+constexpr const char* kNoProcedure = "this player has no procedure '";
+constexpr const char* kNoProcedureHint = "' (from the start scene or --entrance/--procedures)";
+constexpr const char* kNoSdk = "the SDK script was refused: ";
+constexpr const char* kFailedPrefix = "start-up failed: ";
+constexpr const char* kAnswerPolicy = "headless answers to the loading screen's boxes: ";
+constexpr const char* kQuitCode = "the game quit with exit code ";
+constexpr const char* kSeeLog = " (the log says why)";
+constexpr const char* kUnfinished = "start-up did not finish within ";
+constexpr const char* kStillIn = " frames (still in ";
+constexpr const char* kQuitEarly = "the game quit during start-up, in ";
 
 engine::EngineConfig MakeConfig(const PlayerOptions& o) {
   engine::EngineConfig config;
-  if (!o.platform.empty()) {
-    if (auto p = engine::PlatformFromName(o.platform)) config.application.platform = *p;
-  }
+  if (auto p = engine::PlatformFromName(o.platform)) config.application.platform = *p;
+  const std::filesystem::path persistent(o.persistent_path);
   config.application.data_path = o.data_path;
   config.application.streaming_assets_path = std::filesystem::path(o.data_path) / "StreamingAssets";
-  config.application.persistent_data_path = o.persistent_path;
-  config.application.temporary_cache_path = std::filesystem::path(o.persistent_path) / "cache";
+  config.application.persistent_data_path = persistent;
+  config.application.temporary_cache_path =
+      o.cache_path.empty() ? persistent / "cache" : std::filesystem::path(o.cache_path);
   config.application.screen_width = o.screen_width;
   config.application.screen_height = o.screen_height;
   config.log_file = o.log_file;
-  config.log_console = !o.quiet;
+  config.log_console = false;            // the player's console prints, at the chosen level
   config.application.batch_mode = true;  // this player has no window
   return config;
 }
@@ -45,64 +78,142 @@ std::unique_ptr<engine::Clock> MakeClock(const PlayerOptions& o) {
   if (o.realtime) return std::make_unique<engine::RealClock>();
   return std::make_unique<engine::FixedStepClock>(o.frame_time);
 }
+
+// The host's class-level state, as a fresh process has it: tests run several players in one.
+void ResetHostStatics() {
+  ClientApp::ResetStatics();
+  SDKComponent::ResetStatics();
+  CryptUtility::Reset();
+  UIExtension::ResetLists();
+}
+
+std::string StartScenePath() {
+  return std::string(kStartScene) + engine::kSceneExtension;
+}
+
+std::filesystem::path BuiltinFolder(const PlayerOptions& o) {
+  if (!o.builtin_resources.empty()) return std::filesystem::absolute(o.builtin_resources);
+  return std::filesystem::absolute(std::filesystem::path(o.data_path) / kBuiltinFolder);
+}
 }  // namespace
 
 Player::Player(PlayerOptions options) : options_(std::move(options)) {
-  ClientApp::ResetStatics();
+  ResetHostStatics();
   engine_ = std::make_unique<engine::Engine>(MakeConfig(options_), MakeClock(options_));
-  if (!options_.platform.empty() && !engine::PlatformFromName(options_.platform)) {
-    engine_->log().Warning("unknown platform '" + options_.platform + "'; running as " +
-                           engine_->application().platform_name());
-  }
+  const bool console = !options_.quiet && options_.log_level != "off";
+  if (console) console_ = std::make_unique<ConsoleLog>(engine_->log(), options_.log_level);
   if (engine_->application().platform() == engine::RuntimePlatform::Android) {
     engine_->set_android(std::make_unique<engine::SimulatedAndroidBridge>());
   }
+  framework::BuiltinResources::Of(*engine_).SetFolder(BuiltinFolder(options_));
   native_ = engine_->screen().currentResolution();
   RegisterComponentTypes(engine_->factories());
   RegisterProcedureTypes(framework::Procedures(*engine_));
 }
 
 Player::~Player() {
+  // Both hold log callbacks of the engine's logger.
+  watcher_.reset();
+  console_.reset();
   engine_.reset();
-  ClientApp::ResetStatics();
+  ResetHostStatics();
+}
+
+bool Player::Fail(int exit_code, const std::string& message) {
+  exit_code_ = exit_code;
+  failure_ = message;
+  engine_->log().Error(message);
+  return false;
 }
 
 bool Player::Boot() {
-  const std::string scene_path = std::string(kStartScene) + engine::kSceneExtension;
-  const std::filesystem::path file = std::filesystem::path(options_.data_path) / scene_path;
-  const auto text = engine::ReadFileText(file);
-  if (!text) {
-    engine_->log().Error("cannot read the start scene " + file.string());
+  std::string scene;
+  if (!ReadStartScene(scene) || !ReadKeyPresses() || !InstallNativeSdk() ||
+      !LoadStartScene(scene) || !ApplyProcedureOverrides()) {
     return false;
   }
-  try {
-    engine::LoadScene(*engine_, *text, scene_path);
-  } catch (const engine::TemplateError& e) {
-    engine_->log().Error(std::string("start scene rejected: ") + e.what());
-    return false;
-  }
-  ApplyProcedureOverrides();
+  StartWatching();
   booted_ = true;
   return true;
 }
 
-void Player::ApplyProcedureOverrides() {
-  auto* procedures = framework::GetComponent<framework::ProcedureComponent>(*engine_);
-  if (procedures == nullptr) return;
-  if (options_.entrance == kDevelopmentEntrance) {
-    // Plain scripts from ./Lua, no content server: the development procedure chain.
-    procedures->m_AvailableProcedureTypeNames = {"ProcedurePCLua", "ProcedureLua"};
-    procedures->m_EntranceProcedureTypeName = "ProcedurePCLua";
-    return;
+// The start scene's text with the options' editor fields written into it.
+bool Player::ReadStartScene(std::string& scene) {
+  const std::filesystem::path file = std::filesystem::path(options_.data_path) / StartScenePath();
+  const auto text = engine::ReadFileText(file);
+  if (!text) return Fail(ExitCode::kStartupFailed, kNoStartScene + file.string());
+  try {
+    scene = SceneFieldOverrides::Apply(*text, SceneFieldOverrides::FromOptions(options_),
+                                       engine_->factories());
+  } catch (const OverrideError& e) {
+    return Fail(ExitCode::kUsage, e.what());
   }
-  if (!options_.procedures.empty()) procedures->m_AvailableProcedureTypeNames = options_.procedures;
-  if (!options_.entrance.empty()) {
-    procedures->m_EntranceProcedureTypeName = options_.entrance;
-    auto& list = procedures->m_AvailableProcedureTypeNames;
-    if (std::find(list.begin(), list.end(), options_.entrance) == list.end()) {
-      list.push_back(options_.entrance);
+  return true;
+}
+
+bool Player::ReadKeyPresses() {
+  try {
+    presses_ = std::make_unique<KeyPresses>(options_.presses);
+  } catch (const KeyPressError& e) {
+    return Fail(ExitCode::kUsage, e.what());
+  }
+  return true;
+}
+
+// The simulated SDK where the platform has a bridge (Android), the null one elsewhere.
+bool Player::InstallNativeSdk() {
+  std::optional<std::filesystem::path> script;
+  if (!options_.sdk_script.empty()) script = options_.sdk_script;
+  try {
+    native::InstallNativeSdk(
+        *engine_, native::MakeNativeSdk(*engine_, engine_->application().platform(), script));
+  } catch (const native::SdkScriptError& e) {
+    return Fail(ExitCode::kUsage, kNoSdk + std::string(e.what()));
+  }
+  return true;
+}
+
+bool Player::LoadStartScene(const std::string& scene) {
+  try {
+    engine::LoadScene(*engine_, scene, StartScenePath());
+  } catch (const engine::TemplateError& e) {
+    return Fail(ExitCode::kStartupFailed, kSceneRejected + std::string(e.what()));
+  }
+  return true;
+}
+
+void Player::StartWatching() {
+  watcher_ = std::make_unique<RunWatcher>(*engine_, story_, options_.answer);
+  const std::string policy = kAnswerPolicy + options_.answer;
+  engine_->log().Info(policy);
+  story_.Add(0, policy);
+}
+
+bool Player::ApplyProcedureOverrides() {
+  auto* procedures = framework::GetComponent<framework::ProcedureComponent>(*engine_);
+  if (procedures == nullptr) return true;
+  auto& list = procedures->m_AvailableProcedureTypeNames;
+  if (options_.entrance == kDevelopmentEntrance) {
+    // Plain scripts from ./Lua, no content: the development procedure chain.
+    list = {kDevelopmentProcedure, kLuaProcedure};
+    procedures->m_EntranceProcedureTypeName = kDevelopmentProcedure;
+  } else if (options_.entrance == kLaunchEntrance) {
+    list = kLaunchChain;
+    procedures->m_EntranceProcedureTypeName = kLaunchProcedure;
+  } else {
+    if (!options_.procedures.empty()) list = options_.procedures;
+    if (!options_.entrance.empty()) {
+      procedures->m_EntranceProcedureTypeName = options_.entrance;
+      if (std::find(list.begin(), list.end(), options_.entrance) == list.end()) {
+        list.push_back(options_.entrance);
+      }
     }
   }
+  const framework::ProcedureTypes& types = framework::Procedures(*engine_);
+  for (const std::string& name : list) {
+    if (!types.Has(name)) return Fail(ExitCode::kUsage, kNoProcedure + name + kNoProcedureHint);
+  }
+  return true;
 }
 
 std::string Player::DescribeScriptApi() {
@@ -114,7 +225,7 @@ std::string Player::DescribeScriptApi() {
 }
 
 int Player::Run() {
-  if (!booted_ && !Boot()) return 1;
+  if (!booted_ && !Boot()) return exit_code_;
   const auto start = std::chrono::steady_clock::now();
   const auto frame = std::chrono::duration<double>(options_.frame_time);
   while (options_.frames <= 0 || frames_run_ < options_.frames) {
@@ -123,21 +234,58 @@ int Player::Run() {
     // The registry is read after the first frame, once every component has started.
     if (frames_run_ == 1) filled_ = ClientApp::FilledEntries();
     if (!running) break;
+    AfterFrame();
     if (options_.paced) {
       std::this_thread::sleep_until(
-          start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(frame * frames_run_));
+          start +
+          std::chrono::duration_cast<std::chrono::steady_clock::duration>(frame * frames_run_));
     }
   }
+  Finish();
   if (engine_->running()) engine_->Shutdown();
-  return engine_->application().exit_code();
+  return exit_code_;
+}
+
+void Player::AfterFrame() {
+  watcher_->AfterFrame(frames_run_);
+  presses_->AfterFrame(*engine_, watcher_->main_started(), frames_run_, story_);
+}
+
+void Player::Finish() {
+  const engine::Application& app = engine_->application();
+  const bool quit = !engine_->running() || app.quit_requested();
+  story_.Add(frames_run_, quit ? "quit" : "frame limit reached");
+  exit_code_ = Outcome(quit);
+  if (!failure_.empty()) engine_->log().Error(failure_);
+}
+
+// The exit code of a run that ended so, with failure_ saying why when it is not 0.
+int Player::Outcome(bool quit) {
+  const int app_code = engine_->application().exit_code();
+  const std::string procedure = watcher_->last_procedure();
+  if (quit && app_code != 0) {
+    const std::string cause = watcher_->failure_cause();
+    failure_ =
+        kFailedPrefix + (cause.empty() ? kQuitCode + std::to_string(app_code) + kSeeLog : cause);
+    return ExitCode::kStartupFailed;
+  }
+  // Without a procedure chain there is no start-up to finish.
+  if (procedure.empty() || watcher_->main_started()) return ExitCode::kQuit;
+  if (quit) {
+    failure_ = kQuitEarly + procedure;
+    return ExitCode::kQuitDuringStartup;
+  }
+  failure_ = std::string(kFailedPrefix) + kUnfinished + std::to_string(frames_run_) + kStillIn +
+             procedure + ")";
+  return ExitCode::kStartupFailed;
 }
 
 std::string Player::Trace() const {
   std::ostringstream out;
   const engine::Application& app = engine_->application();
   out << "hearth " << HEARTH_VERSION << "\n";
-  out << "  platform:    " << (ClientApp::runPlatform.empty() ? app.platform_name() : ClientApp::runPlatform)
-      << "\n";
+  out << "  platform:    "
+      << (ClientApp::runPlatform.empty() ? app.platform_name() : ClientApp::runPlatform) << "\n";
   out << "  screen:      " << native_.width << "x" << native_.height << "\n";
   if (ClientApp::scaleWidth > 0 && ClientApp::scaleHeight > 0) {
     out << "  render:      " << ClientApp::scaleWidth << "x" << ClientApp::scaleHeight
@@ -145,20 +293,25 @@ std::string Player::Trace() const {
   } else {
     out << "  render:      native " << native_.width << "x" << native_.height << "\n";
   }
-  const auto& filled = filled_;
-  out << "  registry:    " << filled.size() << " of " << kRegistrySize << " filled:";
-  for (const auto& name : filled) out << " " << name;
+  out << "  registry:    " << filled_.size() << " of " << kRegistrySize << " filled:";
+  for (const auto& name : filled_) out << " " << name;
   out << "\n";
+  if (watcher_ != nullptr) {
+    out << "  downloaded:  " << watcher_->bytes_downloaded() << " bytes in "
+        << watcher_->packs_downloaded() << " packs\n";
+    out << "  windows:     " << watcher_->windows_opened() << " opened\n";
+    if (watcher_->errors_logged() > 0) {
+      out << "  errors:      " << watcher_->errors_logged() << " logged (the log has them)\n";
+    }
+  }
   const double seconds = engine_->time().realtimeSinceStartup();
   out << "  frames run:  " << frames_run_ << " (" << seconds << " s of "
       << (options_.realtime ? "real" : "deterministic") << " time)\n";
-  out << "  exit code:   " << app.exit_code() << "\n";
+  out << "  exit code:   " << exit_code_ << "\n";
+  if (!failure_.empty()) out << "  failure:     " << failure_ << "\n";
+  out << story_.Text();
   return out.str();
 }
-
-}  // namespace hearth::player
-
-namespace hearth::player {
 
 namespace {
 constexpr const char* kScriptApiHeader =

@@ -1,45 +1,70 @@
 #pragma once
-// The player: boots the engine, the framework and the host with the game's start scene and runs
-// the frame loop, headless, then reports what happened.
+// The player: boots the engine, the framework and the host with the game's start scene (with the
+// options' editor fields written into it), installs the native SDK of the simulated platform,
+// runs the frame loop headless and tells what happened. Owns the engine, its console and the
+// run's watchers.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/engine.h"
 #include "player/player_options.h"
+#include "player/run_story.h"
 
 namespace hearth::player {
+
+class ConsoleLog;
+class KeyPresses;
+class RunWatcher;
 
 class Player {
  public:
   explicit Player(PlayerOptions options);
   ~Player();
 
-  // Loads the start scene; false (with the reason logged) when it cannot.
+  // Loads the start scene; false (with the reason logged and exit_code() set) when it cannot.
   bool Boot();
-  // Runs the configured frames; returns the process exit code.
+  // Runs the configured frames; returns the process exit code (ExitCode).
   int Run();
   // The script API reference: every class, member and global scripts can reach.
   std::string DescribeScriptApi();
-  // The short readable summary of the run.
+  // The short readable summary of the run, with its story.
   std::string Trace() const;
 
   engine::Engine& engine() { return *engine_; }
   std::int64_t frames_run() const { return frames_run_; }
+  int exit_code() const { return exit_code_; }
+  // Why the run failed, empty when it did not.
+  const std::string& failure() const { return failure_; }
+  const RunStory& story() const { return story_; }
 
  private:
-  void ApplyProcedureOverrides();
+  bool Fail(int exit_code, const std::string& message);
+  bool ReadStartScene(std::string& scene);
+  bool ReadKeyPresses();
+  bool InstallNativeSdk();
+  bool LoadStartScene(const std::string& scene);
+  bool ApplyProcedureOverrides();
+  void StartWatching();
+  void AfterFrame();
+  void Finish();
+  int Outcome(bool quit);
+
   PlayerOptions options_;
   std::unique_ptr<engine::Engine> engine_;
+  std::unique_ptr<ConsoleLog> console_;
+  std::unique_ptr<RunWatcher> watcher_;
+  std::unique_ptr<KeyPresses> presses_;
+  RunStory story_;
   engine::Resolution native_;
   std::int64_t frames_run_ = 0;
   std::vector<std::string> filled_;
   bool booted_ = false;
+  int exit_code_ = 0;
+  std::string failure_;
 };
 
-}  // namespace hearth::player
-
-namespace hearth::player {
 // Writes the script API reference to `path` ("-": standard output); returns the exit code.
 int WriteScriptApi(Player& player, const std::string& path);
+
 }  // namespace hearth::player

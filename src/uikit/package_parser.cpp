@@ -3,7 +3,9 @@
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <set>
 #include <utility>
 
@@ -30,6 +32,12 @@ constexpr std::string_view kTooDeep = "nests objects too deeply";
 constexpr std::string_view kFileNeeded = "an image item needs a file";
 constexpr std::string_view kTypeOrSource = "needs a type or a src";
 constexpr std::string_view kContainsItself = "contains its own item through src";
+constexpr std::string_view kSoundFile = "a sound item needs a .wav, .ogg or .mp3 file";
+constexpr std::string_view kNotAnObject = "names a sound or font item, which is no object";
+
+constexpr std::string_view kSoundType = "sound";
+constexpr std::string_view kFontType = "font";
+constexpr std::array<std::string_view, 3> kSoundExtensions{".wav", ".ogg", ".mp3"};
 
 constexpr std::array<std::pair<std::string_view, ObjectKind>, 8> kKinds{{
     {"component", ObjectKind::Component},
@@ -247,14 +255,34 @@ void ReadObject(const Reader& reader, const Value& json, const std::string& fiel
   ReadChildren(reader, json, path, depth, object);
 }
 
+bool IsSoundFile(const std::string& file) {
+  auto dot = file.rfind('.');
+  if (dot == std::string::npos) return false;
+  std::string extension = file.substr(dot);
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return std::find(kSoundExtensions.begin(), kSoundExtensions.end(), extension) !=
+         kSoundExtensions.end();
+}
+
 PackageItem ReadItem(const Reader& reader, const Value& json, const std::string& field) {
   RequireObject(reader, json, field);
   std::string path = field + ".";
   PackageItem item;
   item.id = reader.String(json, "id", path, true, true);
   item.name = reader.String(json, "name", path, true, true);
-  reader.String(json, "type", path, true, true);
+  std::string type = reader.String(json, "type", path, true, true);
   item.file = reader.String(json, "file", path, false);
+  if (type == kSoundType) {
+    if (!IsSoundFile(item.file)) reader.Fail(path + "file", kSoundFile);
+    item.type = ItemType::Sound;
+    return item;
+  }
+  if (type == kFontType) {
+    item.type = ItemType::Font;
+    item.bitmap_font = std::make_shared<BitmapFont>();
+    item.bitmap_font->size = reader.Int(json, "fontSize", path, 0);
+    return item;
+  }
   ReadObject(reader, json, field, 0, item.object);
   // An item describes itself; it does not instantiate another.
   item.object.source.clear();
@@ -265,12 +293,16 @@ PackageItem ReadItem(const Reader& reader, const Value& json, const std::string&
 }
 
 void CheckSources(const Reader& reader, const ObjectDescription& object, const std::string& field,
-                  const std::set<std::string>& ids) {
+                  const std::set<std::string>& ids, const std::set<std::string>& objects) {
   if (!object.source.empty() && ids.count(object.source) == 0) {
     reader.Fail(field + ".src", kUnknownItem);
   }
+  if (!object.source.empty() && objects.count(object.source) == 0) {
+    reader.Fail(field + ".src", kNotAnObject);
+  }
   for (std::size_t i = 0; i < object.children.size(); ++i) {
-    CheckSources(reader, object.children[i], field + ".children[" + std::to_string(i) + "]", ids);
+    CheckSources(reader, object.children[i], field + ".children[" + std::to_string(i) + "]", ids,
+                 objects);
   }
 }
 
@@ -315,13 +347,15 @@ std::unique_ptr<UiPackage> PackageParser::Parse(std::span<const std::uint8_t> by
   if (list == nullptr) reader.Fail("items", kExpectedArray);
   std::vector<PackageItem> items;
   std::set<std::string> ids;
+  std::set<std::string> objects;
   for (rapidjson::SizeType i = 0; i < list->Size(); ++i) {
     std::string field = Indexed("", "items", i);
     items.push_back(ReadItem(reader, (*list)[i], field));
     if (!ids.insert(items.back().id).second) reader.Fail(field + ".id", kDuplicateId);
+    if (items.back().type == ItemType::Object) objects.insert(items.back().id);
   }
   for (std::size_t i = 0; i < items.size(); ++i) {
-    CheckSources(reader, items[i].object, "items[" + std::to_string(i) + "]", ids);
+    CheckSources(reader, items[i].object, "items[" + std::to_string(i) + "]", ids, objects);
   }
   std::vector<int> state(items.size(), 0);
   for (std::size_t i = 0; i < items.size(); ++i) {

@@ -5,6 +5,7 @@
 #include "uikit/object_builder.h"
 #include "uikit/package_error.h"
 #include "uikit/package_parser.h"
+#include "uikit/ui_list.h"
 
 namespace hearth::uikit {
 namespace {
@@ -33,6 +34,22 @@ bool PackageRegistry::RemovePackage(std::string_view id) {
   return true;
 }
 
+std::shared_ptr<UiObject> PackageRegistry::Built(std::shared_ptr<UiObject> object) {
+  AttachListFactories(*object);
+  return object;
+}
+
+void PackageRegistry::AttachListFactories(UiObject& object) {
+  auto* component = dynamic_cast<UiComponent*>(&object);
+  if (component == nullptr) return;
+  if (auto* list = dynamic_cast<UiList*>(component)) {
+    list->set_item_factory([this](const std::string& url) { return CreateObjectFromUrl(url); });
+  }
+  for (int i = 0; i < component->child_count(); ++i) {
+    if (auto child = component->GetChildAt(i).get()) AttachListFactories(*child);
+  }
+}
+
 UiPackage* PackageRegistry::GetById(std::string_view id) const {
   for (const auto& package : packages_) {
     if (package->id() == id) return package.get();
@@ -52,8 +69,8 @@ std::shared_ptr<UiObject> PackageRegistry::CreateObject(std::string_view package
   UiPackage* package = GetByName(package_name);
   if (package == nullptr) return nullptr;
   const PackageItem* item = package->FindItem(item_name);
-  if (item == nullptr) return nullptr;
-  return ObjectBuilder(*package).BuildItem(*item);
+  if (item == nullptr || item->type != ItemType::Object) return nullptr;
+  return Built(ObjectBuilder(*package).BuildItem(*item));
 }
 
 PackageRegistry::UrlParts PackageRegistry::SplitUrl(std::string_view url) const {
@@ -71,8 +88,8 @@ std::shared_ptr<UiObject> PackageRegistry::CreateObjectFromUrl(std::string_view 
   UrlParts parts = SplitUrl(url);
   if (parts.package == nullptr) return nullptr;
   const PackageItem* item = parts.package->FindItem(parts.item);
-  if (item == nullptr) return nullptr;
-  return ObjectBuilder(*parts.package).BuildItem(*item);
+  if (item == nullptr || item->type != ItemType::Object) return nullptr;
+  return Built(ObjectBuilder(*parts.package).BuildItem(*item));
 }
 
 const PackageItem* PackageRegistry::FindItemByUrl(std::string_view url) const {
@@ -83,6 +100,11 @@ const PackageItem* PackageRegistry::FindItemByUrl(std::string_view url) const {
 std::shared_ptr<framework::Asset> PackageRegistry::GetItemAssetByUrl(std::string_view url) {
   UrlParts parts = SplitUrl(url);
   return parts.package == nullptr ? nullptr : parts.package->ItemAsset(parts.item);
+}
+
+std::shared_ptr<BitmapFont> PackageRegistry::GetBitmapFont(std::string_view url) const {
+  const PackageItem* item = FindItemByUrl(url);
+  return item == nullptr ? nullptr : item->bitmap_font;
 }
 
 }  // namespace hearth::uikit

@@ -36,12 +36,17 @@ class PackageRegistry {
   const std::string& button_sound() const { return button_sound_; }
   void set_button_sound(std::string sound) { button_sound_ = std::move(sound); }
 
-  // A new object tree owned by the caller, or nullptr for an unknown package or item.
+  // A new object tree owned by the caller, or nullptr for an unknown package or item, or an
+  // item that is no object (a sound or a font). Its lists make their items through this
+  // registry, which must outlive their use of it.
   std::shared_ptr<UiObject> CreateObject(std::string_view package_name, std::string_view item_name);
   std::shared_ptr<UiObject> CreateObjectFromUrl(std::string_view url);
   // The package (by name or id) and the item (by id or name) of a "ui://package/item" URL.
   const PackageItem* FindItemByUrl(std::string_view url) const;
+  // Sounds load as audio clips, images as textures.
   std::shared_ptr<framework::Asset> GetItemAssetByUrl(std::string_view url);
+  // The bitmap font a text format names by its item URL, or nullptr for any other font.
+  std::shared_ptr<BitmapFont> GetBitmapFont(std::string_view url) const;
 
  private:
   struct UrlParts {
@@ -49,6 +54,8 @@ class PackageRegistry {
     std::string_view item;
   };
   UrlParts SplitUrl(std::string_view url) const;
+  std::shared_ptr<UiObject> Built(std::shared_ptr<UiObject> object);
+  void AttachListFactories(UiObject& object);
 
   std::vector<std::unique_ptr<UiPackage>> packages_;
   std::string default_font_;

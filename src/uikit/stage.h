@@ -1,7 +1,11 @@
 #pragma once
 // The toolkit's state for one engine: the root every window hangs from and the loaded packages.
-// Reached through Stage::Of(engine); it lives as long as the engine.
+// Reached through Stage::Of(engine); it lives as long as the engine. It also keeps the loose
+// objects that scripts hold: an object outside every container is owned here until it joins
+// one or is disposed, since scripts only hold handles.
+#include <cstddef>
 #include <memory>
+#include <vector>
 
 #include "engine/engine.h"
 #include "uikit/package_registry.h"
@@ -16,9 +20,18 @@ class Stage {
   UiRoot& root() { return *root_; }
   PackageRegistry& packages() { return packages_; }
 
+  // Owns object while it has no parent and is not disposed; the root needs no keeping.
+  void KeepLoose(std::shared_ptr<UiObject> object);
+  // Lets go of every kept object that has joined a container or was disposed.
+  void PruneLoose();
+  std::size_t loose_count() const { return loose_.size(); }
+
  private:
   std::shared_ptr<UiRoot> root_ = std::make_shared<UiRoot>();
   PackageRegistry packages_;
+  std::vector<std::shared_ptr<UiObject>> loose_;
+  std::size_t prune_at_ = kFirstPrune;
+  static constexpr std::size_t kFirstPrune = 64;
 };
 
 }  // namespace hearth::uikit

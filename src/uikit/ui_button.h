@@ -9,8 +9,6 @@ namespace hearth::uikit {
 
 class UiButton : public UiComponent {
  public:
-  UiButton();
-
   const std::string& title() const { return title_; }
   void set_title(std::string title) { title_ = std::move(title); }
   bool selected() const { return selected_; }
@@ -18,6 +16,10 @@ class UiButton : public UiComponent {
   bool toggle_on_click() const { return toggle_on_click_; }
   void set_toggle_on_click(bool toggle) { toggle_on_click_ = toggle; }
   ListenerId OnClick(Listener listener) { return AddListener(kEventClick, std::move(listener)); }
+
+ protected:
+  // The toggle runs before every click listener, and no listener change can remove it.
+  void BeforeListeners(UiEvent& event) override;
 
  private:
   std::string title_;

@@ -89,29 +89,37 @@ std::vector<std::shared_ptr<UiObject>> UiComponent::DrawOrder() const {
 }
 
 UiController& UiComponent::AddController(std::string name, std::vector<std::string> pages) {
-  return controllers_.emplace_back(std::move(name), std::move(pages));
+  return *controllers_.emplace_back(
+      std::make_shared<UiController>(std::move(name), std::move(pages)));
 }
 
 UiController* UiComponent::GetController(std::string_view name) {
   for (auto& controller : controllers_) {
-    if (controller.name() == name) return &controller;
+    if (controller->name() == name) return controller.get();
   }
   return nullptr;
 }
 
+UiController* UiComponent::GetControllerAt(int index) {
+  if (index < 0 || index >= controller_count()) return nullptr;
+  return controllers_[static_cast<std::size_t>(index)].get();
+}
+
 UiTransition& UiComponent::AddTransition(std::string name, float duration) {
-  return transitions_.emplace_back(std::move(name), duration);
+  return *transitions_.emplace_back(std::make_shared<UiTransition>(std::move(name), duration));
 }
 
 UiTransition* UiComponent::GetTransition(std::string_view name) {
   for (auto& transition : transitions_) {
-    if (transition.name() == name) return &transition;
+    if (transition->name() == name) return transition.get();
   }
   return nullptr;
 }
 
 void UiComponent::AdvanceTransitions(float seconds) {
-  for (auto& transition : transitions_) transition.Advance(seconds);
+  // A copy: a completion callback may add transitions.
+  auto transitions = transitions_;
+  for (auto& transition : transitions) transition->Advance(seconds);
   for (const auto& child : DrawOrder()) {
     if (auto component = std::dynamic_pointer_cast<UiComponent>(child)) {
       component->AdvanceTransitions(seconds);
@@ -143,7 +151,7 @@ std::shared_ptr<NativeObject> UiComponent::RemoveNativeObjectAt(int index) {
 }
 
 void UiComponent::OnDispose() {
-  for (auto& transition : transitions_) transition.Stop(false);
+  for (auto& transition : transitions_) transition->Stop(false);
   native_objects_.clear();
   RemoveChildren(true);
 }

@@ -34,11 +34,14 @@ class UiComponent : public UiObject {
   // The children in drawing order, back to front.
   std::vector<std::shared_ptr<UiObject>> DrawOrder() const;
 
+  // Controllers and transitions are shared, so a script may keep one beyond the component.
   UiController& AddController(std::string name, std::vector<std::string> pages);
   UiController* GetController(std::string_view name);
-  const std::vector<UiController>& controllers() const { return controllers_; }
+  UiController* GetControllerAt(int index);
+  int controller_count() const { return static_cast<int>(controllers_.size()); }
   UiTransition& AddTransition(std::string name, float duration);
   UiTransition* GetTransition(std::string_view name);
+  int transition_count() const { return static_cast<int>(transitions_.size()); }
   // Moves every playing transition of this component and of its children on.
   void AdvanceTransitions(float seconds);
 
@@ -68,8 +71,8 @@ class UiComponent : public UiObject {
   void Detach(UiObject& child);
 
   std::vector<std::shared_ptr<UiObject>> children_;
-  std::vector<UiController> controllers_;
-  std::vector<UiTransition> transitions_;
+  std::vector<std::shared_ptr<UiController>> controllers_;
+  std::vector<std::shared_ptr<UiTransition>> transitions_;
   std::vector<std::shared_ptr<NativeObject>> native_objects_;
   bool batching_ = false;
   bool opaque_ = true;

@@ -2,12 +2,13 @@
 // A named page switch of a component: a list of page names and the selected one. Listeners hear
 // every change of the selection.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace hearth::uikit {
 
-class UiController {
+class UiController : public std::enable_shared_from_this<UiController> {
  public:
   using ChangeListener = std::function<void(const UiController&)>;
 

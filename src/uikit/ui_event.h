@@ -27,8 +27,10 @@ struct UiEvent {
   float x = 0;
   float y = 0;
   bool stopped = false;
-  std::any data;  // a drop carries the drag's payload
+  bool default_prevented = false;  // what the toolkit would do after the listeners is skipped
+  std::any data;                   // a drop carries the drag's payload
   void StopPropagation() { stopped = true; }
+  void PreventDefault() { default_prevented = true; }
 };
 
 }  // namespace hearth::uikit

@@ -48,6 +48,13 @@ bool UiObject::RemoveListener(std::string_view event, ListenerId id) {
   return true;
 }
 
+std::size_t UiObject::RemoveListeners(std::string_view event,
+                                      const std::function<bool(const Listener&)>& match) {
+  auto it = listeners_.find(event);
+  if (it == listeners_.end()) return 0;
+  return std::erase_if(it->second, [&match](const Entry& entry) { return match(entry.listener); });
+}
+
 void UiObject::ClearListeners(std::string_view event) {
   auto it = listeners_.find(event);
   if (it != listeners_.end()) listeners_.erase(it);
@@ -63,13 +70,14 @@ std::size_t UiObject::ListenerCount(std::string_view event) const {
 }
 
 void UiObject::Dispatch(UiEvent& event) {
+  auto self = weak_from_this().lock();
+  event.sender = self;
+  BeforeListeners(event);
   auto it = listeners_.find(event.type);
   if (it == listeners_.end()) return;
   // A copy, because a listener may change this object's listeners or dispose the object;
   // the lock keeps the object alive meanwhile.
   std::vector<Entry> entries = it->second;
-  auto self = weak_from_this().lock();
-  event.sender = self;
   for (auto& entry : entries) {
     if (disposed_) return;
     entry.listener(event);
@@ -129,21 +137,28 @@ std::shared_ptr<UiObject> UiObject::HitTest(Point parent_point) {
   return ContainsLocal(ParentToLocal(parent_point)) ? weak_from_this().lock() : nullptr;
 }
 
-UiRoot* UiObject::FindRoot() {
+Point UiObject::LocalToTop(Point point) const {
+  for (const UiObject* up = this; up->parent_ != nullptr; up = up->parent_) {
+    point = up->LocalToParent(point);
+  }
+  return point;
+}
+
+UiRoot* UiObject::root() {
   UiObject* top = this;
   while (top->parent_ != nullptr) top = top->parent_;
   return dynamic_cast<UiRoot*>(top);
 }
 
 void UiObject::RequestFocus() {
-  if (UiRoot* root = FindRoot()) root->SetFocus(*this);
+  if (UiRoot* top = root()) top->SetFocus(*this);
 }
 
 void UiObject::MakeFullScreen() {
-  UiRoot* root = FindRoot();
-  if (root == nullptr || root == this) return;
+  UiRoot* top = root();
+  if (top == nullptr || top == this) return;
   set_position({0, 0});
-  set_size(root->size());
+  set_size(top->size());
 }
 
 void UiObject::Dispose() {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "uikit/point.h"
+#include "uikit/script_conversions.h"
 #include "uikit/ui_event.h"
 #include "uikit/ui_handle.h"
 
@@ -65,6 +66,9 @@ class UiObject : public std::enable_shared_from_this<UiObject> {
   ListenerId AddListener(std::string_view event, Listener listener);
   ListenerId SetListener(std::string_view event, Listener listener);
   bool RemoveListener(std::string_view event, ListenerId id);
+  // Removes the listeners of event that match; returns how many went.
+  std::size_t RemoveListeners(std::string_view event,
+                              const std::function<bool(const Listener&)>& match);
   void ClearListeners(std::string_view event);
   void ClearAllListeners() { listeners_.clear(); }
   bool HasListener(std::string_view event) const;
@@ -77,8 +81,12 @@ class UiObject : public std::enable_shared_from_this<UiObject> {
   // Converts a point from the parent's coordinates into this object's own (top-left origin).
   Point ParentToLocal(Point point) const;
   Point LocalToParent(Point point) const;
-  // Converts a point in the coordinates of the tree's top object into this object's own.
+  // Converts a point in the coordinates of the tree's top object into this object's own, and
+  // back.
   Point TopToLocal(Point point) const;
+  Point LocalToTop(Point point) const;
+  // The root this object is under, or nullptr outside a root.
+  UiRoot* root();
   // The deepest visible, touchable object under a point in the parent's coordinates.
   virtual std::shared_ptr<UiObject> HitTest(Point parent_point);
 
@@ -95,11 +103,12 @@ class UiObject : public std::enable_shared_from_this<UiObject> {
  protected:
   bool ContainsLocal(Point local) const;
   virtual void OnDispose() {}
+  // Runs before the listeners of every event this object dispatches (a button's own toggle).
+  virtual void BeforeListeners(UiEvent& event) {}
 
  private:
   friend class UiComponent;
   Point PivotInParent() const;
-  UiRoot* FindRoot();
 
   std::string name_;
   UiComponent* parent_ = nullptr;

@@ -23,7 +23,10 @@ auto* FindIn(Items& items, std::string_view id_or_name) {
 }
 
 framework::AssetKind ItemKind(const PackageItem& item) {
-  if (item.object.kind == ObjectKind::Image) return framework::AssetKind::Texture;
+  if (item.type == ItemType::Sound) return framework::AssetKind::AudioClip;
+  if (item.type == ItemType::Object && item.object.kind == ObjectKind::Image) {
+    return framework::AssetKind::Texture;
+  }
   return framework::AssetKind::Text;
 }
 

@@ -23,11 +23,22 @@ using ResourceLoader = std::function<std::shared_ptr<framework::Asset>(
     const std::string& name, const std::string& extension, framework::AssetKind kind,
     DestroyMethod& destroy)>;
 
+// What an item is: an object to build, a sound (its file is an audio clip), or a bitmap font.
+enum class ItemType { Object, Sound, Font };
+
+// A font drawn from pictures; text formats name it by its item URL. Shared by every text that
+// uses it, so a change of size shows in all of them.
+struct BitmapFont {
+  int size = 0;
+};
+
 struct PackageItem {
   std::string id;
   std::string name;
   std::string file;  // empty for items without a file of their own
-  ObjectDescription object;
+  ItemType type = ItemType::Object;
+  ObjectDescription object;                 // objects only
+  std::shared_ptr<BitmapFont> bitmap_font;  // fonts only
   std::shared_ptr<framework::Asset> asset;
   DestroyMethod destroy = DestroyMethod::None;
   bool asset_requested = false;

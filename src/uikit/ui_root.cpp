@@ -20,8 +20,19 @@ float UiRoot::ContentScaleFactor(Point design, Point screen, ScreenMatchMode mod
 }
 
 void UiRoot::SetContentScale(Point design, Point screen, ScreenMatchMode mode) {
+  content_scale_set_ = true;
+  design_ = design;
+  match_mode_ = mode;
   scale_factor_ = ContentScaleFactor(design, screen, mode);
   set_size({screen.x / scale_factor_, screen.y / scale_factor_});
+}
+
+void UiRoot::SetScreenSize(Point screen) {
+  if (content_scale_set_) {
+    SetContentScale(design_, screen, match_mode_);
+    return;
+  }
+  set_size(screen);
 }
 
 Point UiRoot::ScreenToRoot(Point screen) const {
@@ -154,7 +165,14 @@ void UiRoot::EndDrag(Point point) {
   Drag ended = std::move(drag_);
   drag_ = Drag{};
   if (!object) return;
-  Send(object, kEventDragEnd, ended.touch_id, point);
+  UiEvent end;
+  end.type = std::string(kEventDragEnd);
+  end.target = object;
+  end.touch_id = ended.touch_id;
+  end.x = point.x;
+  end.y = point.y;
+  object->Bubble(end);
+  if (end.default_prevented || object->disposed()) return;
   // The dragged object sits under the touch; the drop goes to what lies beneath it.
   bool touchable = object->touchable();
   object->set_touchable(false);
@@ -175,11 +193,33 @@ void UiRoot::CancelDrag() {
   drag_ = Drag{};
 }
 
-std::shared_ptr<MoveTween> UiRoot::TweenMove(UiObject& object, Point end, float duration,
-                                             MoveTween::CompleteCallback on_complete) {
-  auto tween = std::make_shared<MoveTween>(object.handle(), end, duration, std::move(on_complete));
+std::shared_ptr<UiTween> UiRoot::Tween(UiObject& object, TweenProperty property, Point end,
+                                       float duration) {
+  auto tween = std::make_shared<UiTween>(object.handle(), property, end, duration);
   tweens_.push_back(tween);
   return tween;
+}
+
+std::shared_ptr<UiTween> UiRoot::TweenMove(UiObject& object, Point end, float duration,
+                                           UiTween::CompleteCallback on_complete) {
+  auto tween = Tween(object, TweenProperty::Position, end, duration);
+  tween->OnComplete(std::move(on_complete));
+  return tween;
+}
+
+void UiRoot::KillTweens(const UiObject& object, bool complete) {
+  // A copy, because completion callbacks may start new tweens.
+  auto running = tweens_;
+  for (auto& tween : running) {
+    if (tween->target().weak().lock().get() == &object) tween->Kill(complete);
+  }
+  std::erase_if(tweens_, [](const auto& tween) { return tween->finished(); });
+}
+
+bool UiRoot::IsTweening(const UiObject& object) const {
+  return std::any_of(tweens_.begin(), tweens_.end(), [&object](const auto& tween) {
+    return !tween->finished() && tween->target().weak().lock().get() == &object;
+  });
 }
 
 void UiRoot::AdvanceTweens(float seconds) {
@@ -220,6 +260,11 @@ void UiRoot::SendToCaptures(const Touch& touch, std::string_view type, int touch
     event.y = point.y;
     object->Dispatch(event);
   }
+}
+
+bool UiRoot::touch_on_ui() const {
+  auto target = touch_target_.get();
+  return target && target.get() != this;
 }
 
 bool UiRoot::TouchPosition(int touch_id, Point& out) const {

@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "uikit/move_tween.h"
 #include "uikit/ui_component.h"
+#include "uikit/ui_tween.h"
 
 namespace hearth::uikit {
 
@@ -21,6 +21,10 @@ class UiRoot : public UiComponent {
   static float ContentScaleFactor(Point design, Point screen, ScreenMatchMode mode);
   void SetContentScale(Point design, Point screen, ScreenMatchMode mode);
   float content_scale_factor() const { return scale_factor_; }
+  bool content_scale_set() const { return content_scale_set_; }
+  // The screen as it is now: before a content scale is set the root is the screen itself;
+  // afterwards the same design and mode are fitted to the new screen.
+  void SetScreenSize(Point screen);
   Point ScreenToRoot(Point screen) const;
 
   // The deepest visible, touchable object at a point in root coordinates; the root itself when
@@ -41,26 +45,35 @@ class UiRoot : public UiComponent {
   // Touch moves beyond this distance (root units) turn a touch on a draggable object into a drag.
   static constexpr float kDragThreshold = 10;
   // Makes object follow touch_id until it ends; data travels to the drop target. A touch that
-  // is not down, or an object outside this root, starts nothing.
+  // is not down, or an object outside this root, starts nothing. A drag-end listener that
+  // prevents the default keeps the root from delivering the drop itself.
   bool StartDrag(UiObject& object, int touch_id, std::any data = {});
   void CancelDrag();
   UiHandle<UiObject> dragged() const { return drag_.object; }
 
-  // Starts moving object to end; the tween runs while AdvanceTweens is called and the root
-  // keeps it until it finishes. The caller may keep the tween to kill it.
-  std::shared_ptr<MoveTween> TweenMove(UiObject& object, Point end, float duration,
-                                       MoveTween::CompleteCallback on_complete = {});
+  // Starts a tween of object; it runs while AdvanceTweens is called and the root keeps it until
+  // it finishes. The caller may keep the tween to give it a delay or a callback, or to kill it.
+  std::shared_ptr<UiTween> Tween(UiObject& object, TweenProperty property, Point end,
+                                 float duration);
+  std::shared_ptr<UiTween> TweenMove(UiObject& object, Point end, float duration,
+                                     UiTween::CompleteCallback on_complete = {});
+  // Kills every running tween of object; with complete they jump to their ends and call back.
+  void KillTweens(const UiObject& object, bool complete = false);
+  bool IsTweening(const UiObject& object) const;
   void AdvanceTweens(float seconds);
   std::size_t running_tweens() const { return tweens_.size(); }
 
   // The object under the latest touch event, or null.
   UiHandle<UiObject> touch_target() const { return touch_target_; }
+  // Whether the latest touch event met an object other than the root itself.
+  bool touch_on_ui() const;
   // Root coordinates of a touch that is down, or false for an unknown id.
   bool TouchPosition(int touch_id, Point& out) const;
   // The object that last asked for focus while under this root; null once it is disposed.
   UiHandle<UiObject> focus() const { return focus_; }
   void SetFocus(UiObject& object) { focus_ = object.handle(); }
   bool touch_down(int touch_id) const { return touches_.count(touch_id) != 0; }
+  bool any_touch_down() const { return !touches_.empty(); }
 
  private:
   struct Touch {
@@ -86,11 +99,14 @@ class UiRoot : public UiComponent {
   static bool IsInside(const UiObject* object, const UiObject* container);
 
   float scale_factor_ = 1;
+  bool content_scale_set_ = false;
+  Point design_;
+  ScreenMatchMode match_mode_ = ScreenMatchMode::MatchWidthOrHeight;
   std::map<int, Touch> touches_;
   UiHandle<UiObject> touch_target_;
   UiHandle<UiObject> focus_;
   Drag drag_;
-  std::vector<std::shared_ptr<MoveTween>> tweens_;
+  std::vector<std::shared_ptr<UiTween>> tweens_;
 };
 
 }  // namespace hearth::uikit

@@ -3,11 +3,12 @@
 // moves it on, and it completes (calling the play's callback) when its duration has passed or
 // when it is stopped with completion.
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace hearth::uikit {
 
-class UiTransition {
+class UiTransition : public std::enable_shared_from_this<UiTransition> {
  public:
   using CompleteCallback = std::function<void()>;
 

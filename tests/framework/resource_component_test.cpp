@@ -200,6 +200,44 @@ TEST_F(ResourceEditorModeTest, LoadsOfOneNameWhileItIsReadShareOneRead) {
   EXPECT_EQ(w.resources().ReferenceCount(Name("Lua/a.bytes")), 2);
 }
 
+TEST_F(ResourceEditorModeTest, ALoadNowSharesTheCacheAndTheCountsWithLoadAsset) {
+  Write("UI/a_fui.bytes", "a");
+  std::string error;
+  const AssetPtr now = w.resources().LoadAssetNow(Name("UI/a_fui.bytes"), error);
+  ASSERT_NE(now, nullptr) << error;
+  EXPECT_EQ(now->text(), "a");
+  EXPECT_EQ(w.resources().ReferenceCount(Name("UI/a_fui.bytes")), 1);
+  EXPECT_EQ(w.Load(Name("UI/a_fui.bytes")), now);
+  EXPECT_EQ(w.resources().LoadAssetNow(Name("UI/a_fui.bytes"), error), now);
+  EXPECT_EQ(w.resources().ReferenceCount(Name("UI/a_fui.bytes")), 3);
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(w.resources().UnloadAsset(now));
+  EXPECT_EQ(w.resources().loaded_asset_count(), 0u);
+}
+
+TEST_F(ResourceEditorModeTest, ALoadNowDuringAnAsynchronousLoadLeavesOneAssetForBoth) {
+  Write("UI/b_fui.bytes", "b");
+  AssetPtr later;
+  w.resources().LoadAsset(Name("UI/b_fui.bytes"), [&](const std::string&, const AssetPtr& a, float,
+                                                      const std::any&) { later = a; });
+  std::string error;
+  const AssetPtr now = w.resources().LoadAssetNow(Name("UI/b_fui.bytes"), error);
+  ASSERT_NE(now, nullptr) << error;
+  w.RunUntil([&] { return later != nullptr; });
+  EXPECT_EQ(later, now);
+  EXPECT_EQ(w.resources().ReferenceCount(Name("UI/b_fui.bytes")), 2);
+}
+
+TEST_F(ResourceEditorModeTest, ALoadNowThatFailsSaysWhyAndHoldsNothing) {
+  Write("Textures/bad.png", "\x89PNG\r\n\x1a\nxx");
+  std::string error;
+  EXPECT_EQ(w.resources().LoadAssetNow(Name("Lua/none.bytes"), error), nullptr);
+  EXPECT_NE(error.find("Lua/none.bytes"), std::string::npos) << error;
+  EXPECT_EQ(w.resources().LoadAssetNow(Name("Textures/bad.png"), error), nullptr);
+  EXPECT_NE(error.find("bad.png"), std::string::npos) << error;
+  EXPECT_EQ(w.resources().LoadAssetNow("../secret.txt", error), nullptr);
+  EXPECT_EQ(w.resources().loaded_asset_count(), 0u);
+}
+
 struct BadLoad {
   const char* name;
   std::string asset;
@@ -282,6 +320,17 @@ TEST_F(ResourcePackageModeTest, AssetsLoadFromThePacksOnceInitialised) {
   EXPECT_EQ(w.Load(Name("UI/Prefabs/Login.template"))->kind(), AssetKind::ObjectTemplate);
   EXPECT_EQ(w.Load(Name("Lua/other.bytes"), nullptr, &status), nullptr);
   EXPECT_EQ(status, LoadAssetStatus::NotExist);
+}
+
+TEST_F(ResourcePackageModeTest, ALoadNowReadsThePacksOnceTheyAreReady) {
+  std::string error;
+  EXPECT_EQ(w.resources().LoadAssetNow(Name("UI/Prefabs/Login.template"), error), nullptr);
+  EXPECT_NE(error.find("not ready"), std::string::npos) << error;
+  ASSERT_TRUE(Init());
+  const AssetPtr window = w.resources().LoadAssetNow(Name("UI/Prefabs/Login.template"), error);
+  ASSERT_NE(window, nullptr) << error;
+  EXPECT_EQ(window->object_template()->root_name(), "Window");
+  EXPECT_EQ(w.Load(Name("UI/Prefabs/Login.template")), window);
 }
 
 TEST_F(ResourcePackageModeTest, ADamagedPackFailsItsAssetsWithTheCause) {

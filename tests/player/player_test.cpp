@@ -6,9 +6,11 @@
 #include <fstream>
 
 #include "engine/files.h"
+#include "framework/resource_component.h"
 #include "host/app/client_app.h"
 #include "host/luahost/lua_component.h"
 #include "lua/lua_bridge.h"
+#include "player/exit_code.h"
 #include "support/test_engine.h"
 
 namespace hearth::player {
@@ -45,20 +47,22 @@ class PlayerTest : public ::testing::Test {
   std::filesystem::path previous_;
 };
 
-TEST_F(PlayerTest, TheDemoStartSceneBootsAndRunsTheConfiguredFrames) {
-  PlayerOptions o = Options(12);
+TEST_F(PlayerTest, TheDemoStartSceneFillsTheRegistryAndEntersTheLaunchChain) {
+  PlayerOptions o = Options(3);
   o.entrance.clear();
   Player player(o);
   ASSERT_TRUE(player.Boot());
-  EXPECT_EQ(player.Run(), 0);
-  EXPECT_EQ(player.frames_run(), 12);
+  // Three frames are too few for any start-up to finish.
+  EXPECT_EQ(player.Run(), ExitCode::kStartupFailed);
+  EXPECT_EQ(player.frames_run(), 3);
   const std::string trace = player.Trace();
   EXPECT_NE(trace.find("platform:    LinuxPlayer"), std::string::npos) << trace;
-  EXPECT_NE(trace.find("Base Download Event Localization Network Procedure Resource Setting "
-                       "WebRequest Lua Timer CustomResource"),
+  EXPECT_NE(trace.find("Base Download Event Localization Network Procedure Resource Setting UI "
+                       "WebRequest Lua UINative Timer UIPackage PreLoad SDK CustomResource"),
             std::string::npos)
       << trace;
-  EXPECT_NE(trace.find("frames run:  12"), std::string::npos) << trace;
+  EXPECT_NE(trace.find("procedure ProcedureLaunch"), std::string::npos) << trace;
+  EXPECT_NE(trace.find("start-up did not finish within 3 frames"), std::string::npos) << trace;
 }
 
 TEST_F(PlayerTest, DevelopmentEntranceRunsMainAndCallsOnGameUpdateEveryFrame) {
@@ -95,17 +99,6 @@ TEST_F(PlayerTest, TheSameRunIsRepeatable) {
   const double first = run();
   EXPECT_GT(first, 0);
   EXPECT_EQ(first, run());
-}
-
-TEST_F(PlayerTest, QuitFromAScriptEndsTheRunWithExitCodeZero) {
-  Script("main.bytes", R"(
-    frames = 0
-    function OnGameUpdate() frames = frames + 1; if frames == 5 then ClientApp.Quit() end end)");
-  List("main.bytes");
-  Player player(Options(100));
-  ASSERT_TRUE(player.Boot());
-  EXPECT_EQ(player.Run(), 0);
-  EXPECT_LT(player.frames_run(), 100);
 }
 
 TEST_F(PlayerTest, AnErrorInMainEndsABatchRunWithAFailureCode) {
@@ -149,6 +142,116 @@ TEST_F(PlayerTest, AListLineThatNamesNoFileIsReportedByLineNumber) {
     ASSERT_TRUE(log);
     EXPECT_NE(log->find(c.expected), std::string::npos) << *log;
   }
+}
+
+TEST_F(PlayerTest, HowTheRunEndsDecidesTheExitCode) {
+  struct Case {
+    const char* what;
+    const char* main;
+    std::int64_t frames;
+    int expected;
+    const char* failure;
+  };
+  const Case cases[] = {
+      {"quit from the game", "function OnGameUpdate() ClientApp.Quit() end", 50, ExitCode::kQuit,
+       ""},
+      {"frame limit after main", "function OnGameUpdate() end", 5, ExitCode::kQuit, ""},
+      {"quit while main runs", "ClientApp.Quit()", 50, ExitCode::kQuit, ""},
+      {"frame limit before main", "function OnGameUpdate() end", 1, ExitCode::kStartupFailed,
+       "start-up did not finish within 1 frames (still in ProcedurePCLua)"},
+      {"main fails", "error('boom')", 50, ExitCode::kStartupFailed,
+       "start-up failed: the main script failed: "},
+  };
+  List("main.bytes");
+  for (const Case& c : cases) {
+    Script("main.bytes", c.main);
+    Player player(Options(c.frames));
+    ASSERT_TRUE(player.Boot()) << c.what;
+    EXPECT_EQ(player.Run(), c.expected) << c.what;
+    EXPECT_NE(player.failure().find(c.failure), std::string::npos)
+        << c.what << ": " << player.failure();
+    EXPECT_EQ(player.failure().empty(), c.expected == ExitCode::kQuit) << c.what;
+    EXPECT_NE(player.Trace().find("exit code:   " + std::to_string(c.expected)), std::string::npos);
+  }
+}
+
+TEST_F(PlayerTest, SceneFieldsFromTheOptionsReachTheComponentsBeforeTheyStart) {
+  PlayerOptions o = Options(3);
+  o.scene_fields = {"ResourceComponent.m_UpdateRetryCount=7"};
+  o.resource_mode = "updatable";
+  o.content = "http://127.0.0.1:1/game";
+  Player player(o);
+  ASSERT_TRUE(player.Boot());
+  auto* resource = framework::GetComponent<framework::ResourceComponent>(player.engine());
+  ASSERT_NE(resource, nullptr);
+  EXPECT_EQ(resource->m_UpdateRetryCount, 7);
+  EXPECT_EQ(resource->m_ResourceMode, static_cast<int>(framework::ResourceMode::Updatable));
+  EXPECT_EQ(resource->m_UpdatePrefixUri, "http://127.0.0.1:1/game");
+}
+
+TEST_F(PlayerTest, OptionsTheStartSceneCannotTakeFailBootAsAUsageError) {
+  struct Case {
+    const char* what;
+    PlayerOptions options;
+    const char* expected;
+  };
+  auto with = [this](auto set) {
+    PlayerOptions o = Options(3);
+    set(o);
+    return o;
+  };
+  const Case cases[] = {
+      {"an unknown field",
+       with([](PlayerOptions& o) { o.scene_fields = {"ResourceComponent.m_Nope=1"}; }),
+       "--set ResourceComponent.m_Nope"},
+      {"an unknown procedure", with([](PlayerOptions& o) { o.entrance = "ProcedureNowhere"; }),
+       "this player has no procedure 'ProcedureNowhere'"},
+      {"a press without a time", with([](PlayerOptions& o) { o.presses = {"Escape"}; }),
+       "--press expects KEY@SECONDS"},
+      {"a press of no key", with([](PlayerOptions& o) { o.presses = {"Nokey@1"}; }),
+       "--press: no key named 'Nokey'"},
+      {"a press before the start", with([](PlayerOptions& o) { o.presses = {"Escape@-1"}; }),
+       "--press expects KEY@SECONDS"},
+      {"a press at no time", with([](PlayerOptions& o) { o.presses = {"Escape@soon"}; }),
+       "--press expects KEY@SECONDS"},
+      {"an unreadable SDK script", with([this](PlayerOptions& o) {
+         o.platform = "Android";
+         o.sdk_script = (dir_.path() / "missing.json").string();
+       }),
+       "the SDK script was refused"},
+  };
+  for (const Case& c : cases) {
+    Player player(c.options);
+    EXPECT_FALSE(player.Boot()) << c.what;
+    EXPECT_EQ(player.exit_code(), ExitCode::kUsage) << c.what;
+    EXPECT_NE(player.failure().find(c.expected), std::string::npos)
+        << c.what << ": " << player.failure();
+  }
+}
+
+TEST_F(PlayerTest, PressedKeysReachTheGameOneFrameEachCountedFromMain) {
+  Script("main.bytes", R"(
+    local start = Time.frameCount
+    local downs, held = {}, 0
+    function OnGameUpdate()
+      if Input.GetKeyDown(KeyCode.Escape) then downs[#downs + 1] = Time.frameCount - start end
+      if Input.GetKey(KeyCode.Space) then held = held + 1 end
+    end
+    function OnApplicationQuit()
+      AssetUtility.SaveFile("keys.txt", table.concat(downs, ",") .. ";" .. held)
+    end)");
+  List("main.bytes");
+  PlayerOptions o = Options(20);
+  o.frame_time = 0.25;  // exact in binary, so the seconds below are whole frames
+  o.presses = {"Escape@1.0", "Space@0.5", "Escape@2.0"};
+  Player player(o);
+  ASSERT_TRUE(player.Boot());
+  EXPECT_EQ(player.Run(), ExitCode::kQuit);
+  const auto keys = engine::ReadFileText(dir_.path() / "persistent/keys.txt");
+  ASSERT_TRUE(keys) << player.Trace();
+  // Four frames after main the first escape, four more the second; space is held for one frame.
+  EXPECT_EQ(*keys, "5,9;1") << player.story().Text();
+  EXPECT_TRUE(player.story().Mentions("key Space pressed (headless input)"));
 }
 
 TEST_F(PlayerTest, TheScriptApiReferenceInDocsIsCurrent) {

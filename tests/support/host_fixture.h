@@ -35,13 +35,20 @@ class HostFixture : public ::testing::Test {
         {"name": "Network", "components": [{"type": "NetworkComponent"}]},
         {"name": "Procedure", "components": [{"type": "ProcedureComponent"}]},
         {"name": "Setting", "components": [{"type": "SettingComponent"}]},
+        {"name": "UI", "components": [{"type": "UIComponent"}]},
         {"name": "Resource", "components": [{"type": "ResourceComponent"}]},
         {"name": "WebRequest", "components": [{"type": "WebRequestComponent"}]}
       ]},
       {"name": "Customs", "children": [
         {"name": "Lua", "components": [{"type": "LuaComponent"}]},
         {"name": "Timer", "components": [{"type": "TimerComponent"}]},
+        {"name": "UINative", "components": [{"type": "UINativeComponent"}]},
+        {"name": "UIPackage", "components": [{"type": "UIPackageManager"}]},
+        {"name": "UIStage", "components": [{"type": "UIStage"}]},
+        {"name": "EmitManager", "components": [{"type": "EmitManager"}]},
+        {"name": "PreLoad", "components": [{"type": "PreLoadComponent"}]},
         {"name": "CustomResource", "components": [{"type": "CustomResourceComponent"}]},
+        {"name": "SDK", "components": [{"type": "SDKComponent"}]},
         {"name": "WebRequestEventRegister", "components": [{"type": "WebRequestEventRegister"}]}
       ]},
       {"name": "ClientApp", "components": [{"type": "ClientApp"}]}

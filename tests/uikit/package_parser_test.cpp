@@ -54,6 +54,14 @@ TEST(PackageParserTest, MalformedDescriptionsNameTheField) {
       {R"({"id":"p","name":"B","items":[{"id":"a","name":"A","type":"component",
            "sortingOrder":1.5}]})",
        "items[0].sortingOrder"},
+      {R"({"id":"p","name":"B","items":[{"id":"a","name":"A","type":"sound"}]})", "items[0].file"},
+      {R"({"id":"p","name":"B","items":[{"id":"a","name":"A","type":"sound","file":"a.png"}]})",
+       "items[0].file"},
+      {R"({"id":"p","name":"B","items":[{"id":"a","name":"A","type":"font","fontSize":"big"}]})",
+       "items[0].fontSize"},
+      {R"({"id":"p","name":"B","items":[{"id":"s","name":"S","type":"sound","file":"s.mp3"},
+           {"id":"a","name":"A","type":"component","children":[{"src":"s"}]}]})",
+       "items[1].children[0].src"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.json);
@@ -66,6 +74,20 @@ TEST(PackageParserTest, MalformedDescriptionsNameTheField) {
       EXPECT_NE(message.find(std::string(": ") + c.field), std::string::npos) << message;
     }
   }
+}
+
+TEST(PackageParserTest, SoundsAndFontsAreItemsWithoutObjects) {
+  auto package = PackageParser::Parse(engine::ToBytes(R"({"id":"p","name":"B","items":[
+      {"id":"s1","name":"click","type":"sound","file":"click.WAV"},
+      {"id":"s2","name":"hit","type":"sound","file":"hit.ogg"},
+      {"id":"f","name":"digits","type":"font","file":"digits.fnt","fontSize":18}]})"),
+                                      "sounds_fui");
+  ASSERT_EQ(package->items().size(), 3u);
+  EXPECT_EQ(package->items()[0].type, ItemType::Sound);
+  EXPECT_EQ(package->items()[1].type, ItemType::Sound);
+  EXPECT_EQ(package->items()[2].type, ItemType::Font);
+  ASSERT_NE(package->items()[2].bitmap_font, nullptr);
+  EXPECT_EQ(package->items()[2].bitmap_font->size, 18);
 }
 
 TEST(PackageParserTest, DeepNestingIsRejectedNotFollowed) {

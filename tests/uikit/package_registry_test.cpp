@@ -65,8 +65,14 @@ class PackageRegistryTest : public ::testing::Test {
   void SetUp() override {
     registry.AddPackage(ReadFixture("bag_package.json"), "bag_fui", "UI/Bag_",
                         [this](const std::string& name, const std::string& extension,
-                               framework::AssetKind, DestroyMethod&) {
+                               framework::AssetKind kind, DestroyMethod&) {
                           requests.push_back(name + "|" + extension);
+                          kinds.push_back(kind);
+                          if (kind == framework::AssetKind::AudioClip) {
+                            auto ogg = engine::ToBytes("OggS-sound");
+                            return std::make_shared<framework::Asset>(
+                                name, kind, ogg, framework::AudioClip::Read(ogg, name));
+                          }
                           auto png = OnePixelPng(0x11223344);
                           auto texture = framework::Texture::DecodePng(png, name);
                           return std::make_shared<framework::Asset>(
@@ -76,6 +82,7 @@ class PackageRegistryTest : public ::testing::Test {
 
   PackageRegistry registry;
   std::vector<std::string> requests;
+  std::vector<framework::AssetKind> kinds;
 };
 
 TEST_F(PackageRegistryTest, CreatesTheItemTreeWithItsProperties) {
@@ -133,6 +140,35 @@ TEST_F(PackageRegistryTest, LoadsAnItemFileOnceThroughTheLoader) {
   EXPECT_EQ(asset->name(), "UI/Bag_bag_icon");
   EXPECT_EQ(registry.GetItemAssetByUrl("ui://p_bag/i_icon"), asset);  // ids work as well
   EXPECT_EQ(requests.size(), 1u);
+}
+
+TEST_F(PackageRegistryTest, SoundItemsLoadAsAudioClipsAndFontsAreShared) {
+  auto sound = registry.GetItemAssetByUrl("ui://Bag/click");
+  ASSERT_NE(sound, nullptr);
+  ASSERT_NE(sound->audio_clip(), nullptr);
+  EXPECT_EQ(sound->audio_clip()->format(), "ogg");
+  EXPECT_EQ(requests, (std::vector<std::string>{"UI/Bag_click|.ogg"}));
+  EXPECT_EQ(kinds, (std::vector<framework::AssetKind>{framework::AssetKind::AudioClip}));
+  registry.GetItemAssetByUrl("ui://Bag/icon");
+  EXPECT_EQ(kinds.back(), framework::AssetKind::Texture);
+  EXPECT_EQ(registry.CreateObject("Bag", "click"), nullptr);  // a sound is no object
+
+  auto font = registry.GetBitmapFont("ui://Bag/digits");
+  ASSERT_NE(font, nullptr);
+  EXPECT_EQ(font->size, 18);
+  font->size = 30;
+  EXPECT_EQ(registry.GetBitmapFont("ui://p_bag/i_digits")->size, 30);
+  EXPECT_EQ(registry.GetBitmapFont("ui://Bag/icon"), nullptr);
+  EXPECT_EQ(registry.GetBitmapFont("Arial"), nullptr);
+}
+
+TEST_F(PackageRegistryTest, ListsOfCreatedObjectsMakeTheirItemsThroughTheRegistry) {
+  auto main = std::dynamic_pointer_cast<UiComponent>(registry.CreateObject("Bag", "Main"));
+  auto cells = main->GetChild("cells").As<UiList>().get();
+  auto cell = cells->AddItemFromPoolAt(0).As<UiButton>().get();
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(cell->title(), "Close");
+  EXPECT_FALSE(cells->AddItemFromPool("ui://Bag/nope").alive());
 }
 
 TEST_F(PackageRegistryTest, UnknownNamesAndUrlsGiveNothing) {

@@ -172,6 +172,13 @@ TEST(UiComponentTest, LeafObjectsKeepTheirState) {
   button->Dispatch(click);
   EXPECT_TRUE(seen_selected);
   EXPECT_EQ(button->title(), "OK");
+  // Replacing or clearing the click listeners leaves the toggle in place.
+  button->SetListener(kEventClick, [&](UiEvent&) { seen_selected = button->selected(); });
+  button->Dispatch(click);
+  EXPECT_FALSE(seen_selected);
+  button->ClearAllListeners();
+  button->Dispatch(click);
+  EXPECT_TRUE(button->selected());
 
   UiProgressBar bar;
   bar.set_max(200);

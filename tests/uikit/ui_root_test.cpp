@@ -224,6 +224,44 @@ TEST_F(UiRootTest, ListenerEndingItsOwnTouchDuringAMoveIsSafe) {
   EXPECT_FALSE(root->dragged().alive());
 }
 
+TEST_F(UiRootTest, ADragEndListenerThatPreventsTheDefaultKeepsTheDropForItself) {
+  auto token = Box("token", {600, 600}, {50, 50});
+  token->set_draggable(true);
+  root->AddChild(token);
+  int drops = 0;
+  panel->AddListener(kEventDrop, [&](UiEvent&) { ++drops; });
+  token->AddListener(kEventDragEnd, [&](UiEvent& event) { event.PreventDefault(); });
+  root->TouchBegin(1, {610, 610});
+  ASSERT_TRUE(root->StartDrag(*token, 1, 5));
+  root->TouchMove(1, {170, 170});
+  root->TouchEnd(1, {170, 170});
+  EXPECT_EQ(drops, 0);
+}
+
+TEST_F(UiRootTest, TouchOnUiIsAnyObjectButTheRoot) {
+  EXPECT_FALSE(root->touch_on_ui());  // no touch yet
+  root->TouchBegin(1, {160, 160});
+  EXPECT_TRUE(root->touch_on_ui());
+  EXPECT_TRUE(root->any_touch_down());
+  root->TouchEnd(1, {900, 900});
+  EXPECT_FALSE(root->touch_on_ui());
+  EXPECT_FALSE(root->any_touch_down());
+}
+
+TEST(UiRootScreenTest, TheRootIsTheScreenUntilAContentScaleIsSetAndThenRefits) {
+  UiRoot root;
+  root.SetScreenSize({1280, 720});
+  EXPECT_EQ(root.size(), (Point{1280, 720}));
+  EXPECT_FLOAT_EQ(root.content_scale_factor(), 1);
+  EXPECT_FALSE(root.content_scale_set());
+  root.SetContentScale({720, 1280}, {1280, 720}, ScreenMatchMode::MatchWidthOrHeight);
+  EXPECT_TRUE(root.content_scale_set());
+  EXPECT_FLOAT_EQ(root.content_scale_factor(), 720.0f / 1280);
+  root.SetScreenSize({2560, 1440});  // the same design, fitted to the new screen
+  EXPECT_FLOAT_EQ(root.content_scale_factor(), 1440.0f / 1280);
+  EXPECT_FLOAT_EQ(root.size().y, 1280);
+}
+
 TEST(UiRootScaleTest, ContentScaleFactorTable) {
   struct Case {
     Point screen;

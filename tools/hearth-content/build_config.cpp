@@ -95,7 +95,8 @@ BuildConfig BuildConfig::Load(const std::filesystem::path& file) {
 BuildConfig BuildConfig::Parse(const std::string& json, const std::string& source,
                                const std::filesystem::path& folder) {
   rapidjson::Document doc;
-  doc.Parse(json.data(), json.size());
+  // Comments let a config say what its values are for (the demo's marks its development keys).
+  doc.Parse<rapidjson::kParseCommentsFlag>(json.data(), json.size());
   if (doc.HasParseError()) {
     throw BuildError(source + ": " + kNotJson + rapidjson::GetParseError_En(doc.GetParseError()) +
                      " at offset " + std::to_string(doc.GetErrorOffset()));

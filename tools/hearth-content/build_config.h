@@ -1,7 +1,8 @@
 #pragma once
-// The content build's settings, read from a small JSON file: the script container's header name
-// and key text, the platforms and application version the version files are for, the signing
-// key file and the server addresses. The key text is a secret: nothing here prints it.
+// The content build's settings, read from a small JSON file (comments allowed): the script
+// container's header name and key text, the platforms and application version the version files
+// are for, the signing key file and the server addresses. The key text is a secret: nothing here
+// prints it.
 #include <filesystem>
 #include <optional>
 #include <stdexcept>

@@ -23,6 +23,12 @@ int main(int argc, char** argv) {
       ->required();
   build->add_option("--config", config, "Build config (JSON)")->required();
   build->add_option("--out", out, "Output folder")->required();
+  std::string update_url, signing_key;
+  build->add_option("--update-url", update_url,
+                    "Content server address for the version files (overrides updateUrl), e.g. a "
+                    "dev server's ephemeral port");
+  build->add_option("--signing-key", signing_key,
+                    "Private key file (overrides signingKeyFile), e.g. a key made on this machine");
 
   CLI::App* keygen = app.add_subcommand("keygen", "Make an Ed25519 key pair for signing");
   std::string key_file;
@@ -36,7 +42,9 @@ int main(int argc, char** argv) {
   CLI11_PARSE(app, argc, argv);
   try {
     if (build->parsed()) {
-      const hearth::tools::BuildConfig c = hearth::tools::BuildConfig::Load(config);
+      hearth::tools::BuildConfig c = hearth::tools::BuildConfig::Load(config);
+      if (!update_url.empty()) c.updateUrl = update_url;
+      if (!signing_key.empty()) c.signingKeyFile = signing_key;
       const hearth::tools::BuildReport report =
           hearth::tools::ContentBuilder(source, c, out).Build();
       std::cout << report.ToText();

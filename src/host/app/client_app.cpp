@@ -12,11 +12,19 @@
 #include "framework/procedure_component.h"
 #include "framework/resource_component.h"
 #include "framework/setting_component.h"
+#include "framework/ui_component.h"
 #include "host/app/asset_utility.h"
 #include "host/luahost/lua_component.h"
+#include "host/sdk/sdk_component.h"
 #include "host/services/localization_helper.h"
+#include "host/startup/pre_load_component.h"
+#include "host/startup/resource_version_info.h"
 #include "host/scenes/scene_extension.h"
 #include "host/timers/timer_component.h"
+#include "host/ui_windows/ui_extension.h"
+#include "host/ui/ui_native_component.h"
+#include "host/ui/ui_package_manager.h"
+#include "uikit/stage.h"
 
 namespace hearth {
 
@@ -25,6 +33,7 @@ int ClientApp::scaleHeight = 0;
 ClientApp::Entry<engine::SceneObject> ClientApp::LoadingModel;
 std::string ClientApp::runPlatform;
 std::string ClientApp::Version;
+std::shared_ptr<ResourceVersionInfo> ClientApp::resourceVersionInfo;
 
 ClientApp::Entry<framework::BaseComponent> ClientApp::Base;
 ClientApp::Other ClientApp::DataNode;
@@ -42,15 +51,15 @@ ClientApp::Entry<framework::ResourceComponent> ClientApp::Resource;
 ClientApp::Other ClientApp::Scene;
 ClientApp::Entry<framework::SettingComponent> ClientApp::Setting;
 ClientApp::Other ClientApp::Sound;
-ClientApp::Other ClientApp::UI;
+ClientApp::Entry<framework::UIComponent> ClientApp::UI;
 ClientApp::Entry<framework::WebRequestComponent> ClientApp::WebRequest;
 ClientApp::Entry<LuaComponent> ClientApp::Lua;
-ClientApp::Other ClientApp::UINative;
+ClientApp::Entry<UINativeComponent> ClientApp::UINative;
 ClientApp::Entry<TimerComponent> ClientApp::Timer;
-ClientApp::Other ClientApp::UIPackage;
-ClientApp::Other ClientApp::PreLoad;
+ClientApp::Entry<UIPackageManager> ClientApp::UIPackage;
+ClientApp::Entry<PreLoadComponent> ClientApp::PreLoad;
 ClientApp::Other ClientApp::QualitySetting;
-ClientApp::Other ClientApp::SDK;
+ClientApp::Entry<SDKComponent> ClientApp::SDK;
 ClientApp::Entry<CustomResourceComponent> ClientApp::CustomResource;
 
 namespace {
@@ -162,15 +171,15 @@ const std::vector<RegistryEntry>& Entries() {
       Named("Scene", "SceneComponent", A::Scene),
       Typed("Setting", A::Setting),
       Named("Sound", "SoundComponent", A::Sound),
-      Named("UI", "UIComponent", A::UI),
+      Typed("UI", A::UI),
       Typed("WebRequest", A::WebRequest),
       Typed("Lua", A::Lua),
-      Named("UINative", "UINativeComponent", A::UINative),
+      Typed("UINative", A::UINative),
       Typed("Timer", A::Timer),
-      Named("UIPackage", "UIPackageManager", A::UIPackage),
-      Named("PreLoad", "PreLoadComponent", A::PreLoad),
+      Typed("UIPackage", A::UIPackage),
+      Typed("PreLoad", A::PreLoad),
       Named("QualitySetting", "QualitySettingComponent", A::QualitySetting),
-      Named("SDK", "SDKComponent", A::SDK),
+      Typed("SDK", A::SDK),
       Typed("CustomResource", A::CustomResource),
   };
   return entries;
@@ -196,6 +205,7 @@ void ClientApp::ResetStatics() {
   LoadingModel.Reset();
   runPlatform.clear();
   Version.clear();
+  resourceVersionInfo.reset();
   for (const RegistryEntry& entry : Entries()) entry.reset();
   SceneExtension::ActiveScenePath.clear();
 }
@@ -213,6 +223,19 @@ void ClientApp::Start() {
   if (auto* localization = Localization.Get(); localization != nullptr && !localization->helper()) {
     localization->SetHelper(std::make_shared<LocalizationHelper>());
   }
+}
+
+void ClientApp::Update() {
+  if (!engine().input().GetKeyDown(engine::KeyCode::Escape)) return;
+  if (framework::UIComponent* ui = UI.Get(); ui != nullptr) UIExtension::EscapeUI(*ui);
+}
+
+void ClientApp::OnDestroy() {
+  uikit::Stage::Of(engine()).root().RemoveChildren(true);
+}
+
+std::shared_ptr<uikit::UiObject> ClientApp::touchTarget(engine::Engine& engine) {
+  return uikit::Stage::Of(engine).root().touch_target().get();
 }
 
 }  // namespace hearth

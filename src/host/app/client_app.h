@@ -22,6 +22,9 @@ namespace hearth {
 namespace engine {
 class Screen;
 }
+namespace uikit {
+class UiObject;
+}
 namespace framework {
 class BaseComponent;
 class EventComponent;
@@ -30,9 +33,15 @@ class LocalizationComponent;
 class ProcedureComponent;
 class ResourceComponent;
 class SettingComponent;
+class UIComponent;
 }  // namespace framework
 class LuaComponent;
+class PreLoadComponent;
+class ResourceVersionInfo;
+class SDKComponent;
 class TimerComponent;
+class UINativeComponent;
+class UIPackageManager;
 
 class ClientApp final : public engine::Behaviour {
  public:
@@ -49,6 +58,7 @@ class ClientApp final : public engine::Behaviour {
   static Entry<engine::SceneObject> LoadingModel;
   static std::string runPlatform;
   static std::string Version;
+  static std::shared_ptr<ResourceVersionInfo> resourceVersionInfo;
 
   // The registry, filled in this order at start.
   static Entry<framework::BaseComponent> Base;
@@ -67,15 +77,15 @@ class ClientApp final : public engine::Behaviour {
   static Other Scene;
   static Entry<framework::SettingComponent> Setting;
   static Other Sound;
-  static Other UI;
+  static Entry<framework::UIComponent> UI;
   static Entry<framework::WebRequestComponent> WebRequest;
   static Entry<LuaComponent> Lua;
-  static Other UINative;
+  static Entry<UINativeComponent> UINative;
   static Entry<TimerComponent> Timer;
-  static Other UIPackage;
-  static Other PreLoad;
+  static Entry<UIPackageManager> UIPackage;
+  static Entry<PreLoadComponent> PreLoad;
   static Other QualitySetting;
-  static Other SDK;
+  static Entry<SDKComponent> SDK;
   static Entry<CustomResourceComponent> CustomResource;
 
   // -0.1 until the system brightness is captured by the first brightness change. Shared with
@@ -90,6 +100,8 @@ class ClientApp final : public engine::Behaviour {
   static void Quit();
   // Android only: posts the change to the activity's UI thread and returns at once.
   void SetApplicationBrightnessTo(float Brightness);
+  // The UI object the UI root reports under the latest touch, or null.
+  static std::shared_ptr<uikit::UiObject> touchTarget(engine::Engine& engine);
 
   // Names of the registry entries that are filled, in registry order (for start-up traces).
   static std::vector<std::string> FilledEntries();
@@ -97,6 +109,10 @@ class ClientApp final : public engine::Behaviour {
 
   void Awake() override;
   void Start() override;
+  // The escape key (Android's back key) escapes the most recent script window.
+  void Update() override;
+  // The UI root disposes every window hanging from it.
+  void OnDestroy() override;
 
  private:
   static void FillRegistry(engine::Engine& engine);

@@ -5,11 +5,18 @@
 #include "framework/procedure_component.h"
 #include "framework/resource_component.h"
 #include "framework/setting_component.h"
+#include "framework/ui_component.h"
 #include "host/app/client_app.h"
 #include "host/luahost/lua_component.h"
 #include "host/luahost/script_api.h"
+#include "host/sdk/sdk_component.h"
+#include "host/startup/pre_load_component.h"
+#include "host/startup/resource_version_info.h"
 #include "host/timers/timer_component.h"
+#include "host/ui/ui_native_component.h"
+#include "host/ui/ui_package_manager.h"
 #include "lua/class.h"
+#include "lua/uikit/ui_object_stack.h"
 
 namespace hearth {
 
@@ -25,7 +32,9 @@ void RegisterState(lua::Class<ClientApp>& cls) {
                    "a scene object slot for the scripts; the host never touches it")
       .StaticField("runPlatform", &ClientApp::runPlatform,
                    "the running platform's name, e.g. \"Android\"")
-      .StaticField("Version", &ClientApp::Version, "the resource version shown to the player");
+      .StaticField("Version", &ClientApp::Version, "the resource version shown to the player")
+      .StaticField("resourceVersionInfo", &ClientApp::resourceVersionInfo,
+                   "the version file of the last successful version check, or nil");
 }
 
 // The registry, in the order it is filled at start.
@@ -47,15 +56,15 @@ void RegisterRegistry(lua::Class<ClientApp>& cls) {
       .StaticField("Scene", &A::Scene, kOtherEntry)
       .StaticField("Setting", &A::Setting, "the framework's settings store")
       .StaticField("Sound", &A::Sound, kOtherEntry)
-      .StaticField("UI", &A::UI, kOtherEntry)
+      .StaticField("UI", &A::UI, "the framework's UI-form manager (UIComponent)")
       .StaticField("WebRequest", &A::WebRequest, "the framework's web-request manager")
       .StaticField("Lua", &A::Lua, "the Lua host (LuaComponent)")
-      .StaticField("UINative", &A::UINative, kOtherEntry)
+      .StaticField("UINative", &A::UINative, "the native windows (UINativeComponent)")
       .StaticField("Timer", &A::Timer, "the timer component (TimerComponent)")
-      .StaticField("UIPackage", &A::UIPackage, kOtherEntry)
-      .StaticField("PreLoad", &A::PreLoad, kOtherEntry)
+      .StaticField("UIPackage", &A::UIPackage, "the UI package registry (UIPackageManager)")
+      .StaticField("PreLoad", &A::PreLoad, "the preloader (PreLoadComponent)")
       .StaticField("QualitySetting", &A::QualitySetting, kOtherEntry)
-      .StaticField("SDK", &A::SDK, kOtherEntry)
+      .StaticField("SDK", &A::SDK, "the platform SDK bridge (SDKComponent)")
       .StaticField("CustomResource", &A::CustomResource,
                    "downloads, web pictures and asset loads for scripts (CustomResourceComponent)");
 }
@@ -71,6 +80,9 @@ void RegisterClientAppScript(lua::State& state, engine::Engine& engine) {
          "setDesignContentScale", [&engine] { ClientApp::setDesignContentScale(engine.screen()); },
          "chooses the render resolution from the screen (or from scaleWidth/scaleHeight)")
       .Static("Quit", &ClientApp::Quit, "asks the framework to shut down, ending the application")
+      .StaticProperty(
+          "touchTarget", [&engine] { return ClientApp::touchTarget(engine); },
+          "the UI object the UI root reports under the latest touch, or nil")
       .Method("SetApplicationBrightnessTo", &ClientApp::SetApplicationBrightnessTo,
               "SetApplicationBrightnessTo(Brightness): Android screen brightness, 0 to 1 or "
               "negative for the system's; a no-op elsewhere")

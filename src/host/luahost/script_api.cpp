@@ -1,8 +1,14 @@
 #include "host/luahost/script_api.h"
 
 #include "host/net/net_lua.h"
+#include "host/sdk/sdk_lua.h"
 #include "host/services/services_lua.h"
+#include "host/startup/startup_lua.h"
+#include "host/ui/ui_lua.h"
+#include "host/ui_helpers/ui_helpers_lua.h"
+#include "host/ui_windows/ui_windows_lua.h"
 #include "lua/platform/platform_api.h"
+#include "lua/uikit/uikit_lua.h"
 #include "lua/state.h"
 
 namespace hearth {
@@ -28,6 +34,7 @@ constexpr Registration kHostRegistrations[] = {
     &RegisterProcedureBaseScript,
     &RegisterProcedureLuaScript,
     &RegisterProcedurePCLuaScript,
+    &RegisterStartupScriptApi,
     &RegisterLuaComponentScript,
     &RegisterCryptUtilityScript,
     &RegisterTimerHelperScript,
@@ -38,11 +45,16 @@ constexpr Registration kHostRegistrations[] = {
     &RegisterEngineExtensionScript,
     &RegisterServicesScriptApi,
     &RegisterNetScriptApi,
+    &RegisterUiScriptApi,
+    &RegisterUiWindowsScriptApi,
+    &RegisterSdkScriptApi,
+    &RegisterUiHelpersScriptApi,
 };
 }  // namespace
 
 void RegisterScriptApi(lua::State& state, engine::Engine& engine) {
   lua::platform::Register(state, engine);
+  lua::uikit::Register(state, engine);
   for (Registration registration : kHostRegistrations) registration(state, engine);
 }
 

@@ -12,8 +12,6 @@ namespace hearth {
 namespace {
 constexpr const char* kNoLuaComponent = "ProcedureLua: there is no Lua component";
 constexpr const char* kMainFailed = "the main script failed: ";
-// Exit code of a batch run whose main script failed.
-constexpr int kMainScriptFailedExitCode = 1;
 }  // namespace
 
 void ProcedureLua::OnEnter(framework::ProcedureOwner& owner) {
@@ -29,11 +27,11 @@ void ProcedureLua::OnEnter(framework::ProcedureOwner& owner) {
   } catch (const lua::Error& e) {
     // The game does nothing further; a run without a player at the keys ends here.
     engine.log().Exception(kMainFailed + std::string(e.what()), e.traceback());
-    if (engine.application().isBatchMode()) engine.application().Quit(kMainScriptFailedExitCode);
+    if (engine.application().isBatchMode()) QuitApplication(engine, kStartupFailedExitCode);
     return;
   }
-  luaOnUpdate = ScriptContract::GetFunction<void(float, float)>(lua->Env(),
-                                                                ScriptContract::kOnGameUpdate);
+  luaOnUpdate =
+      ScriptContract::GetFunction<void(float, float)>(lua->Env(), ScriptContract::kOnGameUpdate);
   isDone = true;
 }
 

@@ -15,11 +15,11 @@ namespace {
 constexpr const char* kFolder = "Lua";
 constexpr const char* kListFile = "prefileList.bytes";
 constexpr const char* kScriptPrefix = "Assets/Game/BuildResources/Lua/";
-constexpr int kListFailedExitCode = 1;
 
 std::string Describe(const std::string& line) {
   if (line.empty()) return "an empty line";
-  if (line.back() == '\r') return "'" + line.substr(0, line.size() - 1) + "\\r' (a carriage return)";
+  if (line.back() == '\r')
+    return "'" + line.substr(0, line.size() - 1) + "\\r' (a carriage return)";
   return "'" + line + "'";
 }
 }  // namespace
@@ -58,7 +58,7 @@ void ProcedurePCLua::OnEnter(framework::ProcedureOwner& owner) {
   const std::filesystem::path folder = std::filesystem::current_path() / kFolder;
   if (auto problem = ReadScripts(folder, *lua)) {
     engine.log().Error(*problem);
-    if (engine.application().isBatchMode()) engine.application().Quit(kListFailedExitCode);
+    if (engine.application().isBatchMode()) QuitApplication(engine, kStartupFailedExitCode);
     return;
   }
   isDone = true;

@@ -24,7 +24,8 @@ class ProcedurePCLua final : public ProcedureBase {
 
   // Reads the list in `folder` into `lua`; the problem (naming the line) when a line names no
   // readable file, nullopt when everything listed was stored (or there is no list).
-  static std::optional<std::string> ReadScripts(const std::filesystem::path& folder, LuaComponent& lua);
+  static std::optional<std::string> ReadScripts(const std::filesystem::path& folder,
+                                                LuaComponent& lua);
 };
 
 }  // namespace hearth

@@ -40,17 +40,17 @@ TEST_F(ClientAppLuaTest, RegistryEntriesAreTheStartSceneComponents) {
   EXPECT_TRUE(Eval<bool>("return ClientApp.Lua.m_UnloadUnusedAssetsInterval == 60"));
   EXPECT_TRUE(Eval<bool>("return ClientApp.Timer.tiemrCount == 0"));
   EXPECT_TRUE(Eval<bool>("return rawequal(ClientApp.Timer, ClientApp.Timer)"));
-  for (const char* present :
-       {"Base", "Event", "Localization", "Procedure", "Setting", "Lua", "Timer"}) {
+  for (const char* present : {"Base", "Event", "Localization", "Procedure", "Setting", "UI", "Lua",
+                              "UINative", "Timer", "UIPackage", "PreLoad", "SDK"}) {
     EXPECT_FALSE(Eval<bool>(std::string("return ClientApp.") + present + " == nil")) << present;
   }
   // The start scene of the fixture lacks these: their entries are nil.
-  for (const char* absent : {"DataNode", "UI", "SDK"}) {
+  for (const char* absent : {"DataNode", "Entity", "QualitySetting"}) {
     EXPECT_TRUE(Eval<bool>(std::string("return ClientApp.") + absent + " == nil")) << absent;
   }
   // An entry of a component the host reaches by its framework type pushes that component.
-  ClientApp::UI = ClientApp::Other(ClientApp::Localization.Get());
-  EXPECT_TRUE(Eval<bool>("return ClientApp.UI == ClientApp.Localization"));
+  ClientApp::Sound = ClientApp::Other(ClientApp::Localization.Get());
+  EXPECT_TRUE(Eval<bool>("return ClientApp.Sound == ClientApp.Localization"));
   // Entries are writable.
   Exec("ClientApp.DataNode = ClientApp.Event; ClientApp.Timer = nil");
   EXPECT_EQ(ClientApp::DataNode.Get(), ClientApp::Event.Get());

@@ -1,0 +1,36 @@
+-- The main window: binds its "mx_" objects by name, shows the account, opens a tips box over
+-- itself and stays open on the first escape; the second escape closes it and ends the session.
+local events = require("demo.events")
+
+local escapes = 0
+
+function OnOpen(account)
+  self:SetAutoInjectionVariable(true)
+  local window = self:GetOrCreateWindow("Main", nil, false)
+  mx_account.text = ClientApp.Localization:GetString("main_welcome", tostring(account))
+  mx_gold.text = "1200"
+  print(string.format("demo: main window for %s, close button %s", account,
+    self.m_CloseBttun and self.m_CloseBttun.name or "missing"))
+  self.isCloseOnEsc = false
+  ClientApp.UI:OpenUI("Tips", "Box", UILuaData("ui.tips.Main", "main_tip"))
+  self:CreateTimer(250, 250, function()
+    mx_gold.text = tostring(tonumber(mx_gold.text) + 10)
+    return true
+  end)
+end
+
+-- The host closes the window after this when isCloseOnEsc is set.
+function OnEscape()
+  escapes = escapes + 1
+  print("demo: escape on the main window (" .. escapes .. ")")
+  if escapes == 1 then
+    print("demo: escape again to leave")
+  else
+    self.isCloseOnEsc = true
+  end
+end
+
+function OnClose(userData)
+  print("demo: main window closed, gold " .. mx_gold.text)
+  ClientApp.Lua:Fire(events.SessionOver, nil)
+end

@@ -1,0 +1,203 @@
+#include "host/startup/procedure_launch.h"
+
+#include <any>
+#include <memory>
+
+#include "engine/engine.h"
+#include "framework/base_component.h"
+#include "framework/procedure_owner.h"
+#include "framework/resource_component.h"
+#include "framework/setting_component.h"
+#include "framework/ui_component.h"
+#include "framework/web_request_component.h"
+#include "host/app/asset_utility.h"
+#include "host/app/client_app.h"
+#include "host/sdk/sdk_component.h"
+#include "host/services/web_request_event.h"
+#include "host/startup/procedure_editor_mode.h"
+#include "host/startup/procedure_package_mode.h"
+#include "host/startup/procedure_updatable_mode.h"
+#include "host/ui/loading_ui_logic.h"
+#include "host/ui/ui_native_component.h"
+#include "host/util/engine_extension.h"
+#include "uikit/stage.h"
+
+namespace hearth {
+
+namespace {
+constexpr const char* kIPhonePlayer = "IPhonePlayer";
+constexpr const char* kIPhoneFont = "NotoSansThai";
+constexpr const char* kFont = "NotoSansHans-Bold";
+constexpr const char* kKoreanFont = "YoonGothicPro755";
+constexpr const char* kShowProgressKey = "showprogress";
+constexpr const char* kLoadingScreen = "loading_1000";
+constexpr const char* kInitFailedKey = "initfailed";
+// The design resolution of the UI, portrait.
+constexpr uikit::Point kDesignSize{720, 1280};
+
+constexpr const char* kNoSDK = "ProcedureLaunch: there is no SDKComponent in the start scene";
+constexpr const char* kNoNative =
+    "ProcedureLaunch: there is no UINativeComponent in the start scene to open the loading screen";
+constexpr const char* kNoUI = "ProcedureLaunch: there is no UIComponent in the start scene";
+constexpr const char* kNoResourceProcedure =
+    "ProcedureLaunch: the resource mode is neither package, updatable nor editor; start-up "
+    "stops here. Mode: ";
+
+struct UIGroupEntry {
+  const char* name;
+  int depth;
+};
+constexpr UIGroupEntry kUIGroups[] = {
+    {"HeadBar", -10000}, {"Package", -1},    {"UI", 10},     {"Main", 100},
+    {"Box", 200},        {"Tips", 300},      {"Guide", 400}, {"WaitBox", 500},
+    {"Border", 510},     {"Broadcast", 520}, {"Cloud", 600}, {"Card", 610},
+};
+
+SDKComponent* SDK() {
+  return ClientApp::SDK.Get();
+}
+
+void SetShowProgress(bool on) {
+  if (framework::SettingComponent* setting = ClientApp::Setting.Get(); setting != nullptr) {
+    setting->SetBool(kShowProgressKey, on);
+  }
+}
+}  // namespace
+
+std::string ProcedureLaunch::DefaultFontFor(const std::string& platform,
+                                            framework::Language language) {
+  if (language == framework::Language::Korean) return kKoreanFont;
+  return platform == kIPhonePlayer ? kIPhoneFont : kFont;
+}
+
+void ProcedureLaunch::OnInit(framework::ProcedureOwner& owner) {
+  engine_ = &owner.engine();
+}
+
+void ProcedureLaunch::OnEnter(framework::ProcedureOwner& owner) {
+  engine_ = &owner.engine();
+  SetDefaultFont();
+  IsInitSDK = false;
+  IsInit = false;
+  SetContentScale();
+  SetProgressSwitch();
+  OpenLoadingScreen();
+  AddUIGroups();
+  AddEntityGroups();
+}
+
+void ProcedureLaunch::SetDefaultFont() {
+  framework::SettingComponent* setting = ClientApp::Setting.Get();
+  const framework::Language language = setting != nullptr ? EngineExtension::GetLanguage(*setting)
+                                                          : framework::Language::Unspecified;
+  uikit::Stage::Of(*engine_).packages().set_default_font(
+      DefaultFontFor(ClientApp::runPlatform, language));
+}
+
+void ProcedureLaunch::SetContentScale() {
+  const engine::Screen& screen = engine_->screen();
+  uikit::Stage::Of(*engine_).root().SetContentScale(
+      kDesignSize, {static_cast<float>(screen.width()), static_cast<float>(screen.height())},
+      uikit::ScreenMatchMode::MatchWidthOrHeight);
+}
+
+// Only an iOS build with a web-event address asks its server whether to show byte progress; an
+// answer of exactly "0" turns it off, a failed request leaves it off.
+void ProcedureLaunch::SetProgressSwitch() {
+  const SDKComponent* sdk = SDK();
+  if (ClientApp::runPlatform != kIPhonePlayer || sdk == nullptr || sdk->m_WebEvnetUrl.empty()) {
+    SetShowProgress(true);
+    return;
+  }
+  SetShowProgress(false);
+  framework::WebRequestComponent* web = ClientApp::WebRequest.Get();
+  if (web == nullptr) return;
+  auto event = std::make_shared<WebRequestEvent>();
+  event->OnSuccess = [](std::int32_t, const engine::Bytes& bytes) {
+    SetShowProgress(engine::ToString(AssetUtility::CleanUTF8Bom(bytes)) != "0");
+  };
+  event->OnFailure = [](std::int32_t, const std::string&) { SetShowProgress(false); };
+  web->AddWebRequest(sdk->m_WebEvnetUrl, std::any(std::move(event)));
+}
+
+void ProcedureLaunch::OpenLoadingScreen() {
+  UINativeComponent* native = ClientApp::UINative.Get();
+  if (native == nullptr) {
+    engine_->log().Error(kNoNative);
+    return;
+  }
+  native->OpenUIForm(AssetUtility::GetNativeUIPath(kLoadingScreen));
+}
+
+void ProcedureLaunch::AddUIGroups() {
+  framework::UIComponent* ui = ClientApp::UI.Get();
+  if (ui == nullptr) {
+    engine_->log().Error(kNoUI);
+    return;
+  }
+  for (const UIGroupEntry& group : kUIGroups) ui->AddUIGroup(group.name, group.depth);
+}
+
+// The camera groups ("Camera" and "MainCamera") belong to the entity manager, which the start
+// scene does not carry yet; there is nothing to create them in.
+void ProcedureLaunch::AddEntityGroups() {}
+
+void ProcedureLaunch::OnUpdate(framework::ProcedureOwner& owner, float elapseSeconds,
+                               float realElapseSeconds) {
+  if (LoadingUILogic::Instance() == nullptr) return;
+  if (!IsInitSDK) {
+    InitSDK();
+    return;
+  }
+  if (HandshakeDone()) ChangeToResourceProcedure(owner);
+}
+
+// With the SDK on, the data answer must also have reported the free space.
+bool ProcedureLaunch::HandshakeDone() const {
+  if (!IsInit || IsSDKError) return false;
+  const SDKComponent* sdk = SDK();
+  return sdk == nullptr || !sdk->m_IsOpenSDK || SDKComponent::DiskSpace() != "0";
+}
+
+void ProcedureLaunch::InitSDK() {
+  IsInitSDK = true;
+  SDKComponent* sdk = SDK();
+  if (sdk == nullptr) {
+    if (engine_ != nullptr) engine_->log().Error(kNoSDK);
+    HandshakeFailed();
+    return;
+  }
+  sdk->Initialized(WhileAlive([this] {
+                     IsInit = true;
+                     IsSDKError = false;
+                   }),
+                   WhileAlive([this] { HandshakeFailed(); }));
+}
+
+void ProcedureLaunch::HandshakeFailed() {
+  IsInit = true;
+  IsSDKError = true;
+  if (engine_ != nullptr) ShowFailureBox(*engine_, Localized(kInitFailedKey));
+}
+
+void ProcedureLaunch::ChangeToResourceProcedure(framework::ProcedureOwner& owner) {
+  const framework::BaseComponent* base = ClientApp::Base.Get();
+  const framework::ResourceComponent* resource = ClientApp::Resource.Get();
+  const framework::ResourceMode mode =
+      resource != nullptr ? resource->resource_mode() : framework::ResourceMode::Unspecified;
+  // The resource manager answers Editor for its own editor mode as well as for the base switch.
+  if ((base != nullptr && base->EditorResourceMode()) || mode == framework::ResourceMode::Editor) {
+    ChangeState<ProcedureEditorMode>(owner);
+  } else if (mode == framework::ResourceMode::Updatable) {
+    ChangeState<ProcedureUpdatableMode>(owner);
+  } else if (mode == framework::ResourceMode::Package) {
+    ChangeState<ProcedurePackageMode>(owner);
+  } else if (!reported_stay_) {
+    // Nothing can load without a resource mode: say so once instead of waiting in silence.
+    reported_stay_ = true;
+    engine_->log().Error(kNoResourceProcedure + std::to_string(static_cast<int>(mode)));
+    if (engine_->application().isBatchMode()) QuitApplication(*engine_, kStartupFailedExitCode);
+  }
+}
+
+}  // namespace hearth

@@ -1,0 +1,209 @@
+#include "host/startup/procedure_pre_load.h"
+
+#include <any>
+#include <map>
+
+#include "engine/engine.h"
+#include "framework/event_component.h"
+#include "framework/procedure_owner.h"
+#include "framework/resource_component.h"
+#include "host/app/asset_utility.h"
+#include "host/app/client_app.h"
+#include "host/app/pre_load_all_complete_event_args.h"
+#include "host/app/pre_load_complete_event_args.h"
+#include "host/luahost/crypt_utility.h"
+#include "host/luahost/lua_component.h"
+#include "host/startup/pre_load_component.h"
+#include "host/startup/procedure_lua.h"
+#include "host/ui/loading_ui_logic.h"
+
+namespace hearth {
+
+namespace {
+constexpr const char* kScriptFolder = "Assets/Game/BuildResources/Lua";
+constexpr const char* kLoadingKey = "loading";
+constexpr const char* kWaitingKey = "waiting";
+constexpr const char* kListName = "prefilelist.bytes";
+
+constexpr const char* kPreloadFailed = "Preload failed: ";
+constexpr const char* kAndMore = " and more";
+constexpr const char* kListProblem = "ProcedurePreLoad: the preload list ";
+constexpr const char* kCannotReadList = "ProcedurePreLoad: cannot read the preload list ";
+constexpr const char* kCannotDecrypt = "ProcedurePreLoad: cannot decrypt the script ";
+constexpr const char* kNoPreLoad = "there is no PreLoadComponent in the start scene";
+constexpr const char* kNoResource = "there is no resource manager in the start scene";
+constexpr const char* kNoLua =
+    "ProcedurePreLoad: there is no LuaComponent in the start scene to store the script ";
+
+LoadingUILogic* Loading() {
+  return LoadingUILogic::Instance();
+}
+
+PreLoadComponent* PreLoad() {
+  return ClientApp::PreLoad.Get();
+}
+
+std::string Line(std::size_t index) {
+  return "line " + std::to_string(index + 1);
+}
+}  // namespace
+
+std::vector<std::string> ProcedurePreLoad::SplitList(const std::string& text) {
+  std::vector<std::string> names;
+  if (text.empty()) return names;  // nothing listed: the run completes at once
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t end = text.find('\n', start);
+    names.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    if (end == std::string::npos) return names;
+    start = end + 1;
+  }
+}
+
+std::vector<std::string> ProcedurePreLoad::ListProblems(const std::vector<std::string>& names) {
+  std::vector<std::string> problems;
+  std::map<std::string, std::size_t> first_line;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const std::string& name = names[i];
+    if (name.empty()) {
+      problems.push_back(Line(i) + " is empty");
+      continue;
+    }
+    if (name.find('\r') != std::string::npos) {
+      problems.push_back(Line(i) + " holds a carriage return: '" + name.substr(0, name.find('\r')) +
+                         "'");
+      continue;
+    }
+    if (const auto [it, added] = first_line.emplace(name, i); !added) {
+      problems.push_back(Line(i) + " lists '" + name + "' again (first on " + Line(it->second) +
+                         ")");
+    }
+  }
+  return problems;
+}
+
+void ProcedurePreLoad::OnEnter(framework::ProcedureOwner& owner) {
+  engine_ = &owner.engine();
+  Subscribe();
+  LoadList();
+}
+
+void ProcedurePreLoad::OnUpdate(framework::ProcedureOwner& owner, float elapseSeconds,
+                                float realElapseSeconds) {
+  if (isDone) ChangeState<ProcedureLua>(owner);
+}
+
+void ProcedurePreLoad::OnLeave(framework::ProcedureOwner& owner, bool isShutdown) {
+  Unsubscribe();
+}
+
+void ProcedurePreLoad::Subscribe() {
+  framework::EventComponent* bus = ClientApp::Event.Get();
+  if (bus == nullptr) return;
+  complete_handler_ = framework::EventHandler(
+      [this](engine::Object*, framework::GameEventArgs& args) { OnAssetLoaded(args); });
+  all_complete_handler_ = framework::EventHandler(
+      [this](engine::Object*, framework::GameEventArgs& args) { OnAllLoaded(args); });
+  bus->Subscribe(PreLoadCompleteEventArgs::EventId(), complete_handler_);
+  bus->Subscribe(PreLoadAllCompleteEventArgs::EventId(), all_complete_handler_);
+}
+
+void ProcedurePreLoad::Unsubscribe() {
+  framework::EventComponent* bus = ClientApp::Event.Get();
+  if (bus == nullptr) return;
+  if (complete_handler_) bus->Unsubscribe(PreLoadCompleteEventArgs::EventId(), complete_handler_);
+  if (all_complete_handler_) {
+    bus->Unsubscribe(PreLoadAllCompleteEventArgs::EventId(), all_complete_handler_);
+  }
+}
+
+void ProcedurePreLoad::LoadList() {
+  framework::ResourceComponent* resource = ClientApp::Resource.Get();
+  const std::string list = AssetUtility::GetPreloadFileListPath();
+  if (resource == nullptr) return OnListFailed(list, kNoResource);
+  resource->LoadAsset(
+      list,
+      WhileAlive([this](const std::string& name, const framework::AssetPtr& asset, float,
+                        const std::any&) { OnListLoaded(name, asset); }),
+      WhileAlive([this](const std::string& name, framework::LoadAssetStatus,
+                        const std::string& error, const std::any&) { OnListFailed(name, error); }));
+}
+
+void ProcedurePreLoad::OnListLoaded(const std::string& assetName,
+                                    const framework::AssetPtr& asset) {
+  const std::vector<std::string> names = SplitList(asset->text());
+  ClientApp::Resource->UnloadAsset(asset);
+  const std::vector<std::string> problems = ListProblems(names);
+  if (!problems.empty()) {
+    for (const std::string& problem : problems) {
+      engine_->log().Error(kListProblem + assetName + ": " + problem);
+    }
+    return Fail(kListName);
+  }
+  PreLoadComponent* preload = PreLoad();
+  if (preload == nullptr) return OnListFailed(assetName, kNoPreLoad);
+  for (const std::string& name : names) preload->AddPreLoad(name);
+  preload->StartPreLoad();
+}
+
+void ProcedurePreLoad::OnListFailed(const std::string& assetName, const std::string& error) {
+  engine_->log().Error(kCannotReadList + assetName + ": " + error);
+  Fail(kListName);
+}
+
+void ProcedurePreLoad::OnAssetLoaded(framework::GameEventArgs& args) {
+  const auto& loaded = static_cast<PreLoadCompleteEventArgs&>(args);
+  if (LoadingUILogic* loading = Loading(); loading != nullptr) {
+    loading->SetProgress(Localized(kLoadingKey), loaded.Progress, loaded.MaxProgress, true);
+  }
+  const auto* held = std::any_cast<framework::AssetPtr>(&loaded.Asset);
+  if (held == nullptr || *held == nullptr) return;
+  const framework::AssetPtr& asset = *held;
+  if (framework::ShaderVariantCollection* variants = asset->shader_variants()) variants->WarmUp();
+  if (loaded.AssetName.find(kScriptFolder) != std::string::npos &&
+      asset->kind() == framework::AssetKind::Text) {
+    StoreScript(loaded.AssetName, asset);
+  }
+}
+
+// The decrypted bytes go to the Lua host and the container is released at once, so only plain
+// scripts stay in memory. A script that does not decrypt stays out of the store; requiring it
+// fails later and names it.
+void ProcedurePreLoad::StoreScript(const std::string& assetName, const framework::AssetPtr& asset) {
+  LuaComponent* lua = ClientApp::Lua.Get();
+  if (lua == nullptr) {
+    engine_->log().Error(kNoLua + assetName);
+    return;
+  }
+  engine::Bytes plain;
+  try {
+    plain = CryptUtility::DecryptLuaScripts(asset->bytes());
+  } catch (const CryptError& e) {
+    engine_->log().Error(kCannotDecrypt + assetName + ": " + e.what());
+    return;
+  }
+  lua->AddScripts(assetName, std::move(plain));
+  if (PreLoadComponent* preload = PreLoad(); preload != nullptr) preload->UnLoadAsset(assetName);
+}
+
+void ProcedurePreLoad::OnAllLoaded(framework::GameEventArgs&) {
+  if (LoadingUILogic* loading = Loading(); loading != nullptr) {
+    loading->SetProgress(Localized(kWaitingKey), 1, 1, false);
+  }
+  const PreLoadComponent* preload = PreLoad();
+  const std::vector<std::string> failed =
+      preload != nullptr ? preload->failed_assets() : std::vector<std::string>{};
+  if (failed.empty()) {
+    isDone = true;
+    return;
+  }
+  // Each failed asset was logged with its reason; the box names the first.
+  Fail((failed.front().empty() ? std::string("''") : failed.front()) +
+       (failed.size() > 1 ? kAndMore : ""));
+}
+
+void ProcedurePreLoad::Fail(const std::string& what) {
+  ShowFailureBox(*engine_, kPreloadFailed + what);
+}
+
+}  // namespace hearth

@@ -1,0 +1,115 @@
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "engine/engine.h"
+#include "host/ui/loading_ui_logic.h"
+#include "host/ui/ui_lua.h"
+#include "lua/class.h"
+#include "lua/error.h"
+#include "lua/function.h"
+#include "lua/uikit/ui_object_stack.h"
+
+namespace hearth {
+
+namespace {
+using L = LoadingUILogic;
+using P = LoadingVideoPlayer;
+
+constexpr const char* kOkFailed = "LoadingUILogic.OKBox callback";
+constexpr const char* kYesNoFailed = "LoadingUILogic.YesNOBox callback";
+
+// A script callback that logs its error, so a click never unwinds through the toolkit.
+template <class... A>
+std::function<void(A...)> Logged(const std::function<void(A...)>& callback, engine::Logger& log,
+                                 const char* what) {
+  if (!callback) return {};
+  return [callback, log = &log, what](A... args) {
+    try {
+      callback(args...);
+    } catch (const lua::Error& e) {
+      log->Exception(std::string(what) + ": " + e.what(), e.traceback());
+    }
+  };
+}
+
+int TargetPart(const P& player, int P::RenderTarget::*part) {
+  return player.targetTexture ? (*player.targetTexture).*part : 0;
+}
+
+void RegisterVideoStandIns(lua::State& state) {
+  lua::Class<LoadingAudioSource>(state, "LoadingAudioSource",
+                                 "Where the loading screen's video sends its sound")
+      .Base<engine::Behaviour>();
+  lua::Class<P>(state, "LoadingVideoPlayer",
+                "The loading screen's video player: clip, settings and play state (no frames "
+                "are decoded)")
+      .Base<engine::Behaviour>()
+      .Field("clip", &P::clip, "the video asset, or nil")
+      .Field("playOnAwake", &P::playOnAwake, "start playing once prepared")
+      .Field("isLooping", &P::isLooping, "start again at the end")
+      .Field("waitForFirstFrame", &P::waitForFirstFrame,
+             "hold the clock until the first frame is ready")
+      .Field("controlledAudioTrackCount", &P::controlledAudioTrackCount,
+             "the audio tracks sent to audio sources")
+      .Field("audioTrackTarget", &P::audioTrackTarget, "the audio source of track 0")
+      .Property(
+          "targetWidth", [](const P& p) { return TargetPart(p, &P::RenderTarget::width); },
+          "the render target's width, 0 without one")
+      .Property(
+          "targetHeight", [](const P& p) { return TargetPart(p, &P::RenderTarget::height); },
+          "the render target's height, 0 without one")
+      .Property("isPrepared", &P::isPrepared, "true once Prepare has finished")
+      .Property("isPlaying", &P::isPlaying, "true between Play and Stop")
+      .Method("Prepare", &P::Prepare, "Prepare(): ready at once when it has a clip")
+      .Method("Play", &P::Play, "Play()")
+      .Method("Stop", &P::Stop, "Stop()");
+}
+
+void RegisterBoxes(lua::Class<L>& cls) {
+  cls.Method(
+         "OKBox",
+         [](L& screen, const std::string& title, const std::function<void()>& callback) {
+           screen.OKBox(title, Logged(callback, screen.engine().log(), kOkFailed));
+         },
+         "OKBox(title, callback()): shows the box with the OK button; a click hides it, then "
+         "calls back. The title is localized when the dictionary has it as a key")
+      .Method(
+          "YesNOBox",
+          [](L& screen, const std::string& title, const std::function<void(bool)>& callback) {
+            screen.YesNOBox(title, Logged(callback, screen.engine().log(), kYesNoFailed));
+          },
+          "YesNOBox(title, callback(yes)): the box with Yes and No; a click hides it, then "
+          "calls back with true for Yes");
+}
+}  // namespace
+
+void RegisterLoadingUILogicScript(lua::State& state, engine::Engine&) {
+  RegisterVideoStandIns(state);
+  lua::Class<L> cls(state, "LoadingUILogic",
+                    "The native loading screen: status, progress, version and speed labels, "
+                    "message boxes; it closes at the first form opened in the group \"UI\"");
+  cls.Base<UINativeLogic>()
+      .StaticProperty(
+          "Instance", [] { return engine::Handle<L>(L::Instance()); },
+          "the screen once it is ready, or nil")
+      .Field("image", &L::image, "the background loader")
+      .Field("logo", &L::logo, "the logo loader")
+      .Field("video", &L::video, "the loader the video is shown in")
+      .Field("go", &L::go, "the scene object carrying the video player and audio source")
+      .Field("videoClip", &L::videoClip, "the built-in clip \"MV\", or nil")
+      .Field("IsShowSpeed", &L::IsShowSpeed, "turns the download-speed label on")
+      .Field("speedtxt", &L::speedtxt, "the text shown in front of the speed")
+      .Field("allLen", &L::allLen, "a slot for the scripts")
+      .Field("state", &L::state, "a slot for the scripts")
+      .Method("SetProgress", &L::SetProgress,
+              "SetProgress(tilte, value, max, isnumber): the status text with \"(value/max)\" "
+              "(byte sizes unless isnumber), or the plain title and the bar when the setting "
+              "\"showprogress\" is on or max is below 2")
+      .Method("SetVer", &L::SetVer, "SetVer(ver): the version label")
+      .Method("onPrepareFinished", &L::onPrepareFinished,
+              "onPrepareFinished(player): starts the player");
+  RegisterBoxes(cls);
+}
+
+}  // namespace hearth

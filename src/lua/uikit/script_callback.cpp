@@ -1,0 +1,22 @@
+#include "lua/uikit/script_callback.h"
+
+#include <string>
+
+#include "lua/error.h"
+#include "lua/stack.h"
+
+namespace hearth::lua::uikit {
+
+std::function<void()> ScriptCallback(lua::Function<void()> function, engine::Logger& log,
+                                     std::string_view what) {
+  if (!function) return {};
+  return [function = std::move(function), log = &log, what = std::string(what)] {
+    try {
+      function();
+    } catch (const lua::Error& e) {
+      log->Exception(what + ": " + e.what(), e.traceback());
+    }
+  };
+}
+
+}  // namespace hearth::lua::uikit

@@ -1,0 +1,33 @@
+#include "lua/uikit/script_listener.h"
+
+#include <string>
+
+#include "lua/error.h"
+#include "lua/stack.h"
+#include "lua/uikit/event_names.h"
+
+namespace hearth::lua::uikit {
+
+namespace {
+constexpr const char* kListenerFailed = "UI event listener for ";
+}
+
+void ScriptListener::operator()(hearth::uikit::UiEvent& event) const {
+  auto copy = std::make_shared<hearth::uikit::UiEvent>(event);
+  try {
+    function_(copy);
+  } catch (const lua::Error& e) {
+    log_->Exception(kListenerFailed + std::string(ScriptEventName(event.type)) + ": " + e.what(),
+                    e.traceback());
+  }
+  event.stopped = event.stopped || copy->stopped;
+  event.default_prevented = event.default_prevented || copy->default_prevented;
+}
+
+bool ScriptListener::Calls(const hearth::uikit::UiObject::Listener& listener,
+                           const Function& function) {
+  const auto* script = listener.target<ScriptListener>();
+  return script != nullptr && script->function_ == function;
+}
+
+}  // namespace hearth::lua::uikit

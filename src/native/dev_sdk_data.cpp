@@ -1,0 +1,31 @@
+#include "native/dev_sdk_data.h"
+
+#include <stdexcept>
+#include <utility>
+
+namespace hearth::native {
+
+namespace {
+constexpr const char* kFirstField = "ret";
+constexpr const char* kCommaInValue = "SDK data: a comma cannot stand in the value of ";
+}  // namespace
+
+std::string DevSdkData::AnswerText() const {
+  const std::pair<const char*, const std::string*> fields[] = {
+      {"channel", &channel},   {"uniqueid", &uniqueid}, {"diskspace", &diskspace},
+      {"appid", &appid},       {"appkey", &appkey},     {"pushtoken", &pushtoken},
+      {"netmsgpw", &netmsgpw}, {"abpw", &abpw},         {"luahead", &luahead},
+  };
+  std::string text = kFirstField;
+  for (const auto& [key, value] : fields) {
+    if (value->find(',') != std::string::npos)
+      throw std::invalid_argument(kCommaInValue + std::string(key));
+    text += ',';
+    text += key;
+    text += ',';
+    text += *value;
+  }
+  return text;
+}
+
+}  // namespace hearth::native

@@ -1,0 +1,19 @@
+#pragma once
+// The player's process exit codes; `hearth --help` and docs/player.md explain them.
+
+namespace hearth::player {
+
+struct ExitCode {
+  // The game quit normally, or the frame limit was reached after the main script had started.
+  static constexpr int kQuit = 0;
+  // Start-up failed: the start scene, a failure box on the loading screen, the main script, or
+  // start-up still unfinished at the frame limit.
+  static constexpr int kStartupFailed = 1;
+  // The command line or the configuration file was refused.
+  static constexpr int kUsage = 2;
+  // The game quit during start-up because of a headless answer (a declined download, an
+  // application update).
+  static constexpr int kQuitDuringStartup = 3;
+};
+
+}  // namespace hearth::player

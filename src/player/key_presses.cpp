@@ -1,0 +1,53 @@
+#include "player/key_presses.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/engine.h"
+#include "player/run_story.h"
+
+namespace hearth::player {
+
+namespace {
+constexpr const char* kBadPress = "--press expects KEY@SECONDS (Escape@2.5), got '";
+constexpr const char* kUnknownKey = "--press: no key named '";
+}  // namespace
+
+KeyPresses::KeyPresses(const std::vector<std::string>& entries) {
+  for (const std::string& entry : entries) {
+    const std::size_t at = entry.find('@');
+    if (at == std::string::npos || at == 0) throw KeyPressError(kBadPress + entry + "'");
+    const std::string name = entry.substr(0, at);
+    const auto key = engine::KeyCodeFromName(name);
+    if (!key) throw KeyPressError(kUnknownKey + name + "'");
+    double seconds = 0;
+    try {
+      std::size_t used = 0;
+      seconds = std::stod(entry.substr(at + 1), &used);
+      if (used != entry.size() - at - 1 || !std::isfinite(seconds) || seconds < 0) throw 0;
+    } catch (...) {
+      throw KeyPressError(kBadPress + entry + "'");
+    }
+    presses_.push_back({*key, name, seconds});
+  }
+  std::stable_sort(presses_.begin(), presses_.end(),
+                   [](const Press& a, const Press& b) { return a.seconds < b.seconds; });
+}
+
+void KeyPresses::AfterFrame(engine::Engine& engine, bool main_started, std::int64_t frame,
+                            RunStory& story) {
+  // A key pressed last frame goes up in the next.
+  for (engine::KeyCode key : held_) engine.input().InjectKey(key, false);
+  held_.clear();
+  if (!main_started || next_ == presses_.size()) return;
+  const double now = engine.time().realtimeSinceStartup();
+  if (started_at_ < 0) started_at_ = now;
+  while (next_ < presses_.size() && now - started_at_ >= presses_[next_].seconds) {
+    const Press& press = presses_[next_++];
+    engine.input().InjectKey(press.key, true);
+    held_.push_back(press.key);
+    story.Add(frame + 1, "key " + press.name + " pressed (headless input)");
+  }
+}
+
+}  // namespace hearth::player

@@ -1,0 +1,33 @@
+#include "player/run_story.h"
+
+#include <iomanip>
+#include <sstream>
+
+namespace hearth::player {
+
+namespace {
+constexpr const char* kTitle = "story:\n";
+constexpr int kFrameWidth = 6;
+}  // namespace
+
+void RunStory::Add(std::int64_t frame, std::string text) {
+  lines_.push_back({frame, std::move(text)});
+}
+
+bool RunStory::Mentions(const std::string& fragment) const {
+  for (const Line& line : lines_) {
+    if (line.text.find(fragment) != std::string::npos) return true;
+  }
+  return false;
+}
+
+std::string RunStory::Text() const {
+  std::ostringstream out;
+  out << kTitle;
+  for (const Line& line : lines_) {
+    out << "  frame " << std::left << std::setw(kFrameWidth) << line.frame << line.text << "\n";
+  }
+  return out.str();
+}
+
+}  // namespace hearth::player

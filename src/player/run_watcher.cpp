@@ -1,0 +1,159 @@
+#include "player/run_watcher.h"
+
+#include <filesystem>
+
+#include "engine/engine.h"
+#include "framework/close_ui_form_complete_event_args.h"
+#include "framework/event_component.h"
+#include "framework/open_ui_form_success_event_args.h"
+#include "framework/procedure_component.h"
+#include "framework/resource_update_failure_event_args.h"
+#include "framework/resource_update_success_event_args.h"
+#include "framework/ui_form.h"
+#include "framework/ui_group.h"
+#include "host/app/client_app.h"
+#include "host/app/pre_load_all_complete_event_args.h"
+#include "host/app/pre_load_complete_event_args.h"
+#include "host/startup/procedure_lua.h"
+#include "host/util/math_utillty.h"
+#include "player/quit_observer.h"
+#include "player/run_story.h"
+
+namespace hearth::player {
+
+namespace {
+constexpr const char* kProbeName = "HeadlessPlayer";
+// Preloaded assets under this folder are game scripts, which the preload decrypts.
+constexpr std::string_view kGameScripts = "Assets/Game/BuildResources/Lua";
+constexpr const char* kBoxShown = "the loading screen showed \"";
+constexpr const char* kUnanswered = "the question \"";
+constexpr const char* kUnansweredEnd = "\" needs --answer yes or --answer no";
+
+// "Assets/Game/BuildResources/UI/Prefabs/Login.template" -> "Login".
+std::string WindowName(const std::string& asset) {
+  return std::filesystem::path(asset).stem().string();
+}
+}  // namespace
+
+RunWatcher::RunWatcher(engine::Engine& engine, RunStory& story, std::string answer_policy)
+    : engine_(engine), story_(story), answerer_(engine, story, std::move(answer_policy)) {
+  log_token_ = engine_.log().AddCallback(
+      [this](const std::string& message, const std::string&, engine::LogType type) {
+        if (type == engine::LogType::Log || type == engine::LogType::Warning) return;
+        ++errors_logged_;
+        last_error_ = message.substr(0, message.find('\n'));
+      });
+  // The last frame's state is read while the quitting components still exist.
+  auto& probe = engine_.CreateObject(kProbeName).AddComponent<QuitObserver>();
+  probe.on_quit = [this] {
+    WatchProcedure(frame_);
+    WatchMainScript();
+  };
+}
+
+RunWatcher::~RunWatcher() {
+  engine_.log().RemoveCallback(log_token_);
+  if (framework::EventComponent* bus = bus_.Get()) {
+    for (const Subscription& s : subscriptions_) bus->Unsubscribe(s.id, s.handler);
+  }
+}
+
+void RunWatcher::AfterFrame(std::int64_t frame) {
+  frame_ = frame;
+  if (bus_.IsNull() && subscriptions_.empty()) Subscribe();
+  WatchProcedure(frame);
+  WatchMainScript();
+  answerer_.AfterFrame(frame);
+  // Events reach the handlers while the next frame runs.
+  frame_ = frame + 1;
+}
+
+std::string RunWatcher::failure_cause() const {
+  if (!answerer_.unanswered().empty()) return kUnanswered + answerer_.unanswered() + kUnansweredEnd;
+  if (!answerer_.last_notice().empty()) return kBoxShown + answerer_.last_notice() + "\"";
+  return last_error_;
+}
+
+void RunWatcher::WatchProcedure(std::int64_t frame) {
+  auto* procedures = framework::GetComponent<framework::ProcedureComponent>(engine_);
+  if (procedures == nullptr || procedures->CurrentProcedure() == nullptr) return;
+  const std::string name(procedures->CurrentProcedure()->type_name());
+  if (name == last_procedure_) return;
+  last_procedure_ = name;
+  procedures_.push_back(name);
+  story_.Add(frame, "procedure " + name);
+}
+
+void RunWatcher::WatchMainScript() {
+  if (main_started_) return;
+  auto* procedures = framework::GetComponent<framework::ProcedureComponent>(engine_);
+  const auto* lua =
+      procedures != nullptr ? procedures->owner().GetProcedure<ProcedureLua>() : nullptr;
+  if (lua == nullptr || !lua->isDone) return;
+  main_started_ = true;
+  story_.Add(frame_, "main script started");
+}
+
+void RunWatcher::Subscribe() {
+  framework::EventComponent* bus = ClientApp::Event.Get();
+  if (bus == nullptr) return;
+  bus_ = ClientApp::Event;
+  const auto add = [this, bus](std::int32_t id, void (RunWatcher::*on)(framework::GameEventArgs&)) {
+    framework::EventHandler handler(
+        [this, on](engine::Object*, framework::GameEventArgs& args) { (this->*on)(args); });
+    bus->Subscribe(id, handler);
+    subscriptions_.push_back({id, handler});
+  };
+  add(framework::ResourceUpdateSuccessEventArgs::EventId(), &RunWatcher::OnPackDownloaded);
+  add(framework::ResourceUpdateFailureEventArgs::EventId(), &RunWatcher::OnPackFailed);
+  add(PreLoadCompleteEventArgs::EventId(), &RunWatcher::OnAssetPreloaded);
+  add(PreLoadAllCompleteEventArgs::EventId(), &RunWatcher::OnPreloadDone);
+  add(framework::OpenUIFormSuccessEventArgs::EventId(), &RunWatcher::OnWindowOpened);
+  add(framework::CloseUIFormCompleteEventArgs::EventId(), &RunWatcher::OnWindowClosed);
+}
+
+void RunWatcher::OnPackDownloaded(framework::GameEventArgs& args) {
+  auto& e = static_cast<framework::ResourceUpdateSuccessEventArgs&>(args);
+  ++packs_downloaded_;
+  bytes_downloaded_ += e.CompressedLength;
+  story_.Add(frame_, "downloaded " + e.Name + ": " +
+                         MathUtillty::GetBytesTypeStr(e.CompressedLength) + " (" +
+                         std::to_string(bytes_downloaded_) + " bytes so far)");
+}
+
+void RunWatcher::OnPackFailed(framework::GameEventArgs& args) {
+  auto& e = static_cast<framework::ResourceUpdateFailureEventArgs&>(args);
+  story_.Add(frame_, "download of " + e.Name + " failed (attempt " + std::to_string(e.RetryCount) +
+                         " of " + std::to_string(e.TotalRetryCount) + "): " + e.ErrorMessage);
+}
+
+void RunWatcher::OnAssetPreloaded(framework::GameEventArgs& args) {
+  auto& e = static_cast<PreLoadCompleteEventArgs&>(args);
+  ++assets_preloaded_;
+  if (e.AssetName.find(kGameScripts) != std::string::npos) ++scripts_preloaded_;
+}
+
+void RunWatcher::OnPreloadDone(framework::GameEventArgs&) {
+  story_.Add(frame_, "preloaded " + std::to_string(assets_preloaded_) + " assets, " +
+                         std::to_string(scripts_preloaded_) +
+                         " of them game scripts for decryption into the Lua host");
+}
+
+void RunWatcher::OnWindowOpened(framework::GameEventArgs& args) {
+  auto& e = static_cast<framework::OpenUIFormSuccessEventArgs&>(args);
+  const framework::UIForm* form = e.UIForm.Get();
+  if (form == nullptr) return;
+  ++windows_opened_;
+  const framework::UIGroup* group = form->Group();
+  story_.Add(frame_, "window opened: " + WindowName(form->UIFormAssetName()) + " (group " +
+                         (group != nullptr ? group->Name() : std::string("?")) + ", serial " +
+                         std::to_string(form->SerialId()) + ")");
+}
+
+void RunWatcher::OnWindowClosed(framework::GameEventArgs& args) {
+  auto& e = static_cast<framework::CloseUIFormCompleteEventArgs&>(args);
+  story_.Add(frame_, "window closed: " + WindowName(e.UIFormAssetName) + " (group " + e.UIGroup +
+                         ", serial " + std::to_string(e.SerialId) + ")");
+}
+
+}  // namespace hearth::player

@@ -1,0 +1,82 @@
+#pragma once
+// Watches a run for its story: the procedure changes, the packs a resource update downloads, the
+// assets preloaded, the windows that open and close, and the boxes of the loading screen, which its
+// headless answerer answers. Owns its event subscriptions (given back when it goes) and the
+// answerer.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/object.h"
+#include "framework/event_pool.h"
+#include "player/headless_answerer.h"
+
+namespace hearth::framework {
+class EventComponent;
+class GameEventArgs;
+}  // namespace hearth::framework
+
+namespace hearth::player {
+
+class RunStory;
+
+class RunWatcher {
+ public:
+  RunWatcher(engine::Engine& engine, RunStory& story, std::string answer_policy);
+  ~RunWatcher();
+  RunWatcher(const RunWatcher&) = delete;
+  RunWatcher& operator=(const RunWatcher&) = delete;
+
+  // Once per frame, after the frame ran.
+  void AfterFrame(std::int64_t frame);
+
+  // Whether the Lua procedure has run the main script.
+  bool main_started() const { return main_started_; }
+  // The procedure running last; empty when none ever ran.
+  const std::string& last_procedure() const { return last_procedure_; }
+  const std::vector<std::string>& procedures() const { return procedures_; }
+  std::int64_t bytes_downloaded() const { return bytes_downloaded_; }
+  int packs_downloaded() const { return packs_downloaded_; }
+  int windows_opened() const { return windows_opened_; }
+  // Error, assert and exception lines the log received.
+  int errors_logged() const { return errors_logged_; }
+  // Why a failed start-up stopped: the box it ended on, else the latest error logged; empty when
+  // neither tells.
+  std::string failure_cause() const;
+
+ private:
+  void WatchProcedure(std::int64_t frame);
+  void WatchMainScript();
+  void Subscribe();
+  void OnPackDownloaded(framework::GameEventArgs& args);
+  void OnPackFailed(framework::GameEventArgs& args);
+  void OnAssetPreloaded(framework::GameEventArgs& args);
+  void OnPreloadDone(framework::GameEventArgs& args);
+  void OnWindowOpened(framework::GameEventArgs& args);
+  void OnWindowClosed(framework::GameEventArgs& args);
+
+  engine::Engine& engine_;
+  RunStory& story_;
+  HeadlessAnswerer answerer_;
+  engine::Handle<framework::EventComponent> bus_;
+  int log_token_ = 0;
+  std::string last_error_;  // the first line of the latest error logged
+  struct Subscription {
+    std::int32_t id;
+    framework::EventHandler handler;
+  };
+  std::vector<Subscription> subscriptions_;
+  std::int64_t frame_ = 0;
+  std::string last_procedure_;
+  bool main_started_ = false;
+  std::vector<std::string> procedures_;
+  std::int64_t bytes_downloaded_ = 0;
+  int packs_downloaded_ = 0;
+  int windows_opened_ = 0;
+  int assets_preloaded_ = 0;
+  int scripts_preloaded_ = 0;
+  int errors_logged_ = 0;
+};
+
+}  // namespace hearth::player

@@ -1,0 +1,135 @@
+#pragma once
+// A real engine (fixed 0.1 s frames, a 1280 x 720 screen) whose stage is driven by a UIStage
+// component, with a Lua state that has the platform and toolkit classes registered and the
+// Hud package (fixtures/hud_package.json) loaded. Helpers run Lua snippets and touch the screen
+// at UI points.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <span>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "framework/asset.h"
+#include "lua/lua_bridge.h"
+#include "lua/platform/platform_api.h"
+#include "lua/uikit/uikit_lua.h"
+#include "support/test_engine.h"
+#include "uikit/stage.h"
+#include "uikit/stage_component.h"
+
+namespace hearth::lua::uikit::testing {
+
+// A snippet whose first result, through tostring, must read `expected`.
+struct Case {
+  const char* name;
+  const char* code;
+  const char* expected;
+};
+
+class UikitTest : public ::testing::Test {
+ protected:
+  static constexpr double kFrame = 0.1;
+
+  UikitTest() : engine_(hearth::testing::MakeTestEngine(folder_.path(), kFrame)) {
+    engine_->log().AddCallback([this](const std::string& message, const std::string&,
+                                      engine::LogType) { log_.push_back(message); });
+    engine_->CreateObject("Stage").AddComponent<hearth::uikit::StageComponent>();
+    LoadPackage();
+    state_ = std::make_unique<State>();
+    platform::Register(*state_, *engine_);
+    Register(*state_, *engine_);
+    engine_->RunFrame();  // the stage component has started and sized the root
+  }
+
+  hearth::uikit::Stage& stage() { return hearth::uikit::Stage::Of(*engine_); }
+  hearth::uikit::UiRoot& root() { return stage().root(); }
+
+  std::string Eval(const std::string& code) {
+    return state_->Run<std::string>(
+        "local function body() " + code + "\nend\nreturn tostring((body()))", "=test");
+  }
+  void Exec(const std::string& code) { state_->Run<void>(code, "=test"); }
+  std::string ErrorOf(const std::string& code) {
+    try {
+      Exec(code);
+    } catch (const Error& e) {
+      return e.what();
+    }
+    return "";
+  }
+  void ExpectCases(std::span<const Case> cases) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      try {
+        EXPECT_EQ(Eval(c.code), c.expected) << c.code;
+      } catch (const Error& e) {
+        ADD_FAILURE() << c.code << "\nraised: " << e.what();
+      }
+    }
+  }
+  void ExpectErrors(std::span<const Case> cases) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      EXPECT_THAT(ErrorOf(c.code), ::testing::HasSubstr(c.expected)) << c.code;
+    }
+  }
+  void RunFrames(int frames) {
+    for (int i = 0; i < frames; ++i) engine_->RunFrame();
+  }
+  bool Logged(const std::string& fragment) const {
+    for (const auto& line : log_) {
+      if (line.find(fragment) != std::string::npos) return true;
+    }
+    return false;
+  }
+
+  // The engine's screen has its origin at the bottom left; the UI's at the top left.
+  engine::Vector2 EnginePoint(float x, float y) const {
+    return {x, static_cast<float>(engine_->screen().height()) - y};
+  }
+  // A finger down at one UI point, then up at another, a frame each.
+  void Swipe(int finger, float x0, float y0, float x1, float y1) {
+    engine_->input().InjectTouch(finger, EnginePoint(x0, y0));
+    engine_->RunFrame();
+    engine_->input().InjectTouch(finger, EnginePoint(x1, y1));
+    engine_->RunFrame();
+    engine_->input().InjectTouch(finger, EnginePoint(x1, y1), true);
+    engine_->RunFrame();
+  }
+  void Tap(int finger, float x, float y) {
+    engine_->input().InjectTouch(finger, EnginePoint(x, y));
+    engine_->RunFrame();
+    engine_->input().InjectTouch(finger, EnginePoint(x, y), true);
+    engine_->RunFrame();
+  }
+
+ private:
+  void LoadPackage() {
+    std::ifstream in(std::string(HEARTH_TEST_DIR) + "/fixtures/hud_package.json", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    stage().packages().AddPackage(
+        engine::ToBytes(text.str()), "hud_fui", "UI/Hud_",
+        [](const std::string& name, const std::string&, framework::AssetKind kind,
+           hearth::uikit::DestroyMethod&) -> std::shared_ptr<framework::Asset> {
+          if (kind != framework::AssetKind::AudioClip) return nullptr;
+          engine::Bytes ogg = engine::ToBytes("OggS-a-sound");
+          return std::make_shared<framework::Asset>(name, kind, ogg,
+                                                    framework::AudioClip::Read(ogg, name));
+        });
+  }
+
+  hearth::testing::TempDir folder_;
+  std::vector<std::string> log_;
+
+ protected:
+  std::unique_ptr<engine::Engine> engine_;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace hearth::lua::uikit::testing
