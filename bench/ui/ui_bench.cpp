@@ -1,5 +1,5 @@
 // Script windows through the real host, driven from Lua as games drive them
-// (ClientApp.UI:OpenUI with a UILuaData, SafeCloseUIForm), ten open at a time in one UI group:
+// (ClientApp.UI:OpenUI with a UILuaData, SafeCloseUIForm), ten windows in each UI group:
 // - 1,000 different windows (one asset each, sharing one package) opened for the first time:
 //   template loaded, parsed and instantiated, package referenced, script bound, OnInit, OnOpen,
 //   whose GetOrCreateWindow builds the main window from the package;
@@ -29,7 +29,7 @@
 #include "host/app/client_app.h"
 #include "host/app/component_types.h"
 #include "host/luahost/lua_component.h"
-#include "host/ui_windows/ui_extension.h"
+#include "host/ui/ui_extension.h"
 #include "lua/lua_bridge.h"
 #include "support/test_engine.h"
 #include "uikit/stage.h"
@@ -40,8 +40,8 @@ using hearth::ClientApp;
 namespace fs = std::filesystem;
 
 constexpr int kWindows = 1000;
-// A game keeps a few windows open at a time, not a thousand.
-constexpr int kOpenAtOnce = 10;
+// A game keeps a few windows in each group, not a thousand.
+constexpr int kWindowsPerGroup = 10;
 constexpr int kBigObjects = 500;
 
 constexpr const char* kStartScene = R"({
@@ -70,15 +70,16 @@ constexpr const char* kWindowScript = R"(
   function OnClose(d) end
 )";
 
-// The game side of the benchmark: opens windows first .. first + count - 1, closes them.
+// The game side of the benchmark: opens every window, closes them.
 constexpr const char* kDriver = R"(
-  function OpenBatch(first, count)
+  function OpenAll(count, perGroup)
     serials = {}
-    for i = first, first + count - 1 do
-      serials[#serials + 1] = ClientApp.UI:OpenUI('Win' .. i, 'UI', UILuaData('ui.bench.win'))
+    for i = 0, count - 1 do
+      serials[i + 1] = ClientApp.UI:OpenUI('Win' .. i, 'G' .. (i // perGroup),
+                                           UILuaData('ui.bench.win'))
     end
   end
-  function CloseBatch()
+  function CloseAll()
     for _, serial in ipairs(serials) do ClientApp.UI:SafeCloseUIForm(serial) end
   end
 )";
@@ -137,7 +138,9 @@ class World {
     hearth::engine::LoadScene(*engine_, kStartScene, "Assets/Game/Start.scene");
     engine_->RunFrame();
     ClientApp::Resource->m_EditorAssetRoot = dir_.path().string();
-    ClientApp::UI->AddUIGroup("UI");
+    for (int group = 0; group < kWindows / kWindowsPerGroup; ++group) {
+      ClientApp::UI->AddUIGroup("G" + std::to_string(group), group);
+    }
     const std::string script = kWindowScript;
     ClientApp::Lua->AddScripts(hearth::AssetUtility::GetLuaScriptsPath("ui/bench/win"),
                                hearth::engine::Bytes(script.begin(), script.end()));
@@ -150,11 +153,8 @@ class World {
     hearth::UIExtension::ResetLists();
   }
 
-  void OpenBatch(int first) {
-    lua().Run<void>("OpenBatch(" + std::to_string(first) + ", " + std::to_string(kOpenAtOnce) + ")",
-                    "=open");
-  }
-  void CloseBatch() { lua().Run<void>("CloseBatch()", "=close"); }
+  void OpenAll() { lua().Run<void>(open_all_, "=open"); }
+  void CloseAll() { lua().Run<void>("CloseAll()", "=close"); }
   // Frames until nothing is loading (the templates come from the reader thread).
   void Settle() {
     while (!ClientApp::UI->GetAllLoadingUIFormSerialIds().empty()) {
@@ -170,31 +170,26 @@ class World {
  private:
   hearth::testing::TempDir dir_;
   std::unique_ptr<hearth::engine::Engine> engine_;
+  const std::string open_all_ =
+      "OpenAll(" + std::to_string(kWindows) + ", " + std::to_string(kWindowsPerGroup) + ")";
 };
 
 const char* MainWindowOf(const benchmark::State& bench) {
   return bench.range(0) == 0 ? "Small" : "Typical";
 }
 
-// Every batch opens for the first time; its windows close untimed before the next batch.
 void BM_FirstOpen(benchmark::State& bench) {
   for (auto _ : bench) {
     bench.PauseTiming();
     auto world = std::make_unique<World>(MainWindowOf(bench));
     bench.ResumeTiming();
-    for (int first = 0; first < kWindows; first += kOpenAtOnce) {
-      world->OpenBatch(first);
-      world->Settle();
-      bench.PauseTiming();
-      const bool opened = world->OpenCount() == kOpenAtOnce;
-      world->CloseBatch();
-      bench.ResumeTiming();
-      if (!opened) {
-        bench.SkipWithError("not every window opened");
-        return;
-      }
-    }
+    world->OpenAll();
+    world->Settle();
     bench.PauseTiming();
+    if (world->OpenCount() != kWindows) {
+      bench.SkipWithError("not every window opened");
+      break;
+    }
     world.reset();
     bench.ResumeTiming();
   }
@@ -207,11 +202,9 @@ World& PooledWorld(const char* mainWindow) {
   if (!worlds[mainWindow]) {
     worlds.clear();  // one world at a time: the registry is static
     auto fresh = std::make_unique<World>(mainWindow);
-    for (int first = 0; first < kWindows; first += kOpenAtOnce) {
-      fresh->OpenBatch(first);
-      fresh->Settle();
-      fresh->CloseBatch();
-    }
+    fresh->OpenAll();
+    fresh->Settle();
+    fresh->CloseAll();
     fresh->engine().RunFrame();
     worlds[mainWindow] = std::move(fresh);
   }
@@ -221,18 +214,15 @@ World& PooledWorld(const char* mainWindow) {
 void BM_PooledReopen(benchmark::State& bench) {
   World& world = PooledWorld(MainWindowOf(bench));
   for (auto _ : bench) {
-    for (int first = 0; first < kWindows; first += kOpenAtOnce) {
-      world.OpenBatch(first);
-      bench.PauseTiming();
-      const bool pooled = world.OpenCount() == kOpenAtOnce;
-      world.CloseBatch();
-      world.engine().RunFrame();  // the bus delivers the queued events
-      bench.ResumeTiming();
-      if (!pooled) {
-        bench.SkipWithError("a reopen did not come from the pool");
-        return;
-      }
+    world.OpenAll();
+    bench.PauseTiming();
+    if (world.OpenCount() != kWindows) {
+      bench.SkipWithError("a reopen did not come from the pool");
+      break;
     }
+    world.CloseAll();
+    world.engine().RunFrame();  // the bus delivers the queued events
+    bench.ResumeTiming();
   }
   bench.SetItemsProcessed(bench.iterations() * kWindows);
 }
@@ -240,15 +230,13 @@ void BM_PooledReopen(benchmark::State& bench) {
 void BM_Close(benchmark::State& bench) {
   World& world = PooledWorld(MainWindowOf(bench));
   for (auto _ : bench) {
-    for (int first = 0; first < kWindows; first += kOpenAtOnce) {
-      bench.PauseTiming();
-      world.OpenBatch(first);
-      bench.ResumeTiming();
-      world.CloseBatch();
-      bench.PauseTiming();
-      world.engine().RunFrame();
-      bench.ResumeTiming();
-    }
+    bench.PauseTiming();
+    world.OpenAll();
+    bench.ResumeTiming();
+    world.CloseAll();
+    bench.PauseTiming();
+    world.engine().RunFrame();
+    bench.ResumeTiming();
   }
   bench.SetItemsProcessed(bench.iterations() * kWindows);
 }
@@ -316,9 +304,9 @@ int main(int argc, char** argv) {
   BestReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf(
-      "\nScript windows, us per window (best of the repetitions; 1,000 windows, %d open "
-      "at a time)\n",
-      kOpenAtOnce);
+      "\nScript windows, us per window (best of the repetitions; 1,000 windows, %d per "
+      "UI group)\n",
+      kWindowsPerGroup);
   PrintWindow(reporter, "small (3 objects)", "0");
   PrintWindow(reporter, "typical (100 objects)", "1");
   std::printf("%-44s %10.2f us\n", "build a 500-object window from its package",

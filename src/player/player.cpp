@@ -17,9 +17,8 @@
 #include "host/app/component_types.h"
 #include "host/luahost/crypt_utility.h"
 #include "host/luahost/lua_component.h"
-#include "host/sdk/sdk_component.h"
 #include "host/startup/procedure_types.h"
-#include "host/ui_windows/ui_extension.h"
+#include "host/ui/ui_extension.h"
 #include "native/native_sdk_factory.h"
 #include "native/simulated_sdk_script.h"
 #include "player/console_log.h"
@@ -82,7 +81,6 @@ std::unique_ptr<engine::Clock> MakeClock(const PlayerOptions& o) {
 // The host's class-level state, as a fresh process has it: tests run several players in one.
 void ResetHostStatics() {
   ClientApp::ResetStatics();
-  SDKComponent::ResetStatics();
   CryptUtility::Reset();
   UIExtension::ResetLists();
 }

@@ -3,7 +3,10 @@
 // tests of host code: a real engine with a deterministic clock and captured log lines.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/scene_loader.h"
@@ -66,19 +69,20 @@ class HostFixture : public ::testing::Test {
                        std::vector<std::string> procedures = {}) {
     engine::EngineConfig config = TestConfig(dir_.path());
     config.application.batch_mode = true;
-    engine_ = std::make_unique<engine::Engine>(config,
-                                               std::make_unique<engine::FixedStepClock>(frame_time));
+    engine_ = std::make_unique<engine::Engine>(
+        config, std::make_unique<engine::FixedStepClock>(frame_time));
     RegisterComponentTypes(engine_->factories());
     RegisterProcedureTypes(framework::Procedures(*engine_));
-    engine_->log().AddCallback([this](const std::string& m, const std::string& s, engine::LogType t) {
-      log_.push_back({m, s, t});
-    });
+    engine_->log().AddCallback(
+        [this](const std::string& m, const std::string& s, engine::LogType t) {
+          log_.push_back({m, s, t});
+        });
     engine::LoadScene(*engine_, kStartScene, "Assets/Game/Start.scene");
     if (!entrance.empty()) {
       auto* p = framework::GetComponent<framework::ProcedureComponent>(*engine_);
       p->m_EntranceProcedureTypeName = entrance;
-      p->m_AvailableProcedureTypeNames = procedures.empty() ? std::vector<std::string>{entrance}
-                                                            : std::move(procedures);
+      p->m_AvailableProcedureTypeNames =
+          procedures.empty() ? std::vector<std::string>{entrance} : std::move(procedures);
     }
     engine_->RunFrame();  // every component has started; the registry is filled
     return *engine_;
@@ -89,6 +93,27 @@ class HostFixture : public ::testing::Test {
       if (l.message.find(fragment) != std::string::npos) return true;
     }
     return false;
+  }
+
+  // Runs frames until `done` holds; a failure (never a hang) when the patience runs out or the
+  // application stops first.
+  static constexpr auto kPatience = std::chrono::seconds(30);
+  bool RunUntil(const std::function<bool()>& done, const std::string& what = "the awaited state") {
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline || !engine_->running()) {
+        ADD_FAILURE() << "never came: " << what << "\n" << LogText();
+        return false;
+      }
+      engine_->RunFrame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+  }
+  std::string LogText() const {
+    std::string text;
+    for (const auto& l : log_) text += "  " + l.message + "\n";
+    return text;
   }
 
   TempDir dir_;

@@ -15,13 +15,14 @@
 #include "framework/ui_component.h"
 #include "host/app/asset_utility.h"
 #include "host/luahost/lua_component.h"
+#include "host/scenes/scene_extension.h"
 #include "host/sdk/sdk_component.h"
 #include "host/services/localization_helper.h"
 #include "host/startup/pre_load_component.h"
 #include "host/startup/resource_version_info.h"
-#include "host/scenes/scene_extension.h"
 #include "host/timers/timer_component.h"
-#include "host/ui_windows/ui_extension.h"
+#include "host/ui/emit_manager.h"
+#include "host/ui/ui_extension.h"
 #include "host/ui/ui_native_component.h"
 #include "host/ui/ui_package_manager.h"
 #include "uikit/stage.h"
@@ -208,6 +209,10 @@ void ClientApp::ResetStatics() {
   resourceVersionInfo.reset();
   for (const RegistryEntry& entry : Entries()) entry.reset();
   SceneExtension::ActiveScenePath.clear();
+  // The other class-level state the scripts can reach, so that one run never sees another's.
+  UIExtension::ResetLists();
+  EmitManager::ResetStatics();
+  SDKComponent::ResetStatics();
 }
 
 void ClientApp::Awake() {

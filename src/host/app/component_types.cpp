@@ -9,8 +9,8 @@
 #include "host/startup/startup_component_types.h"
 #include "host/timers/timer_component.h"
 #include "host/ui/ui_component_types.h"
-#include "host/ui_helpers/ui_helpers_component_types.h"
-#include "host/ui_windows/ui_windows_component_types.h"
+#include "host/ui/ui_helpers_component_types.h"
+#include "host/ui/ui_windows_component_types.h"
 #include "uikit/component_types.h"
 
 namespace hearth {

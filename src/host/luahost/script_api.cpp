@@ -4,12 +4,12 @@
 #include "host/sdk/sdk_lua.h"
 #include "host/services/services_lua.h"
 #include "host/startup/startup_lua.h"
+#include "host/ui/ui_helpers_lua.h"
 #include "host/ui/ui_lua.h"
-#include "host/ui_helpers/ui_helpers_lua.h"
-#include "host/ui_windows/ui_windows_lua.h"
+#include "host/ui/ui_windows_lua.h"
 #include "lua/platform/platform_api.h"
-#include "lua/uikit/uikit_lua.h"
 #include "lua/state.h"
+#include "lua/uikit/uikit_lua.h"
 
 namespace hearth {
 

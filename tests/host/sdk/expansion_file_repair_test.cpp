@@ -15,6 +15,7 @@
 #include "host/ui/loading_ui_logic.h"
 #include "host/ui/ui_native_component.h"
 #include "sdk_test.h"
+#include "support/loading_screen_probe.h"
 #include "uikit/ui_event.h"
 #include "uikit/ui_progress_bar.h"
 #include "uikit/ui_text_field.h"
@@ -26,7 +27,7 @@ using engine::LogType;
 using testing::SdkSetup;
 using testing::SdkTest;
 
-class ExpansionFileTest : public SdkTest {
+class ExpansionFileTest : public SdkTest, protected testing::LoadingScreenProbe {
  protected:
   void SetUp() override {
     SdkTest::SetUp();
@@ -65,38 +66,6 @@ class ExpansionFileTest : public SdkTest {
     return bytes;
   }
 
-  std::shared_ptr<uikit::UiObject> At(std::initializer_list<std::string_view> path) {
-    std::shared_ptr<uikit::UiObject> at = LoadingUILogic::Instance()->MainWin().get();
-    for (std::string_view step : path) {
-      auto* component = dynamic_cast<uikit::UiComponent*>(at.get());
-      at = component != nullptr ? component->GetChild(step).get() : nullptr;
-      if (!at) return nullptr;
-    }
-    return at;
-  }
-  std::string Text(std::initializer_list<std::string_view> path) {
-    auto field = std::dynamic_pointer_cast<uikit::UiTextField>(At(path));
-    return field ? field->text() : "<no text field>";
-  }
-  std::string BoxText() { return Text({"n10", "n10", "n17"}); }
-  std::string StatusText() { return Text({"n10", "n6"}); }
-  int Page(std::initializer_list<std::string_view> path) {
-    auto component = std::dynamic_pointer_cast<uikit::UiComponent>(At(path));
-    uikit::UiController* c = component ? component->GetController("c1") : nullptr;
-    return c != nullptr ? c->selected_index() : -1;
-  }
-  void Click(std::string_view button) {
-    auto object = At({"n10", "n10", button});
-    ASSERT_NE(object, nullptr) << button;
-    uikit::UiEvent click;
-    click.type = std::string(uikit::kEventClick);
-    click.target = object;
-    object->Dispatch(click);
-  }
-  static constexpr std::string_view kYes = "n16";
-  static constexpr std::string_view kNo = "n15";
-  static constexpr std::string_view kOk = "n18";
-
   // Runs one more frame and tells whether the application quit.
   bool QuitsNow() {
     RunFrames(1);
@@ -127,7 +96,7 @@ TEST_F(ExpansionFileTest, AnUnrepairableFileShowsItsDetailAndOkQuits) {
   EXPECT_EQ(Page({"n10"}), 1);
   EXPECT_EQ(Page({"n10", "n10"}), 1) << "the OK page";
   EXPECT_FALSE(QuitsNow());
-  Click(kOk);
+  ClickOk();
   EXPECT_TRUE(QuitsNow());
   EXPECT_EQ(NativeCalls(), (std::vector<std::string>{"HasObbFile"}));
   EXPECT_EQ(succeeded_ + failed_, 0);
@@ -139,7 +108,7 @@ TEST_F(ExpansionFileTest, DecliningTheRepairQuits) {
   RunFrames(2);
   EXPECT_EQ(BoxText(), "Repair the game files?");
   EXPECT_EQ(Page({"n10", "n10"}), 0) << "the Yes/No page";
-  Click(kNo);
+  ClickNo();
   EXPECT_TRUE(QuitsNow());
   EXPECT_TRUE(server_->Requests().empty());
 }
@@ -150,7 +119,7 @@ TEST_F(ExpansionFileTest, ARepairDownloadsTheFileWithProgressAndAsksForTheRestar
   ClientApp::Setting->SetBool(LoadingUILogic::kShowProgressKey, false);
   Handshake();
   RunFrames(2);
-  Click(kYes);
+  ClickYes();
   LoadingUILogic& screen = *LoadingUILogic::Instance();
   EXPECT_TRUE(screen.IsShowSpeed);
   ASSERT_TRUE(RunUntil([&] {
@@ -170,7 +139,7 @@ TEST_F(ExpansionFileTest, AFailedRepairLeavesTheScreenAndAsksForNoRestart) {
   BootWithCheckAnswer(Url("missing.obb") + ",folder/,main.obb");
   Handshake();
   RunFrames(2);
-  Click(kYes);
+  ClickYes();
   ASSERT_TRUE(RunUntil([&] { return Logged("the expansion file was not repaired"); }));
   RunFrames(3);
   EXPECT_EQ(NativeCalls(), (std::vector<std::string>{"HasObbFile"}));

@@ -32,7 +32,6 @@ struct SdkSetup {
 
 class SdkTest : public ScriptTest {
  protected:
-  static constexpr auto kPatience = std::chrono::seconds(20);
   static constexpr const char* kPlainSdkEntry = R"({"type": "SDKComponent"})";
 
   void SetUp() override {
@@ -78,19 +77,6 @@ class SdkTest : public ScriptTest {
     ASSERT_TRUE(engine_->SendMessageTo("SDK", method, text)) << method;
   }
 
-  // Runs frames until `done` holds; a failure (never a hang) when the patience runs out.
-  bool RunUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) {
-        ADD_FAILURE() << "gave up waiting after " << kPatience.count() << " s";
-        return false;
-      }
-      engine_->RunFrame();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-  }
   void RunFrames(int count) {
     for (int i = 0; i < count; ++i) engine_->RunFrame();
   }

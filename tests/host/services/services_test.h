@@ -19,8 +19,6 @@ using Faults = tools::DevContentServer::Options;
 
 class ServicesTest : public ScriptTest {
  protected:
-  static constexpr auto kPatience = std::chrono::seconds(20);
-
   void SetUp() override {
     ScriptTest::SetUp();
     server_ = std::make_unique<tools::DevContentServer>(content_.path());
@@ -51,19 +49,6 @@ class ServicesTest : public ScriptTest {
     return engine::ReadFileText(path).value_or("<missing>");
   }
 
-  // Runs frames until `done` holds; a failure (never a hang) when the patience runs out.
-  bool RunUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) {
-        ADD_FAILURE() << "gave up waiting after " << kPatience.count() << " s";
-        return false;
-      }
-      engine_->RunFrame();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-  }
   // Runs frames until the Lua expression is true.
   bool RunUntilLua(const std::string& condition) {
     return RunUntil([&] { return Eval<bool>("return " + condition); });

@@ -158,7 +158,8 @@ TEST_F(LaunchTest, AResourceModeWithoutAProcedureIsReportedAndEndsAHeadlessRun) 
   setup.mode = framework::ResourceMode::Unspecified;
   Start(setup);
   RunFrames(20);
-  EXPECT_TRUE(LoggedError("the resource mode is neither package, updatable nor editor")) << Log();
+  EXPECT_TRUE(LoggedError("the resource mode is neither package, updatable nor editor"))
+      << LogText();
   EXPECT_TRUE(Quit());
   EXPECT_EQ(ExitCode(), ProcedureBase::kStartupFailedExitCode);
 }

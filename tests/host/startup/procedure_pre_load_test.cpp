@@ -93,7 +93,7 @@ TEST_P(PreLoadListFaultTest, EndsInTheBoxThatQuitsAfterNamingTheProblem) {
   ASSERT_TRUE(RunUntilBox());
   EXPECT_EQ(BoxKind(), "OK");
   EXPECT_EQ(BoxText(), f.box);
-  EXPECT_TRUE(LoggedError(f.logged)) << Log();
+  EXPECT_TRUE(LoggedError(f.logged)) << LogText();
   RunFrames(5);
   EXPECT_EQ(Procedure(), "ProcedurePreLoad");
   ClickOk();
@@ -152,7 +152,7 @@ TEST_F(PreLoadProcedureTest, AScriptThatDoesNotDecryptStaysOutOfTheStoreAndIsNam
   ASSERT_TRUE(RunUntil([&] { return ProcedureOf<ProcedurePreLoad>().isDone; }, "preload's end"));
   EXPECT_TRUE(LoggedError(std::string("ProcedurePreLoad: cannot decrypt the script ") +
                           testing::kMainScript))
-      << Log();
+      << LogText();
   EXPECT_EQ(ClientApp::Lua->GetScripts("main"), nullptr);
   EXPECT_NE(ClientApp::PreLoad->GetAsset(testing::kMainScript), nullptr);
 }

@@ -237,7 +237,7 @@ TEST_P(VersionFileFaultTest, ShowsTheVersionFailureBoxWhoseButtonQuits) {
   StartToBox(OnAndroid());
   EXPECT_EQ(BoxKind(), "OK");
   EXPECT_EQ(BoxText(), "No version");
-  EXPECT_TRUE(LoggedError(f.logged)) << Log();
+  EXPECT_TRUE(LoggedError(f.logged)) << LogText();
   const std::string outcome = f.text == nullptr ? "fail," : "success,";
   EXPECT_EQ(SdkCallsOf("gameSDKResReq"),
             (std::vector<std::string>{"begin," + VersionUrl(), outcome + VersionUrl()}));
@@ -268,7 +268,7 @@ TEST_F(UpdatableModeTest, AVersionListThatCannotBeHadShowsItsBoxAfterReportingTh
   StartToBox(OnAndroid());
   EXPECT_EQ(BoxKind(), "OK");
   EXPECT_EQ(BoxText(), "No resource list");
-  EXPECT_TRUE(LoggedError(" 下载downlist失败：")) << Log();
+  EXPECT_TRUE(LoggedError(" 下载downlist失败：")) << LogText();
   const std::string prefix = server_->BaseUrl();
   EXPECT_EQ(SdkCallsOf("gameSDKUpdateAsset"),
             (std::vector<std::string>{"begin," + prefix, "fail," + prefix}));
@@ -308,7 +308,7 @@ TEST_F(UpdatableModeTest, AnApplicationUpdateThatIsNoWebAddressIsNotOpened) {
   StartToBox(RunSetup{});
   ClickOkAndRun();
   EXPECT_TRUE(engine_->application().opened_urls().empty());
-  EXPECT_TRUE(LoggedError("not a web address, not opened: file:///etc/passwd")) << Log();
+  EXPECT_TRUE(LoggedError("not a web address, not opened: file:///etc/passwd")) << LogText();
   EXPECT_TRUE(Quit());
 }
 

@@ -75,7 +75,7 @@ TEST_F(PackageModeTest, WithoutItsPacksTheListCannotBeReadAndTheBoxSaysSo) {
   ASSERT_TRUE(RunUntilBox());
   EXPECT_EQ(Procedure(), "ProcedurePreLoad");
   EXPECT_EQ(BoxText(), "Preload failed: prefilelist.bytes");
-  EXPECT_TRUE(LoggedError("InitResources")) << Log();
+  EXPECT_TRUE(LoggedError("InitResources")) << LogText();
   ClickOk();
   RunFrames(2);
   EXPECT_EQ(ExitCode(), ProcedureBase::kStartupFailedExitCode);

@@ -40,6 +40,7 @@
 #include "native/native_sdk_factory.h"
 #include "native/simulated_native_sdk.h"
 #include "support/host_fixture.h"
+#include "support/loading_screen_probe.h"
 #include "uikit/ui_button.h"
 #include "uikit/ui_event.h"
 #include "uikit/ui_text_field.h"
@@ -70,9 +71,8 @@ struct RunSetup {
   bool stop_before_lua = false;
 };
 
-class StartupTest : public HostFixture {
+class StartupTest : public HostFixture, protected LoadingScreenProbe {
  protected:
-  static constexpr auto kPatience = std::chrono::seconds(30);
   // The development keys the simulated SDK hands over; the content is built with them, and a
   // run without the SDK gets them the way a development set-up supplies them.
   inline static const native::DevSdkData kDevKeys{};
@@ -252,20 +252,6 @@ class StartupTest : public HostFixture {
     return calls;
   }
 
-  // Runs frames until `done` holds; a failure (never a hang) when the patience runs out or the
-  // application quits first.
-  bool RunUntil(const std::function<bool()>& done, const std::string& what) {
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline || !engine_->running()) {
-        ADD_FAILURE() << "never came: " << what << " (in " << Procedure() << ")\n" << Log();
-        return false;
-      }
-      engine_->RunFrame();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-  }
   bool RunUntilProcedure(const std::string& name) {
     return RunUntil([&] { return Procedure() == name; }, name);
   }
@@ -289,11 +275,6 @@ class StartupTest : public HostFixture {
                 ->owner()
                 .GetProcedure<T>();
   }
-  std::string Log() const {
-    std::string text;
-    for (const auto& l : log_) text += "  " + l.message + "\n";
-    return text;
-  }
   bool LoggedError(const std::string& fragment) const {
     for (const auto& l : log_) {
       if (l.type == engine::LogType::Error && l.message.find(fragment) != std::string::npos) {
@@ -312,48 +293,6 @@ class StartupTest : public HostFixture {
   R Eval(const std::string& code) {
     return ClientApp::Lua->Env()->Run<R>(code, "=test");
   }
-
-  // The loading screen ----------------------------------------------------------------------
-  std::shared_ptr<uikit::UiObject> At(std::initializer_list<std::string_view> path) const {
-    LoadingUILogic* loading = LoadingUILogic::Instance();
-    if (loading == nullptr) return nullptr;
-    std::shared_ptr<uikit::UiObject> at = loading->MainWin().get();
-    for (std::string_view step : path) {
-      auto* component = dynamic_cast<uikit::UiComponent*>(at.get());
-      at = component != nullptr ? component->GetChild(step).get() : nullptr;
-      if (!at) return nullptr;
-    }
-    return at;
-  }
-  std::string Text(std::initializer_list<std::string_view> path) const {
-    auto field = std::dynamic_pointer_cast<uikit::UiTextField>(At(path));
-    return field ? field->text() : "<no text field>";
-  }
-  int Page(std::initializer_list<std::string_view> path) const {
-    auto component = std::dynamic_pointer_cast<uikit::UiComponent>(At(path));
-    uikit::UiController* c = component ? component->GetController("c1") : nullptr;
-    return c != nullptr ? c->selected_index() : -1;
-  }
-  bool BoxShown() const { return Page({"n10"}) == 1; }
-  // "OK" or "YesNo" while a box is shown, "" otherwise.
-  std::string BoxKind() const {
-    if (!BoxShown()) return "";
-    return Page({"n10", "n10"}) == 1 ? "OK" : "YesNo";
-  }
-  std::string BoxText() const { return Text({"n10", "n10", "n17"}); }
-  std::string StatusText() const { return Text({"n10", "n6"}); }
-  std::string VersionLabel() const { return Text({"n10", "n32_Ver"}); }
-  void Click(std::initializer_list<std::string_view> path) {
-    auto object = At(path);
-    ASSERT_NE(object, nullptr);
-    uikit::UiEvent click;
-    click.type = std::string(uikit::kEventClick);
-    click.target = object;
-    object->Dispatch(click);
-  }
-  void ClickYes() { Click({"n10", "n10", "n16"}); }
-  void ClickNo() { Click({"n10", "n10", "n15"}); }
-  void ClickOk() { Click({"n10", "n10", "n18"}); }
 
   // Texts of the localization keys the start-up shows (content in a game); a test may change
   // them before Start.

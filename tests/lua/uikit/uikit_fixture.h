@@ -1,6 +1,6 @@
 #pragma once
-// A real engine (fixed 0.1 s frames, a 1280 x 720 screen) whose stage is driven by a UIStage
-// component, with a Lua state that has the platform and toolkit classes registered and the
+// The platform fixture's engine and Lua state (fixed 0.1 s frames, a 1280 x 720 screen) with a
+// stage driven by a UIStage component, the toolkit classes registered and the
 // Hud package (fixtures/hud_package.json) loaded. Helpers run Lua snippets and touch the screen
 // at UI points.
 #include <gmock/gmock.h>
@@ -17,6 +17,7 @@
 #include "framework/asset.h"
 #include "lua/lua_bridge.h"
 #include "lua/platform/platform_api.h"
+#include "lua/platform/platform_fixture.h"
 #include "lua/uikit/uikit_lua.h"
 #include "support/test_engine.h"
 #include "uikit/stage.h"
@@ -24,24 +25,13 @@
 
 namespace hearth::lua::uikit::testing {
 
-// A snippet whose first result, through tostring, must read `expected`.
-struct Case {
-  const char* name;
-  const char* code;
-  const char* expected;
-};
+using platform::testing::Case;
 
-class UikitTest : public ::testing::Test {
+class UikitTest : public platform::testing::PlatformTest {
  protected:
-  static constexpr double kFrame = 0.1;
-
-  UikitTest() : engine_(hearth::testing::MakeTestEngine(folder_.path(), kFrame)) {
-    engine_->log().AddCallback([this](const std::string& message, const std::string&,
-                                      engine::LogType) { log_.push_back(message); });
+  UikitTest() {
     engine_->CreateObject("Stage").AddComponent<hearth::uikit::StageComponent>();
     LoadPackage();
-    state_ = std::make_unique<State>();
-    platform::Register(*state_, *engine_);
     Register(*state_, *engine_);
     engine_->RunFrame();  // the stage component has started and sized the root
   }
@@ -49,41 +39,9 @@ class UikitTest : public ::testing::Test {
   hearth::uikit::Stage& stage() { return hearth::uikit::Stage::Of(*engine_); }
   hearth::uikit::UiRoot& root() { return stage().root(); }
 
-  std::string Eval(const std::string& code) {
-    return state_->Run<std::string>(
-        "local function body() " + code + "\nend\nreturn tostring((body()))", "=test");
-  }
-  void Exec(const std::string& code) { state_->Run<void>(code, "=test"); }
-  std::string ErrorOf(const std::string& code) {
-    try {
-      Exec(code);
-    } catch (const Error& e) {
-      return e.what();
-    }
-    return "";
-  }
-  void ExpectCases(std::span<const Case> cases) {
-    for (const Case& c : cases) {
-      SCOPED_TRACE(c.name);
-      try {
-        EXPECT_EQ(Eval(c.code), c.expected) << c.code;
-      } catch (const Error& e) {
-        ADD_FAILURE() << c.code << "\nraised: " << e.what();
-      }
-    }
-  }
-  void ExpectErrors(std::span<const Case> cases) {
-    for (const Case& c : cases) {
-      SCOPED_TRACE(c.name);
-      EXPECT_THAT(ErrorOf(c.code), ::testing::HasSubstr(c.expected)) << c.code;
-    }
-  }
-  void RunFrames(int frames) {
-    for (int i = 0; i < frames; ++i) engine_->RunFrame();
-  }
   bool Logged(const std::string& fragment) const {
     for (const auto& line : log_) {
-      if (line.find(fragment) != std::string::npos) return true;
+      if (line.message.find(fragment) != std::string::npos) return true;
     }
     return false;
   }
@@ -123,13 +81,6 @@ class UikitTest : public ::testing::Test {
                                                     framework::AudioClip::Read(ogg, name));
         });
   }
-
-  hearth::testing::TempDir folder_;
-  std::vector<std::string> log_;
-
- protected:
-  std::unique_ptr<engine::Engine> engine_;
-  std::unique_ptr<State> state_;
 };
 
 }  // namespace hearth::lua::uikit::testing

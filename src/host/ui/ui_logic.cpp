@@ -1,0 +1,482 @@
+#include "host/ui/ui_logic.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/engine.h"
+#include "framework/event_component.h"
+#include "framework/reference_pool.h"
+#include "framework/ui_component.h"
+#include "framework/ui_form.h"
+#include "framework/ui_group.h"
+#include "host/app/asset_utility.h"
+#include "host/app/client_app.h"
+#include "host/app/close_ui_form_event_args.h"
+#include "host/app/get_or_create_window_event_args.h"
+#include "host/luahost/lua_component.h"
+#include "host/timers/timer_component.h"
+#include "host/ui/script_value.h"
+#include "host/ui/ui_assets.h"
+#include "host/ui/ui_extension.h"
+#include "host/ui/wait_one_frame_routine.h"
+#include "host/ui/window_file_name.h"
+#include "lua/stack.h"
+#include "lua/uikit/ui_object_stack.h"
+#include "uikit/stage.h"
+#include "uikit/ui_button.h"
+
+namespace hearth {
+
+namespace {
+// A module name with this part runs a game script; any other runs a launch script.
+constexpr std::string_view kGameScriptMarker = "ui.";
+constexpr std::string_view kVariablePrefix = "mx_";
+constexpr std::string_view kEffectPrefix = "ef_";
+constexpr char kPathSeparator = '.';
+constexpr const char* kInjectionGap = "   ";
+
+std::vector<std::string> SplitPath(const std::string& path) {
+  std::vector<std::string> segments;
+  std::string::size_type start = 0;
+  while (true) {
+    const std::string::size_type end = path.find(kPathSeparator, start);
+    segments.push_back(path.substr(start, end - start));
+    if (end == std::string::npos) return segments;
+    start = end + 1;
+  }
+}
+
+// The named direct child; an object that is not a component has none.
+std::shared_ptr<uikit::UiObject> ChildNamed(const uikit::UiObject& object,
+                                            const std::string& name) {
+  const auto* component = dynamic_cast<const uikit::UiComponent*>(&object);
+  return component != nullptr ? component->GetChild(name).get() : nullptr;
+}
+}  // namespace
+
+// ---- where the form is ---------------------------------------------------------------------
+
+int UILogic::SerialId() const {
+  return form() != nullptr ? form()->SerialId() : -1;
+}
+
+std::string UILogic::GroupName() const {
+  const framework::UIGroup* group = form() != nullptr ? form()->Group() : nullptr;
+  return group != nullptr ? group->Name() : std::string();
+}
+
+UIAssets* UILogic::assets() const {
+  return m_Assets.Get();
+}
+
+const std::string& UILogic::FormAssetName() const {
+  static const std::string kNone;
+  return form() != nullptr ? form()->UIFormAssetName() : kNone;
+}
+
+void UILogic::RecordPlace() {
+  luaData->GroupName = GroupName();
+  luaData->UIFormAssetName = FormAssetName();
+}
+
+// ---- life cycle ----------------------------------------------------------------------------
+
+void UILogic::OnInit(const std::any& userData) {
+  luaData = UILuaData::From(userData);
+  m_Assets = engine::Handle<UIAssets>(scene_object().GetComponent<UIAssets>());
+  UIFormLogic::OnInit(userData);
+  if (!luaData) return;  // a window without a script
+  RecordPlace();
+  if (!BindScript()) return;
+  FetchCallbacks();
+  scene_object().set_name(WindowFileName(FormAssetName()));
+  Call(luaOnInitVariable, luaData->userData);
+  Call(luaOnInit, luaData->userData);
+}
+
+bool UILogic::BindScript() {
+  LuaComponent* host = ClientApp::Lua.Get();
+  lua::State* state = host != nullptr ? host->Env() : nullptr;
+  if (state == nullptr) {
+    engine().log().Error(std::string(kBindFailed) + luaData->fn);
+    return false;
+  }
+  const bool game_script = luaData->fn.find(kGameScriptMarker) != std::string::npos;
+  const engine::Bytes* chunk =
+      game_script ? host->GetScripts(luaData->fn) : host->GetLaunchScripts(luaData->fn);
+  try {
+    scriptEnv.Bind(*state, chunk, luaData->fn, this);
+  } catch (const lua::Error& e) {
+    // The window stays up without callbacks; the script's author learns why.
+    engine().log().Error(std::string(kBindFailed) + e.what());
+    return false;
+  }
+  return true;
+}
+
+void UILogic::FetchCallbacks() {
+  luaOnInitVariable = scriptEnv.Fetch<void(lua::Value)>("OnInitVariable");
+  luaOnInit = scriptEnv.Fetch<void(lua::Value)>("OnInit");
+  luaOnOpen = scriptEnv.Fetch<void(lua::Value)>("OnOpen");
+  luaOnUpdate = scriptEnv.Fetch<void(float, float)>("OnUpdate");
+  luaOnClose = scriptEnv.Fetch<void(lua::platform::ScriptUserData)>("OnClose");
+  luaOnPause = scriptEnv.Fetch<void()>("OnPause");
+  luaOnResume = scriptEnv.Fetch<void()>("OnResume");
+  luaOnCover = scriptEnv.Fetch<void()>("OnCover");
+  luaOnReveal = scriptEnv.Fetch<void()>("OnReveal");
+  luaOnRefocus = scriptEnv.Fetch<void()>("OnRefocus");
+  luaOnDepthChanged = scriptEnv.Fetch<void(int, int)>("OnDepthChanged");
+  luaOnEscape = scriptEnv.Fetch<void()>("OnEscape");
+  luaOnEvent = scriptEnv.Fetch<void(std::string, lua::Value)>("OnEvent");
+  luaOnAttachEntity = scriptEnv.Fetch<void(lua::Value, lua::Value, lua::Value)>("OnAttachEntity");
+  luaFixedUpdate = scriptEnv.Fetch<void()>("FixedUpdate");
+}
+
+void UILogic::OnOpen(const std::any& userData) {
+  luaData = UILuaData::From(userData);
+  if (!luaData) {
+    UIFormLogic::OnOpen(userData);
+    return;
+  }
+  RecordPlace();
+  isCloseOnEsc = true;
+  UIFormLogic::OnOpen(userData);
+  Call(luaOnOpen, luaData->userData);
+  UIExtension::AddUIToList(SerialId(), GroupName());
+}
+
+void UILogic::OnClose(bool isShutdown, const std::any& userData) {
+  UIFormLogic::OnClose(isShutdown, userData);
+  ReleaseAttachments();
+  HideWindows();
+  StopVideos();
+  DeleteTimers();
+  Call(luaOnClose, lua::platform::ScriptUserData{userData});
+  FireCloseEvent();
+  UIExtension::DelUIFromList(SerialId());
+}
+
+void UILogic::ReleaseAttachments() {
+  PoolEntity.clear();
+  WaitEntitysID.clear();
+}
+
+void UILogic::HideWindows() {
+  for (const auto& [name, window] : m_WindowMap) {
+    if (window->disposed()) continue;
+    window->ClearAllListeners();  // the window's own; its children keep theirs
+    window->set_visible(false);
+  }
+}
+
+void UILogic::StopVideos() {
+  std::vector<std::shared_ptr<uikit::UiLoader>> loaders;
+  for (const auto& [loader, record] : PoolVideos) {
+    if (auto live = loader.lock()) loaders.push_back(std::move(live));
+  }
+  for (const auto& loader : loaders) StopVideo(loader);
+  PoolVideos.clear();
+}
+
+void UILogic::DeleteTimers() {
+  TimerComponent* timers = ClientApp::Timer.Get();
+  if (timers != nullptr) {
+    for (int id : timerList) timers->unscaledTimeHelper.del(id);
+  }
+  timerList.clear();
+}
+
+void UILogic::FireCloseEvent() {
+  framework::EventComponent* bus = ClientApp::Event.Get();
+  if (bus == nullptr) return;
+  auto args = framework::ReferencePool::Acquire<CloseUIFormEventArgs>();
+  args->Fill(Name(), SerialId(), GroupName(), ScriptLuaData());
+  bus->Fire(this, std::move(args));
+}
+
+void UILogic::OnPause() {
+  UIFormLogic::OnPause();
+  Call(luaOnPause);
+}
+
+void UILogic::OnResume() {
+  UIFormLogic::OnResume();
+  Call(luaOnResume);
+}
+
+void UILogic::OnCover() {
+  UIFormLogic::OnCover();
+  Call(luaOnCover);
+}
+
+void UILogic::OnReveal() {
+  UIFormLogic::OnReveal();
+  Call(luaOnReveal);
+}
+
+void UILogic::OnRefocus(const std::any& userData) {
+  UIFormLogic::OnRefocus(userData);
+  Call(luaOnRefocus);
+}
+
+void UILogic::OnUpdate(float elapseSeconds, float realElapseSeconds) {
+  UIFormLogic::OnUpdate(elapseSeconds, realElapseSeconds);
+  Call(luaOnUpdate, elapseSeconds, realElapseSeconds);
+}
+
+void UILogic::OnDepthChanged(int uiGroupDepth, int depthInUIGroup) {
+  UIFormLogic::OnDepthChanged(uiGroupDepth, depthInUIGroup);
+  if (auto it = m_WindowMap.find(kMainWindow); it != m_WindowMap.end()) {
+    it->second->set_sorting_order(uiGroupDepth + depthInUIGroup);
+  }
+  Call(luaOnDepthChanged, uiGroupDepth, depthInUIGroup);
+}
+
+void UILogic::FixedUpdate() {
+  UIFormLogic::FixedUpdate();
+  Call(luaFixedUpdate);
+}
+
+void UILogic::OnDestroy() {
+  UIFormLogic::OnDestroy();
+  ClearWindow();
+}
+
+void UILogic::OnApplicationQuit() {
+  UIFormLogic::OnApplicationQuit();
+  ClearWindow();
+}
+
+void UILogic::ClearWindow() {
+  for (const auto& [name, window] : m_WindowMap) {
+    if (!window->disposed()) window->Dispose();  // also takes it off its parent
+  }
+  StopVideos();
+  m_WindowMap.clear();
+  script_windows_.clear();
+  scriptEnv.Release();
+  m_Assets.Reset();
+  luaOnInitVariable = {};
+  luaOnInit = {};
+  luaOnOpen = {};
+  luaOnUpdate = {};
+  luaOnClose = {};
+  luaOnPause = {};
+  luaOnCover = {};
+  luaOnDepthChanged = {};
+  luaOnRefocus = {};
+  luaOnResume = {};
+  luaOnReveal = {};
+}
+
+// ---- toolkit windows -----------------------------------------------------------------------
+
+UILogic::Window UILogic::GetOrCreateWindow(const std::string& windowName,
+                                           uikit::UiComponent* parent, bool IsClearParentChilds) {
+  Window window;
+  if (auto it = m_WindowMap.find(windowName); it != m_WindowMap.end()) {
+    // A window disposed behind the form's back cannot be shown again: build a new one.
+    if (!it->second->disposed()) window = it->second;
+  }
+  if (!window) {
+    window = BuildWindow(windowName);
+    if (!window) return nullptr;
+  }
+  PlaceWindow(window, parent, IsClearParentChilds);
+  if (windowName == kMainWindow) window->MakeFullScreen();
+  FireWindowEvent(windowName, window);
+  return window;
+}
+
+UILogic::Window UILogic::BuildWindow(const std::string& windowName) {
+  UIAssets* assets = m_Assets.Get();
+  const uikit::UiPackage* package = assets != nullptr ? assets->Package() : nullptr;
+  if (package == nullptr) return nullptr;
+  Window window = uikit::Stage::Of(engine()).packages().CreateObject(package->name(), windowName);
+  if (!window) return nullptr;
+  if (auto* component = dynamic_cast<uikit::UiComponent*>(window.get())) {
+    component->set_batching(true);
+  }
+  if (auto old = m_WindowMap.find(windowName); old != m_WindowMap.end()) {
+    script_windows_.erase(old->second.get());
+  }
+  m_WindowMap[windowName] = window;
+  if (windowName == kMainWindow) WireCloseButton(*window);
+  if (IsAutoVariable) ScanPrefixes(*window);
+  ApplyInjections(windowName, window);
+  return window;
+}
+
+void UILogic::WireCloseButton(uikit::UiObject& window) {
+  m_CloseBttun = ChildNamed(window, std::string(kCloseButton));
+  auto* button = dynamic_cast<uikit::UiButton*>(m_CloseBttun.get());
+  if (button == nullptr) return;
+  button->SetListener(uikit::kEventClick, [self = engine::Handle<UILogic>(this)](uikit::UiEvent&) {
+    if (UILogic* logic = self.Get()) logic->Close();
+  });
+}
+
+void UILogic::ScanPrefixes(uikit::UiObject& object) {
+  const std::string& name = object.name();
+  if (name.starts_with(kVariablePrefix)) {
+    SetVariable(name, object.shared_from_this());
+  } else if (name.starts_with(kEffectPrefix)) {
+    if (auto graph = std::dynamic_pointer_cast<uikit::UiGraph>(object.shared_from_this())) {
+      AttachEntity(graph, AssetUtility::GetEffectPath(name.substr(kEffectPrefix.size())),
+                   std::string(kEffectGroup));
+    }
+  }
+  auto* component = dynamic_cast<uikit::UiComponent*>(&object);
+  if (component == nullptr) return;
+  for (int i = 0; i < component->child_count(); ++i) {
+    if (auto child = component->GetChildAt(i).get()) ScanPrefixes(*child);
+  }
+}
+
+void UILogic::ApplyInjections(const std::string& windowName, const Window& window) {
+  if (!m_UIComponentInjections) return;
+  for (const auto& entry : *m_UIComponentInjections) {
+    if (!entry || entry->ComponentName != windowName) continue;
+    SetVariable(entry->WindowName, window);
+    for (const auto& injection : entry->injections) {
+      if (injection) ApplyInjection(*injection, window);
+    }
+    return;
+  }
+}
+
+void UILogic::ApplyInjection(const Injection& injection, const Window& window) {
+  Window current = window;
+  for (const std::string& segment : SplitPath(injection.ComponentName)) {
+    current = ChildNamed(*current, segment);
+    if (!current) {
+      engine().log().Error(std::string(kInjectionFailed) + injection.ComponentName + kInjectionGap +
+                           segment);
+      return;
+    }
+  }
+  SetVariable(injection.VariableName, current);
+}
+
+void UILogic::SetVariable(const std::string& name, const Window& object) {
+  if (!scriptEnv.bound()) return;  // a window without a script has nowhere to bind
+  scriptEnv.table().Set(name, object);
+}
+
+void UILogic::PlaceWindow(const Window& window, uikit::UiComponent* parent, bool clearParent) {
+  if (parent == nullptr) parent = &uikit::Stage::Of(engine()).root();
+  if (clearParent) parent->RemoveChildren(false);
+  parent->AddChild(window);
+}
+
+void UILogic::FireWindowEvent(const std::string& windowName, const Window& window) {
+  framework::EventComponent* bus = ClientApp::Event.Get();
+  if (bus == nullptr) return;
+  auto args = framework::ReferencePool::Acquire<GetOrCreateWindowEventArgs>();
+  args->Fill(Name(), windowName, ScriptWindow(window), SerialId(), GroupName(), ScriptLuaData());
+  bus->Fire(this, std::move(args));
+}
+
+const std::any& UILogic::ScriptLuaData() {
+  // The cached value holds the record, so its address cannot come back for another one.
+  if (script_lua_data_of_ != luaData.get()) {
+    script_lua_data_ = ScriptAny(luaData);
+    script_lua_data_of_ = luaData.get();
+  }
+  return script_lua_data_;
+}
+
+const std::any& UILogic::ScriptWindow(const Window& window) {
+  auto [it, added] = script_windows_.try_emplace(window.get());
+  if (added) it->second = ScriptAny(window);
+  return it->second;
+}
+
+// ---- navigation ----------------------------------------------------------------------------
+
+void UILogic::Close() {
+  framework::UIComponent* ui = ClientApp::UI.Get();
+  if (ui != nullptr) UIExtension::SafeCloseUIForm(*ui, SerialId());
+}
+
+void UILogic::Close(std::any UseData) {
+  framework::UIComponent* ui = ClientApp::UI.Get();
+  if (ui != nullptr) ui->CloseUIForm(SerialId(), std::move(UseData));
+}
+
+int UILogic::ChangeUI(const std::string& assetName, const std::string& groupName,
+                      std::shared_ptr<UILuaData> luaData) {
+  std::shared_ptr<UILuaData> current = this->luaData;
+  Close();
+  if (luaData) luaData->LastLuaData = current;
+  framework::UIComponent* ui = ClientApp::UI.Get();
+  return ui != nullptr ? UIExtension::OpenUI(*ui, assetName, groupName, std::move(luaData)) : -1;
+}
+
+int UILogic::BackUI() {
+  std::shared_ptr<UILuaData> current = luaData;
+  Close();
+  if (!current || !current->LastLuaData) return -1;
+  std::shared_ptr<UILuaData> last = current->LastLuaData;
+  engine().log().Info(std::string(kBackLog) + last->UIFormAssetName + std::string(kBackLogGroup) +
+                      last->GroupName);
+  framework::UIComponent* ui = ClientApp::UI.Get();
+  if (ui == nullptr) return -1;
+  return UIExtension::OpenUI(*ui, WindowFileName(last->UIFormAssetName), last->GroupName, last);
+}
+
+void UILogic::FireEvent(const std::string& eventName, lua::Value args) {
+  Call(luaOnEvent, eventName, std::move(args));
+}
+
+void UILogic::OnEscape() {
+  Call(luaOnEscape);
+  if (isCloseOnEsc) Close();
+}
+
+// ---- timers and routines -------------------------------------------------------------------
+
+int UILogic::CreateTimer(int deley, int cycle, TimerHelper::Handler handler) {
+  TimerComponent* timers = ClientApp::Timer.Get();
+  if (timers == nullptr) return -1;
+  const int id = timers->unscaledTimeHelper.add(deley, cycle, std::move(handler));
+  timerList.push_back(id);
+  return id;
+}
+
+void UILogic::DeleteTimer(int id) {
+  if (auto it = std::find(timerList.begin(), timerList.end(), id); it != timerList.end()) {
+    timerList.erase(it);
+  }
+  if (TimerComponent* timers = ClientApp::Timer.Get(); timers != nullptr) {
+    timers->unscaledTimeHelper.del(id);
+  }
+}
+
+std::shared_ptr<WaitOneFrameRoutine> UILogic::WaitOneFrame(std::function<void()> act) {
+  return std::make_shared<WaitOneFrameRoutine>(std::move(act));
+}
+
+engine::RoutineId UILogic::StartCoroutine(std::shared_ptr<WaitOneFrameRoutine> routine) {
+  if (!routine) return 0;
+  return engine().routines().Start(*this, WaitOneFrameRoutine::Drive(std::move(routine)));
+}
+
+// ---- attachments and videos ----------------------------------------------------------------
+
+int UILogic::AttachEntity(const std::shared_ptr<uikit::UiGraph>& graph,
+                          const std::string& AssetName, const std::string& group,
+                          lua::Value userData, bool isPre) {
+  return kNoEntity;
+}
+
+void UILogic::PlayVideo(const std::shared_ptr<uikit::UiLoader>& loader,
+                        const std::string& VideoName,
+                        std::function<void(std::shared_ptr<uikit::UiLoader>)> startCallback,
+                        std::function<void(std::shared_ptr<uikit::UiLoader>)> action) {}
+
+void UILogic::StopVideo(const std::shared_ptr<uikit::UiLoader>& loader) {
+  PoolVideos.erase(loader);
+}
+
+}  // namespace hearth

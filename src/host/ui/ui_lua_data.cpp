@@ -1,0 +1,15 @@
+#include "host/ui/ui_lua_data.h"
+
+#include "lua/stack.h"
+
+namespace hearth {
+
+std::shared_ptr<UILuaData> UILuaData::From(const std::any& userData) {
+  if (const auto* shared = std::any_cast<std::shared_ptr<UILuaData>>(&userData)) return *shared;
+  const auto* value = std::any_cast<lua::Value>(&userData);
+  if (value == nullptr || value->IsNil() || !value->Is<std::shared_ptr<UILuaData>>())
+    return nullptr;
+  return value->As<std::shared_ptr<UILuaData>>();
+}
+
+}  // namespace hearth
