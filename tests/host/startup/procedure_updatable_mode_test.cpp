@@ -32,6 +32,17 @@ class UpdatableModeTest : public testing::StartupTest {
     return setup;
   }
   ProcedureUpdatableMode& Updatable() { return ProcedureOf<ProcedureUpdatableMode>(); }
+  // Runs on to the Lua procedure; false when a box was shown on the way (or it never came).
+  bool ReachesLuaWithoutABox() {
+    bool asked = false;
+    const bool reached = RunUntil(
+        [&] {
+          asked = asked || BoxShown();
+          return Procedure() == "ProcedureLua";
+        },
+        "ProcedureLua");
+    return reached && !asked;
+  }
   std::string VersionUrl() const {
     return server_->BaseUrl() + "/GameResourceVersion_and_1_4_2_debug.cfg";
   }
@@ -116,14 +127,7 @@ TEST_F(UpdatableModeTest, ASecondStartFindsEverythingCurrentAndAsksNothing) {
 
   server_->ClearRequests();
   Start(RunSetup{});
-  bool asked = false;
-  ASSERT_TRUE(RunUntil(
-      [&] {
-        asked = asked || BoxShown();
-        return Procedure() == "ProcedureLua";
-      },
-      "ProcedureLua"));
-  EXPECT_FALSE(asked);
+  EXPECT_TRUE(ReachesLuaWithoutABox());
   EXPECT_EQ(Updatable().MaxLength, 0);
   EXPECT_EQ(Gets("/"), std::vector<std::string>{"/GameResourceVersion_and_1_4_2_debug.cfg"})
       << "only the version file: neither the list nor a pack comes again";
@@ -135,14 +139,7 @@ TEST_F(UpdatableModeTest, AnEmptyDownloadQuestionStartsTheDownloadWithoutAsking)
   RunSetup setup = OnAndroid();
   dictionary_["downloadres"] = "";
   Start(setup);
-  bool asked = false;
-  ASSERT_TRUE(RunUntil(
-      [&] {
-        asked = asked || BoxShown();
-        return Procedure() == "ProcedureLua";
-      },
-      "ProcedureLua"));
-  EXPECT_FALSE(asked);
+  EXPECT_TRUE(ReachesLuaWithoutABox());
   EXPECT_TRUE(SdkCallsOf("gameSDKPackEvent").empty());
   EXPECT_TRUE(SdkCallsOf("gameSDKPackyesEvent").empty());
 }
