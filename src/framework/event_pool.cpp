@@ -19,7 +19,9 @@ std::int32_t NextEventId() {
 }
 }  // namespace detail
 
-EventPool::~EventPool() { Shutdown(); }
+EventPool::~EventPool() {
+  Shutdown();
+}
 
 bool EventPool::Subscribe(std::int32_t id, const EventHandler& handler) {
   if (!handler) return false;
@@ -54,7 +56,7 @@ std::size_t EventPool::HandlerCount(std::int32_t id) const {
 void EventPool::Fire(engine::Object* sender, std::unique_ptr<GameEventArgs> args) {
   if (!args) return;
   std::lock_guard lock(queue_mutex_);
-  queue_.push_back({sender, std::move(args)});
+  queue_.push_back({sender, engine::Handle<engine::Object>(sender), std::move(args)});
 }
 
 void EventPool::FireNow(engine::Object* sender, std::unique_ptr<GameEventArgs> args) {
@@ -70,7 +72,8 @@ void EventPool::Update() {
     batch.swap(queue_);
   }
   for (Queued& event : batch) {
-    Dispatch(event.sender, *event.args);
+    const bool sender_gone = event.sender_handle.table() != nullptr && event.sender_handle.IsNull();
+    Dispatch(sender_gone ? nullptr : event.sender, *event.args);
     ReferencePool::Release(std::move(event.args));
   }
 }

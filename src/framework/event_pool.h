@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/object.h"
 #include "framework/game_event_args.h"
 
 namespace hearth::engine {
@@ -18,7 +19,8 @@ class Logger;
 namespace hearth::framework {
 
 // A callable with an identity, so the same handler can be unsubscribed later. Copies share the
-// identity; a key given by the creator (a script function, say) makes separately built handlers equal.
+// identity; a key given by the creator (a script function, say) makes separately built handlers
+// equal.
 class EventHandler {
  public:
   using Function = std::function<void(engine::Object* sender, GameEventArgs& args)>;
@@ -48,7 +50,8 @@ class EventPool {
   bool Check(std::int32_t id, const EventHandler& handler) const;
   std::size_t HandlerCount(std::int32_t id) const;
 
-  // Queues the event for the next Update. Safe from any thread.
+  // Queues the event for the next Update. Safe from any thread. A sender the engine destroys
+  // before the dispatch reaches the handlers as null.
   void Fire(engine::Object* sender, std::unique_ptr<GameEventArgs> args);
   // Dispatches at once, then releases the arguments to the reference pool.
   void FireNow(engine::Object* sender, std::unique_ptr<GameEventArgs> args);
@@ -62,6 +65,8 @@ class EventPool {
  private:
   struct Queued {
     engine::Object* sender;
+    // Tells at dispatch whether an engine-owned sender is still alive.
+    engine::Handle<engine::Object> sender_handle;
     std::unique_ptr<GameEventArgs> args;
   };
   void Dispatch(engine::Object* sender, GameEventArgs& args);

@@ -139,6 +139,21 @@ TEST_F(EventPoolTest, HandlerReceivesTheSenderAndTheFilledArguments) {
   EXPECT_EQ(seen_text, "answer");
 }
 
+TEST_F(EventPoolTest, ASenderDestroyedBeforeTheDispatchArrivesAsNull) {
+  engine::SceneObject& sender = world.engine().CreateObject("Sender");
+  bool called = false;
+  engine::Object* seen_sender = &sender;
+  pool.Subscribe(kNumber, EventHandler([&](engine::Object* s, GameEventArgs&) {
+                   called = true;
+                   seen_sender = s;
+                 }));
+  pool.Fire(&sender, Number(1, "late"));
+  world.engine().Destroy(sender, true);
+  pool.Update();
+  EXPECT_TRUE(called);
+  EXPECT_EQ(seen_sender, nullptr);
+}
+
 TEST_F(EventPoolTest, EventsWithoutHandlersAndEmptyArgumentsAreDropped) {
   pool.Fire(nullptr, nullptr);
   pool.FireNow(nullptr, nullptr);
