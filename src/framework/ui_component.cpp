@@ -47,8 +47,9 @@ UIComponent::~UIComponent() = default;
 // Groups ------------------------------------------------------------------------------------
 
 bool UIComponent::AddUIGroup(const std::string& name, int depth) {
-  if (HasUIGroup(name)) return false;
+  if (groups_by_name_.contains(name)) return false;
   groups_.push_back(std::make_shared<UIGroup>(name, depth));
+  groups_by_name_.emplace(name, groups_.back());
   return true;
 }
 
@@ -61,10 +62,8 @@ UIGroup* UIComponent::GetUIGroup(const std::string& name) const {
 }
 
 std::shared_ptr<UIGroup> UIComponent::SharedUIGroup(const std::string& name) const {
-  for (const auto& group : groups_) {
-    if (group->Name() == name) return group;
-  }
-  return nullptr;
+  const auto it = groups_by_name_.find(name);
+  return it != groups_by_name_.end() ? it->second : nullptr;
 }
 
 std::vector<UIGroup*> UIComponent::GetAllUIGroups() const {
@@ -92,7 +91,7 @@ int UIComponent::OpenUIForm(const std::string& uiFormAssetName, const std::strin
   Loading loading{uiFormAssetName, uiGroupName, pauseCoveredUIForm, std::move(userData)};
   if (std::optional<UIFormInstancePool::Entry> pooled = pool_.Take(uiFormAssetName)) {
     UIForm& form = *pooled->form;
-    open_.push_back(std::move(*pooled));
+    AddOpen(std::move(*pooled));
     OpenInstance(form, serialId, loading, 0, false);
     return serialId;
   }
@@ -137,7 +136,7 @@ void UIComponent::OnLoaded(int serialId, const AssetPtr& asset, float duration) 
   if (form == nullptr) return;
   const engine::Handle<UIForm> handle(form);
   form->NotifyInit(loading.user_data);
-  open_.push_back({handle, asset, loading.asset_name, clock_});
+  AddOpen({handle, asset, loading.asset_name, clock_});
   // OnInit may have destroyed its own instance; the next update reaps it.
   if (UIForm* alive = handle.Get(); alive != nullptr) {
     OpenInstance(*alive, serialId, loading, duration, true);
@@ -189,6 +188,7 @@ void UIComponent::OpenInstance(UIForm& form, int serialId, const Loading& loadin
   }
   const engine::Handle<UIForm> handle(&form);
   group->AddUIForm(form);
+  grouped_.insert_or_assign(serialId, handle);
   form.NotifyOpen(loading.user_data);
   group->Refresh();
   if (UIForm* opened = handle.Get(); opened != nullptr) {
@@ -247,6 +247,7 @@ void UIComponent::CloseOpen(UIForm& form, bool isShutdown, std::any userData) {
   form.NotifyClose(isShutdown, userData);
   std::erase(closing_, &form);
   if (group) group->RemoveUIForm(form);
+  grouped_.erase(serialId);
   if (isShutdown) return;
   PutBack(handle);
   if (group) group->Refresh();
@@ -255,12 +256,24 @@ void UIComponent::CloseOpen(UIForm& form, bool isShutdown, std::any userData) {
   Fire(std::move(args));
 }
 
+void UIComponent::AddOpen(UIFormInstancePool::Entry entry) {
+  const engine::Handle<UIForm> form = entry.form;
+  open_.push_back(std::move(entry));
+  open_index_.insert_or_assign(form, std::prev(open_.end()));
+}
+
+UIFormInstancePool::Entry UIComponent::RemoveOpen(
+    std::list<UIFormInstancePool::Entry>::iterator at) {
+  open_index_.erase(at->form);
+  UIFormInstancePool::Entry entry = std::move(*at);
+  open_.erase(at);
+  return entry;
+}
+
 void UIComponent::PutBack(const engine::Handle<UIForm>& form) {
-  const auto it = std::find_if(open_.begin(), open_.end(),
-                               [&](const UIFormInstancePool::Entry& e) { return e.form == form; });
-  if (it == open_.end()) return;
-  UIFormInstancePool::Entry entry = std::move(*it);
-  open_.erase(it);
+  const auto it = open_index_.find(form);
+  if (it == open_index_.end()) return;
+  UIFormInstancePool::Entry entry = RemoveOpen(it->second);
   if (UIForm* instance = entry.form.Get(); instance != nullptr) {
     instance->scene_object().SetActive(false);
     entry.last_use = clock_;
@@ -309,10 +322,8 @@ bool UIComponent::HasUIForm(const std::string& assetName) const {
 }
 
 UIForm* UIComponent::GetUIForm(int serialId) const {
-  for (const auto& group : groups_) {
-    if (UIForm* form = group->GetUIForm(serialId); form != nullptr) return form;
-  }
-  return nullptr;
+  const auto it = grouped_.find(serialId);
+  return it != grouped_.end() ? it->second.Get() : nullptr;
 }
 
 UIForm* UIComponent::GetUIForm(const std::string& assetName) const {
@@ -387,7 +398,9 @@ void UIComponent::OnDestroy() {
   for (const auto& handle : forms) {
     if (UIForm* form = handle.Get(); form != nullptr) CloseOpen(*form, true, {});
   }
-  ReleaseInstances(std::exchange(open_, {}));
+  std::vector<UIFormInstancePool::Entry> open;
+  while (!open_.empty()) open.push_back(RemoveOpen(open_.begin()));
+  ReleaseInstances(std::move(open));
   ReleaseInstances(pool_.TakeAll());
   if (engine::SceneObject* root = instance_root_.Get(); root != nullptr) {
     engine().Destroy(*root, true);
@@ -396,11 +409,12 @@ void UIComponent::OnDestroy() {
 
 void UIComponent::ReapDestroyed() {
   std::vector<UIFormInstancePool::Entry> gone = pool_.TakeDestroyed();
-  const auto dead = std::stable_partition(open_.begin(), open_.end(),
-                                          [](const auto& e) { return !e.form.IsNull(); });
-  if (dead == open_.end() && gone.empty()) return;
-  std::move(dead, open_.end(), std::back_inserter(gone));
-  open_.erase(dead, open_.end());
+  for (auto it = open_.begin(); it != open_.end();) {
+    const auto at = it++;
+    if (at->form.IsNull()) gone.push_back(RemoveOpen(at));
+  }
+  if (gone.empty()) return;
+  std::erase_if(grouped_, [](const auto& entry) { return entry.second.IsNull(); });
   ReleaseInstances(std::move(gone));
   for (const auto& group : groups_) group->Refresh();
 }

@@ -5,10 +5,12 @@
 // forms still loading and every form instance (under its "UI Form Instances" object).
 // Rules and events: docs/ui-forms.md.
 #include <any>
+#include <list>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "framework/asset.h"
@@ -100,17 +102,24 @@ class UIComponent final : public FrameworkComponent {
   // OnClose, out of the group; unless shutting down: into the pool, refresh, close event.
   void CloseOpen(UIForm& form, bool isShutdown, std::any userData);
   void PutBack(const engine::Handle<UIForm>& form);
+  void AddOpen(UIFormInstancePool::Entry entry);
+  UIFormInstancePool::Entry RemoveOpen(std::list<UIFormInstancePool::Entry>::iterator at);
   // Forgets instances that someone else destroyed, giving back their assets.
   void ReapDestroyed();
   // Destroys the instances and gives back their assets.
   void ReleaseInstances(std::vector<UIFormInstancePool::Entry> entries);
   engine::Transform& InstanceRoot();
 
-  std::vector<std::shared_ptr<UIGroup>> groups_;
+  std::vector<std::shared_ptr<UIGroup>> groups_;  // in creation order
+  std::unordered_map<std::string, std::shared_ptr<UIGroup>> groups_by_name_;
   std::map<int, Loading> loading_;
   std::set<int> release_on_load_;
-  std::vector<UIFormInstancePool::Entry> open_;  // instances of open forms
-  std::vector<const UIForm*> closing_;           // forms inside their OnClose
+  std::list<UIFormInstancePool::Entry> open_;  // instances of open forms, oldest first
+  std::unordered_map<engine::Handle<UIForm>, std::list<UIFormInstancePool::Entry>::iterator>
+      open_index_;
+  // The forms in a group by serial id; a handle that finds nothing is a destroyed form.
+  std::unordered_map<int, engine::Handle<UIForm>> grouped_;
+  std::vector<const UIForm*> closing_;  // forms inside their OnClose
   UIFormInstancePool pool_;
   engine::Handle<engine::SceneObject> instance_root_;
   int serial_ = 0;

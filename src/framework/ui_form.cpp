@@ -29,10 +29,10 @@ void UIForm::Attach(UIFormLogic& logic) {
   logic.form_ = engine::Handle<UIForm>(this);
 }
 
-void UIForm::Prepare(int serialId, std::string assetName, const std::shared_ptr<UIGroup>& group,
-                     bool pauseCoveredUIForm) {
+void UIForm::Prepare(int serialId, const std::string& assetName,
+                     const std::shared_ptr<UIGroup>& group, bool pauseCoveredUIForm) {
   serial_id_ = serialId;
-  asset_name_ = std::move(assetName);
+  asset_name_ = assetName;  // a pooled instance keeps its buffer
   group_ = group;
   pause_covered_ = pauseCoveredUIForm;
   paused_ = false;

@@ -38,7 +38,7 @@ class UIForm final : public engine::Behaviour {
 
   // Set by the manager when it creates the form, and again at every open.
   void Attach(UIFormLogic& logic);
-  void Prepare(int serialId, std::string assetName, const std::shared_ptr<UIGroup>& group,
+  void Prepare(int serialId, const std::string& assetName, const std::shared_ptr<UIGroup>& group,
                bool pauseCoveredUIForm);
 
   // The logic's slots, guarded: an exception is logged and swallowed.

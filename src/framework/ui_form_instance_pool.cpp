@@ -1,66 +1,83 @@
 #include "framework/ui_form_instance_pool.h"
 
 #include <algorithm>
-#include <iterator>
 #include <utility>
 
 #include "framework/ui_form.h"
 
 namespace hearth::framework {
 
-namespace {
-using Entries = std::vector<UIFormInstancePool::Entry>;
-
-// Moves the entries that satisfy `leaves` out of `entries`, keeping the order of both.
-template <class P>
-Entries Extract(Entries& entries, P leaves) {
-  Entries out;
-  auto keep = std::stable_partition(entries.begin(), entries.end(),
-                                    [&](const auto& e) { return !leaves(e); });
-  std::move(keep, entries.end(), std::back_inserter(out));
-  entries.erase(keep, entries.end());
-  return out;
-}
-}  // namespace
-
 void UIFormInstancePool::Put(Entry entry) {
+  std::vector<Position>& positions = by_asset_[entry.asset_name];
   entries_.push_back(std::move(entry));
+  positions.push_back(std::prev(entries_.end()));
 }
 
 std::optional<UIFormInstancePool::Entry> UIFormInstancePool::Take(const std::string& assetName) {
-  for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
-    if (it->asset_name != assetName || it->form.IsNull()) continue;
-    Entry entry = std::move(*it);
-    entries_.erase(std::next(it).base());
-    return entry;
+  const auto found = by_asset_.find(assetName);
+  if (found == by_asset_.end()) return std::nullopt;
+  // Destroyed instances stay for TakeDestroyed, which gives their assets back.
+  const std::vector<Position>& positions = found->second;
+  for (auto it = positions.rbegin(); it != positions.rend(); ++it) {
+    if (!(*it)->form.IsNull()) return Remove(*it, found->second);
   }
   return std::nullopt;
 }
 
-Entries UIFormInstancePool::TakeOverCapacity(int capacity) {
-  const std::size_t keep = static_cast<std::size_t>(std::max(capacity, 0));
-  if (entries_.size() <= keep) return {};
-  const auto first_kept = entries_.end() - static_cast<std::ptrdiff_t>(keep);
-  Entries out(std::make_move_iterator(entries_.begin()), std::make_move_iterator(first_kept));
-  entries_.erase(entries_.begin(), first_kept);
+UIFormInstancePool::Entry UIFormInstancePool::Remove(Position at) {
+  return Remove(at, by_asset_.find(at->asset_name)->second);
+}
+
+UIFormInstancePool::Entry UIFormInstancePool::Remove(Position at,
+                                                     std::vector<Position>& positions) {
+  // Takes remove the newest of an asset, trims and expiry the oldest; look there first.
+  if (positions.back() == at) {
+    positions.pop_back();
+  } else {
+    positions.erase(std::find(positions.begin(), positions.end(), at));
+  }
+  Entry entry = std::move(*at);
+  entries_.erase(at);
+  return entry;
+}
+
+template <class P>
+std::vector<UIFormInstancePool::Entry> UIFormInstancePool::RemoveIf(P leaves) {
+  std::vector<Entry> out;
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    const Position at = it++;
+    if (leaves(*at)) out.push_back(Remove(at));
+  }
   return out;
 }
 
-Entries UIFormInstancePool::TakeExpired(double now, double expireTime) {
-  return Extract(entries_, [&](const Entry& e) { return e.last_use < now - expireTime; });
+std::vector<UIFormInstancePool::Entry> UIFormInstancePool::TakeOverCapacity(int capacity) {
+  const std::size_t keep = static_cast<std::size_t>(std::max(capacity, 0));
+  std::vector<Entry> out;
+  while (entries_.size() > keep) out.push_back(Remove(entries_.begin()));
+  return out;
 }
 
-Entries UIFormInstancePool::TakeAll() {
-  return std::exchange(entries_, {});
+std::vector<UIFormInstancePool::Entry> UIFormInstancePool::TakeExpired(double now,
+                                                                       double expireTime) {
+  return RemoveIf([&](const Entry& e) { return e.last_use < now - expireTime; });
 }
 
-Entries UIFormInstancePool::TakeDestroyed() {
-  return Extract(entries_, [](const Entry& e) { return e.form.IsNull(); });
+std::vector<UIFormInstancePool::Entry> UIFormInstancePool::TakeAll() {
+  std::vector<Entry> out(std::make_move_iterator(entries_.begin()),
+                         std::make_move_iterator(entries_.end()));
+  entries_.clear();
+  by_asset_.clear();
+  return out;
+}
+
+std::vector<UIFormInstancePool::Entry> UIFormInstancePool::TakeDestroyed() {
+  return RemoveIf([](const Entry& e) { return e.form.IsNull(); });
 }
 
 std::size_t UIFormInstancePool::Count(const std::string& assetName) const {
-  return static_cast<std::size_t>(std::count_if(
-      entries_.begin(), entries_.end(), [&](const Entry& e) { return e.asset_name == assetName; }));
+  const auto found = by_asset_.find(assetName);
+  return found != by_asset_.end() ? found->second.size() : 0;
 }
 
 }  // namespace hearth::framework

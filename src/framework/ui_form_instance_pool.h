@@ -3,8 +3,10 @@
 // again instead of loading, and which entries leave the pool (over capacity, or unused for too
 // long). Holds the entries only; the manager destroys what leaves and gives back the asset.
 #include <cstddef>
+#include <list>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/object.h"
@@ -39,7 +41,19 @@ class UIFormInstancePool {
   std::size_t Count(const std::string& assetName) const;
 
  private:
-  std::vector<Entry> entries_;  // oldest first
+  using Entries = std::list<Entry>;
+  using Position = Entries::iterator;
+
+  // Takes the entry out of the pool and out of its asset's index.
+  Entry Remove(Position at);
+  Entry Remove(Position at, std::vector<Position>& positions);  // the asset's index
+  template <class P>
+  std::vector<Entry> RemoveIf(P leaves);
+
+  Entries entries_;  // oldest first
+  // Each asset's entries, oldest first: a take is the last one, a capacity trim the first.
+  // Emptied lists stay, so a put after a take allocates nothing.
+  std::unordered_map<std::string, std::vector<Position>> by_asset_;
 };
 
 }  // namespace hearth::framework

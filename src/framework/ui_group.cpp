@@ -66,8 +66,8 @@ UIForm* UIGroup::GetUIForm(const std::string& assetName) const {
 }
 
 bool UIGroup::Contains(const UIForm* form) const {
-  return form != nullptr &&
-         std::any_of(forms_.begin(), forms_.end(), [&](const auto& h) { return h.Get() == form; });
+  const auto it = members_.find(form);
+  return it != members_.end() && it->second.Get() == form;
 }
 
 std::vector<UIForm*> UIGroup::GetUIForms(const std::string& assetName) const {
@@ -88,11 +88,17 @@ std::vector<UIForm*> UIGroup::GetAllUIForms() const {
 }
 
 void UIGroup::AddUIForm(UIForm& form) {
-  forms_.insert(forms_.begin(), engine::Handle<UIForm>(&form));
+  const engine::Handle<UIForm> handle(&form);
+  forms_.insert(forms_.begin(), handle);
+  members_.insert_or_assign(&form, handle);
 }
 
 void UIGroup::RemoveUIForm(const UIForm& form) {
-  std::erase(forms_, engine::Handle<UIForm>(&form));
+  const engine::Handle<UIForm> handle(&form);
+  std::erase(forms_, handle);
+  if (const auto it = members_.find(&form); it != members_.end() && it->second == handle) {
+    members_.erase(it);
+  }
 }
 
 bool UIGroup::RefocusUIForm(const UIForm& form) {
@@ -174,7 +180,9 @@ void UIGroup::Update(float elapseSeconds, float realElapseSeconds) {
 }
 
 void UIGroup::DropDestroyed() {
-  std::erase_if(forms_, [](const engine::Handle<UIForm>& h) { return h.IsNull(); });
+  const auto destroyed = [](const engine::Handle<UIForm>& h) { return h.IsNull(); };
+  if (std::erase_if(forms_, destroyed) == 0) return;
+  std::erase_if(members_, [&](const auto& member) { return destroyed(member.second); });
 }
 
 std::vector<engine::Handle<UIForm>> UIGroup::Snapshot() const {

@@ -5,6 +5,7 @@
 // pause, depth) are in docs/ui-forms.md.
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/object.h"
@@ -62,6 +63,9 @@ class UIGroup final : public std::enable_shared_from_this<UIGroup> {
   int depth_;
   bool pause_ = false;
   std::vector<engine::Handle<UIForm>> forms_;  // top first
+  // The same forms by address, for membership in constant time. A handle that no longer finds
+  // its form marks an address that may already belong to another object.
+  std::unordered_map<const UIForm*, engine::Handle<UIForm>> members_;
   bool refreshing_ = false;
   bool refresh_again_ = false;
 };

@@ -211,6 +211,36 @@ TEST_F(UIComponentTest, ThePoolKeepsAtMostItsCapacityAndDestroysTheOldest) {
   EXPECT_EQ(w.resources().ReferenceCount(UIFormTestWorld::Asset("Shop")), 1);
 }
 
+TEST_F(UIComponentTest, ThePoolReopensTheNewestLiveInstanceOfTheAssetAndTrimsTheOldestOfAll) {
+  w.WriteForm("Shop");
+  const std::string login = UIFormTestWorld::Asset("Login");
+  const engine::Handle<UIForm> a1(w.Open("Login", "UI"));
+  const engine::Handle<UIForm> a2(w.Open("Login", "UI"));
+  const engine::Handle<UIForm> a3(w.Open("Login", "UI"));
+  const engine::Handle<UIForm> shop(w.Open("Shop", "UI"));
+  ASSERT_FALSE(a1.IsNull() || a2.IsNull() || a3.IsNull() || shop.IsNull());
+  for (const auto& form : {a1, shop, a2, a3}) w.ui().CloseUIForm(*form);  // a3 is the newest
+  EXPECT_EQ(w.ui().PooledInstanceCount(login), 3);
+  w.engine().Destroy(a3->Handle(), true);  // behind the manager's back
+
+  // The newest Login that still exists; the destroyed one is skipped, not reused.
+  const int reopened = w.ui().OpenUIForm(login, "UI");
+  EXPECT_EQ(w.ui().GetUIForm(reopened), a2.Get());
+  w.world().RunFrames(1);  // the destroyed instance is forgotten, its asset given back
+  EXPECT_EQ(w.ui().PooledInstanceCount(), 2);
+  EXPECT_EQ(w.resources().ReferenceCount(login), 2);
+
+  // Over capacity the least recently closed go first, whatever their asset: a1, then Shop.
+  w.ui().m_InstanceCapacity = 1;
+  w.ui().CloseUIForm(*a2);
+  EXPECT_TRUE(a1.IsNull());
+  EXPECT_TRUE(shop.IsNull());
+  EXPECT_FALSE(a2.IsNull());
+  EXPECT_EQ(w.ui().PooledInstanceCount(login), 1);
+  EXPECT_EQ(w.ui().PooledInstanceCount(UIFormTestWorld::Asset("Shop")), 0);
+  EXPECT_EQ(w.ui().GetUIForm(w.ui().OpenUIForm(login, "UI")), a2.Get());
+}
+
 TEST_F(UIComponentTest, APooledInstanceUnusedPastItsExpiryIsDestroyed) {
   w.ui().m_InstanceAutoReleaseInterval = 1;
   w.ui().m_InstanceExpireTime = 2;

@@ -1,8 +1,8 @@
 #pragma once
 // Values the windows put into the host's own event arguments (the window, the binding record),
-// whose std::any fields scripts read as plain script values: each becomes a lua::Value of the Lua
-// host's state, so a script receives the same object it holds. Without a state the value itself
-// is kept.
+// whose std::any fields scripts read as plain script values. Each travels as its shared pointer:
+// the pushers registered with the window scripts (RegisterUILuaDataScript, RegisterUILogicScript)
+// hand a script the same object it holds, and nothing is converted unless a script reads it.
 #include <any>
 #include <memory>
 
@@ -13,6 +13,7 @@ class UiObject;
 }
 class UILuaData;
 
+// Empty for none.
 std::any ScriptAny(const std::shared_ptr<UILuaData>& luaData);
 std::any ScriptAny(const std::shared_ptr<uikit::UiObject>& window);
 

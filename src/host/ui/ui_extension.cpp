@@ -103,7 +103,7 @@ int UIExtension::OpenUI(framework::UIComponent& ui, const std::string& assetName
   const std::string path = AssetUtility::GetUIPath(assetName);
   std::any userData;
   if (luaData) userData = luaData;
-  const int serialId = ui.OpenUIForm(path, groupName, 0, false, userData);
+  const int serialId = ui.OpenUIForm(path, groupName, 0, false, std::move(userData));
   if (framework::EventComponent* bus = ClientApp::Event.Get(); bus != nullptr) {
     auto args = framework::ReferencePool::Acquire<OpenUIFormStartEventArgs>();
     args->Fill(serialId, path, ScriptAny(luaData));

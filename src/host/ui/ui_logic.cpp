@@ -60,9 +60,10 @@ int UILogic::SerialId() const {
   return form() != nullptr ? form()->SerialId() : -1;
 }
 
-std::string UILogic::GroupName() const {
+const std::string& UILogic::GroupName() const {
+  static const std::string kNone;
   const framework::UIGroup* group = form() != nullptr ? form()->Group() : nullptr;
-  return group != nullptr ? group->Name() : std::string();
+  return group != nullptr ? group->Name() : kNone;
 }
 
 UIAssets* UILogic::assets() const {
@@ -253,7 +254,6 @@ void UILogic::ClearWindow() {
   }
   StopVideos();
   m_WindowMap.clear();
-  script_windows_.clear();
   scriptEnv.Release();
   m_Assets.Reset();
   luaOnInitVariable = {};
@@ -296,9 +296,6 @@ UILogic::Window UILogic::BuildWindow(const std::string& windowName) {
   if (!window) return nullptr;
   if (auto* component = dynamic_cast<uikit::UiComponent*>(window.get())) {
     component->set_batching(true);
-  }
-  if (auto old = m_WindowMap.find(windowName); old != m_WindowMap.end()) {
-    script_windows_.erase(old->second.get());
   }
   m_WindowMap[windowName] = window;
   if (windowName == kMainWindow) WireCloseButton(*window);
@@ -373,23 +370,12 @@ void UILogic::FireWindowEvent(const std::string& windowName, const Window& windo
   framework::EventComponent* bus = ClientApp::Event.Get();
   if (bus == nullptr) return;
   auto args = framework::ReferencePool::Acquire<GetOrCreateWindowEventArgs>();
-  args->Fill(Name(), windowName, ScriptWindow(window), SerialId(), GroupName(), ScriptLuaData());
+  args->Fill(Name(), windowName, ScriptAny(window), SerialId(), GroupName(), ScriptLuaData());
   bus->Fire(this, std::move(args));
 }
 
-const std::any& UILogic::ScriptLuaData() {
-  // The cached value holds the record, so its address cannot come back for another one.
-  if (script_lua_data_of_ != luaData.get()) {
-    script_lua_data_ = ScriptAny(luaData);
-    script_lua_data_of_ = luaData.get();
-  }
-  return script_lua_data_;
-}
-
-const std::any& UILogic::ScriptWindow(const Window& window) {
-  auto [it, added] = script_windows_.try_emplace(window.get());
-  if (added) it->second = ScriptAny(window);
-  return it->second;
+std::any UILogic::ScriptLuaData() const {
+  return ScriptAny(luaData);
 }
 
 // ---- navigation ----------------------------------------------------------------------------

@@ -145,7 +145,7 @@ class UILogic : public framework::UIFormLogic {
   using DataCallback = lua::Function<void(lua::Value)>;
 
   int SerialId() const;
-  std::string GroupName() const;
+  const std::string& GroupName() const;
   const std::string& FormAssetName() const;
   // Where the form is opened, recorded on the binding record.
   void RecordPlace();
@@ -166,9 +166,8 @@ class UILogic : public framework::UIFormLogic {
   void SetVariable(const std::string& name, const Window& object);
   void PlaceWindow(const Window& window, uikit::UiComponent* parent, bool clearParent);
   void FireWindowEvent(const std::string& windowName, const Window& window);
-  // luaData and the windows as scripts receive them in the window's events, made once each.
-  const std::any& ScriptLuaData();
-  const std::any& ScriptWindow(const Window& window);
+  // luaData as scripts receive it in the window's events.
+  std::any ScriptLuaData() const;
 
   void ReleaseAttachments();
   void HideWindows();
@@ -182,9 +181,6 @@ class UILogic : public framework::UIFormLogic {
   std::optional<std::vector<std::shared_ptr<UIInjection>>> m_UIComponentInjections;
   ScriptEnvironment scriptEnv;
   WindowMap m_WindowMap;
-  const UILuaData* script_lua_data_of_ = nullptr;
-  std::any script_lua_data_;
-  std::map<const uikit::UiObject*, std::any> script_windows_;
 
   DataCallback luaOnInitVariable;
   DataCallback luaOnInit;

@@ -128,6 +128,8 @@ void RegisterHooks(lua::Class<L>& cls) {
 }  // namespace
 
 void RegisterUILogicScript(lua::State& state, engine::Engine&) {
+  // The windows of the window events (see script_value.h).
+  lua::platform::RegisterAnyPusher<std::shared_ptr<uikit::UiObject>>();
   lua::Class<L> cls(state, "UILogic",
                     "The form logic of a script-bound window; its script sees it as self");
   cls.Base<framework::UIFormLogic>();
