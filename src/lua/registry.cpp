@@ -413,41 +413,42 @@ Callable* Registry::WrapSetter(BoundFunction setter, std::string_view name, cons
   return Keep(std::make_unique<PropertySetter>(inner, std::string(name), &info, value_index));
 }
 
+Callable* Registry::AddFunction(std::map<std::string, Callable*>& functions, int table,
+                                std::string_view name, BoundFunction function) {
+  Callable* added = nullptr;
+  auto [callable, thunk] = Merge(functions, name, std::move(function), &added);
+  SetFunction(table, name, callable, thunk);
+  return added;
+}
+
 void Registry::AddConstructor(ClassInfo& info, BoundFunction function,
                               std::string_view description) {
   std::map<std::string, Callable*> constructors;
   if (info.constructor != nullptr) constructors.emplace(kConstructorName, info.constructor);
-  Callable* added = nullptr;
-  auto [callable, thunk] = Merge(constructors, kConstructorName, std::move(function), &added);
-  info.constructor = callable;
-  SetFunction(info.tables.class_table, kConstructorName, callable, thunk);
+  Callable* added =
+      AddFunction(constructors, info.tables.class_table, kConstructorName, std::move(function));
+  info.constructor = constructors.at(kConstructorName);
   info.docs.push_back(
       MakeDoc(MemberKind::kConstructor, kConstructorName, std::string(description), added));
 }
 
 void Registry::AddMethod(ClassInfo& info, std::string_view name, BoundFunction function,
                          std::string_view description, std::string_view origin) {
-  Callable* added = nullptr;
-  auto [callable, thunk] = Merge(info.methods, name, std::move(function), &added);
-  SetFunction(info.tables.methods, name, callable, thunk);
+  Callable* added = AddFunction(info.methods, info.tables.methods, name, std::move(function));
   info.docs.push_back(MakeDoc(MemberKind::kMethod, std::string(name), std::string(description),
                               added, false, std::string(origin)));
 }
 
 void Registry::AddStatic(ClassInfo& info, std::string_view name, BoundFunction function,
                          std::string_view description) {
-  Callable* added = nullptr;
-  auto [callable, thunk] = Merge(info.statics, name, std::move(function), &added);
-  SetFunction(info.tables.class_table, name, callable, thunk);
+  Callable* added = AddFunction(info.statics, info.tables.class_table, name, std::move(function));
   info.docs.push_back(
       MakeDoc(MemberKind::kStatic, std::string(name), std::string(description), added));
 }
 
 void Registry::AddMetamethod(ClassInfo& info, std::string_view name, BoundFunction function,
                              std::string_view description) {
-  Callable* added = nullptr;
-  auto [callable, thunk] = Merge(info.metamethods, name, std::move(function), &added);
-  SetFunction(info.tables.metatable, name, callable, thunk);
+  Callable* added = AddFunction(info.metamethods, info.tables.metatable, name, std::move(function));
   info.docs.push_back(
       MakeDoc(MemberKind::kMetamethod, std::string(name), std::string(description), added));
 }

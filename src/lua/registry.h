@@ -130,6 +130,9 @@ class Registry {
                                             std::string_view name, BoundFunction function,
                                             Callable** added);
   void SetFunction(int table, std::string_view name, Callable* callable, lua_CFunction thunk);
+  // Merge, then store the result under `name` in the Lua table; returns the function added.
+  Callable* AddFunction(std::map<std::string, Callable*>& functions, int table,
+                        std::string_view name, BoundFunction function);
   void SetPointer(int table, std::string_view name, Callable* callable);
   Callable* WrapSetter(BoundFunction setter, std::string_view name, const ClassInfo& info,
                        int value_index);

@@ -335,11 +335,11 @@ void ProcedureUpdatableMode::OnResourcesChecked(int updateCount, std::int64_t to
   if (text.empty()) {
     UpdateResources();
   } else {
-    AskToDownload(text);
+    AskBeforeDownload(text);
   }
 }
 
-void ProcedureUpdatableMode::AskToDownload(const std::string& text) {
+void ProcedureUpdatableMode::AskBeforeDownload(const std::string& text) {
   ReportToSDK(kPackEvent, {"pack_event"});
   LoadingUILogic* loading = Loading();
   auto answer = WhileAlive([this](bool yes) {

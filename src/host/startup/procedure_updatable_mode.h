@@ -59,7 +59,7 @@ class ProcedureUpdatableMode final : public ProcedureBase {
   void UpdateVersionList();
   void CheckResources();
   void OnResourcesChecked(int updateCount, std::int64_t totalLength);
-  void AskToDownload(const std::string& text);
+  void AskBeforeDownload(const std::string& text);
   void UpdateResources();
   void OnResourceUpdated(framework::GameEventArgs& args);
   void OnResourceFailed(framework::GameEventArgs& args);
