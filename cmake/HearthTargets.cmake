@@ -8,10 +8,15 @@ if(HEARTH_SANITIZE)
   target_link_options(hearth_options INTERFACE -fsanitize=address,undefined)
 endif()
 
-# hearth_library(<target> DEPS <targets...>): compiles every .cpp of the calling folder.
+# hearth_library(<target> [RECURSE] DEPS <targets...>): compiles every .cpp of the calling folder
+# (with RECURSE, of its feature sub-folders too).
 function(hearth_library target)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(ARG "RECURSE" "" "DEPS" ${ARGN})
+  if(ARG_RECURSE)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  else()
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
   add_library(${target} STATIC ${sources})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${target} PUBLIC hearth_options ${ARG_DEPS})

@@ -17,8 +17,8 @@
 #include <thread>
 #include <vector>
 
-#include "framework/i_packet_handler.h"
-#include "framework/network_channel.h"
+#include "framework/net/i_packet_handler.h"
+#include "framework/net/network_channel.h"
 #include "host/net/network_channel_extension.h"
 #include "host/net/network_channel_helper.h"
 #include "host/net/protocol_packet.h"

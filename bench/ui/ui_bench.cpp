@@ -23,8 +23,8 @@
 #include <vector>
 
 #include "engine/scene_loader.h"
-#include "framework/resource_component.h"
-#include "framework/ui_component.h"
+#include "framework/resource/resource_component.h"
+#include "framework/ui_forms/ui_component.h"
 #include "host/app/asset_utility.h"
 #include "host/app/client_app.h"
 #include "host/app/component_types.h"

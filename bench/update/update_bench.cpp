@@ -30,13 +30,13 @@
 #include "engine/engine.h"
 #include "engine/files.h"
 #include "support/loopback.h"
-#include "framework/content_layout.h"
-#include "framework/ed25519.h"
-#include "framework/event_component.h"
-#include "framework/pack_writer.h"
-#include "framework/resource_component.h"
-#include "framework/sha256.h"
-#include "framework/version_list.h"
+#include "framework/resource/content_layout.h"
+#include "framework/resource/ed25519.h"
+#include "framework/core/event_component.h"
+#include "framework/resource/pack_writer.h"
+#include "framework/resource/resource_component.h"
+#include "framework/resource/sha256.h"
+#include "framework/resource/version_list.h"
 
 extern char** environ;
 

@@ -5,7 +5,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+#include <fmt/format.h>
 
 namespace spdlog {
 class logger;
@@ -34,6 +37,20 @@ class Logger {
   }
   void Write(LogType type, std::string_view message, std::string_view stack_trace = {});
 
+  // Formatted where the line is raised: `log.Error("cannot open {}: {}", path, why)`.
+  template <class A0, class... Args>
+  void Info(fmt::format_string<A0, Args...> format, A0&& a0, Args&&... args) {
+    Write(LogType::Log, fmt::format(format, std::forward<A0>(a0), std::forward<Args>(args)...));
+  }
+  template <class A0, class... Args>
+  void Warning(fmt::format_string<A0, Args...> format, A0&& a0, Args&&... args) {
+    Write(LogType::Warning, fmt::format(format, std::forward<A0>(a0), std::forward<Args>(args)...));
+  }
+  template <class A0, class... Args>
+  void Error(fmt::format_string<A0, Args...> format, A0&& a0, Args&&... args) {
+    Write(LogType::Error, fmt::format(format, std::forward<A0>(a0), std::forward<Args>(args)...));
+  }
+
   // Returns a token for RemoveCallback.
   int AddCallback(Callback callback);
   void RemoveCallback(int token);
@@ -61,6 +78,18 @@ namespace log {
 inline void Info(std::string_view m) { CurrentLogger().Info(m); }
 inline void Warning(std::string_view m) { CurrentLogger().Warning(m); }
 inline void Error(std::string_view m) { CurrentLogger().Error(m); }
+template <class A0, class... Args>
+void Info(fmt::format_string<A0, Args...> format, A0&& a0, Args&&... args) {
+  CurrentLogger().Info(format, std::forward<A0>(a0), std::forward<Args>(args)...);
+}
+template <class A0, class... Args>
+void Warning(fmt::format_string<A0, Args...> format, A0&& a0, Args&&... args) {
+  CurrentLogger().Warning(format, std::forward<A0>(a0), std::forward<Args>(args)...);
+}
+template <class A0, class... Args>
+void Error(fmt::format_string<A0, Args...> format, A0&& a0, Args&&... args) {
+  CurrentLogger().Error(format, std::forward<A0>(a0), std::forward<Args>(args)...);
+}
 }  // namespace log
 
 }  // namespace hearth::engine

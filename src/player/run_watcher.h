@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/object.h"
-#include "framework/event_pool.h"
+#include "framework/core/event_pool.h"
 #include "player/headless_answerer.h"
 
 namespace hearth::framework {

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "engine/types.h"
-#include "framework/framework_component.h"
+#include "framework/core/framework_component.h"
 #include "uikit/point.h"
 
 namespace hearth::engine {

@@ -2,7 +2,7 @@
 // A picture from a package item; it shares the decoded texture with the package.
 #include <memory>
 
-#include "framework/texture.h"
+#include "framework/resource/texture.h"
 #include "uikit/ui_object.h"
 
 namespace hearth::uikit {

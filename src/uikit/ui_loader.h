@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "framework/image_loader.h"
-#include "framework/texture.h"
+#include "framework/resource/image_loader.h"
+#include "framework/resource/texture.h"
 #include "uikit/ui_object.h"
 
 namespace hearth::uikit {

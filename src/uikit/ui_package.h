@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/asset.h"
+#include "framework/resource/asset.h"
 #include "uikit/object_description.h"
 
 namespace hearth::uikit {

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "engine/files.h"
-#include "framework/resource_component.h"
+#include "framework/resource/resource_component.h"
 #include "host/app/client_app.h"
 #include "host/luahost/lua_component.h"
 #include "lua/lua_bridge.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/scene_loader.h"
-#include "framework/procedure_component.h"
+#include "framework/core/procedure_component.h"
 #include "host/app/client_app.h"
 #include "host/app/component_types.h"
 #include "host/startup/procedure_types.h"

@@ -11,12 +11,12 @@
 #include <sstream>
 
 #include "engine/files.h"
-#include "framework/asset_decoder.h"
-#include "framework/content_layout.h"
-#include "framework/ed25519.h"
-#include "framework/pack_writer.h"
-#include "framework/sha256.h"
-#include "framework/version_list.h"
+#include "framework/resource/asset_decoder.h"
+#include "framework/resource/content_layout.h"
+#include "framework/resource/ed25519.h"
+#include "framework/resource/pack_writer.h"
+#include "framework/resource/sha256.h"
+#include "framework/resource/version_list.h"
 #include "hearth-content/preload_list.h"
 #include "hearth-content/source_tree.h"
 #include "host/luahost/crypt_utility.h"

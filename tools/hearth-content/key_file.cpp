@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "engine/files.h"
-#include "framework/ed25519.h"
+#include "framework/resource/ed25519.h"
 #include "hearth-content/build_config.h"
 
 namespace hearth::tools {

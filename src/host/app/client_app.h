@@ -11,10 +11,10 @@
 #include "engine/object.h"
 #include "engine/scene_object.h"
 // Complete here: every file that pushes the registry to scripts needs the channel manager's type.
-#include "framework/network_component.h"
+#include "framework/net/network_component.h"
 // Complete for the same reason: the web-request and download managers and the file services.
-#include "framework/download_component.h"
-#include "framework/web_request_component.h"
+#include "framework/http/download_component.h"
+#include "framework/http/web_request_component.h"
 #include "host/services/custom_resource_component.h"
 
 namespace hearth {

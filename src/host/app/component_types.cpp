@@ -1,7 +1,7 @@
 #include "host/app/component_types.h"
 
 #include "engine/component_factory.h"
-#include "framework/component_types.h"
+#include "framework/core/component_types.h"
 #include "host/app/client_app.h"
 #include "host/luahost/lua_component.h"
 #include "host/sdk/sdk_component_types.h"

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string_view>
 
-#include "framework/game_event_args.h"
-#include "framework/reference_pool.h"
+#include "framework/core/game_event_args.h"
+#include "framework/core/reference_pool.h"
 #include "lua/class.h"
 #include "lua/platform/fireable_event_args.h"
 

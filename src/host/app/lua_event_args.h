@@ -4,7 +4,7 @@
 #include <any>
 #include <cstdint>
 
-#include "framework/game_event_args.h"
+#include "framework/core/game_event_args.h"
 
 namespace hearth {
 

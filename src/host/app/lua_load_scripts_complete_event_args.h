@@ -3,7 +3,7 @@
 // Pooled: take one from the reference pool, Fill it, fire it; the pool clears it afterwards.
 #include <cstdint>
 
-#include "framework/game_event_args.h"
+#include "framework/core/game_event_args.h"
 
 namespace hearth {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "framework/game_event_args.h"
+#include "framework/core/game_event_args.h"
 
 namespace hearth {
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "framework/base_component.h"
-#include "framework/event_component.h"
-#include "framework/reference_pool.h"
-#include "framework/resource_component.h"
+#include "framework/core/base_component.h"
+#include "framework/core/event_component.h"
+#include "framework/core/reference_pool.h"
+#include "framework/resource/resource_component.h"
 #include "host/app/asset_utility.h"
 #include "host/app/client_app.h"
 #include "host/app/lua_event_args.h"

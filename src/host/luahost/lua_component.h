@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "engine/bytes.h"
-#include "framework/event_pool.h"
-#include "framework/framework_component.h"
+#include "framework/core/event_pool.h"
+#include "framework/core/framework_component.h"
 #include "lua/function.h"
 #include "lua/state.h"
 #include "lua/value.h"

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "engine/bytes.h"
-#include "framework/packet.h"
+#include "framework/net/packet.h"
 
 namespace hearth {
 

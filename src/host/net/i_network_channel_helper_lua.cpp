@@ -1,4 +1,4 @@
-#include "framework/i_network_channel_helper.h"
+#include "framework/net/i_network_channel_helper.h"
 #include "host/net/net_lua.h"
 #include "lua/class.h"
 

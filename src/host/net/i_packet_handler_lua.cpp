@@ -1,6 +1,6 @@
-#include "framework/i_packet_handler.h"
-#include "framework/network_channel.h"
-#include "framework/packet.h"
+#include "framework/net/i_packet_handler.h"
+#include "framework/net/network_channel.h"
+#include "framework/net/packet.h"
 #include "host/net/net_lua.h"
 #include "lua/class.h"
 

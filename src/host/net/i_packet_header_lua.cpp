@@ -1,4 +1,4 @@
-#include "framework/i_packet_header.h"
+#include "framework/net/i_packet_header.h"
 #include "host/net/net_lua.h"
 #include "lua/class.h"
 

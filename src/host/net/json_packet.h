@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "framework/packet.h"
+#include "framework/net/packet.h"
 
 namespace hearth {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "framework/i_packet_handler.h"
+#include "framework/net/i_packet_handler.h"
 #include "lua/function.h"
 
 namespace hearth {

@@ -2,8 +2,8 @@
 // The script face the two NetMsg packet handlers share; only what they pass to NetMsg differs.
 #include <string_view>
 
-#include "framework/i_packet_handler.h"
-#include "framework/network_channel.h"
+#include "framework/net/i_packet_handler.h"
+#include "framework/net/network_channel.h"
 #include "lua/class.h"
 
 namespace hearth {

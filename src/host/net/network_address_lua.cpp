@@ -1,4 +1,4 @@
-#include "framework/network_address.h"
+#include "framework/net/network_address.h"
 #include "host/net/net_lua.h"
 #include "lua/class.h"
 

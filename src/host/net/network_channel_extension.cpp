@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "framework/network_channel.h"
+#include "framework/net/network_channel.h"
 #include "host/net/bytes_packet.h"
 
 namespace hearth {

@@ -1,4 +1,4 @@
-#include "framework/network_channel.h"
+#include "framework/net/network_channel.h"
 #include "host/net/net_lua.h"
 #include "host/net/network_channel_extension.h"
 #include "lua/class.h"

@@ -3,14 +3,14 @@
 #include <stdexcept>
 #include <string>
 
-#include "framework/event_component.h"
-#include "framework/network_channel.h"
-#include "framework/network_closed_event_args.h"
-#include "framework/network_connected_event_args.h"
-#include "framework/network_custom_error_event_args.h"
-#include "framework/network_error_event_args.h"
-#include "framework/network_miss_heart_beat_event_args.h"
-#include "framework/reference_pool.h"
+#include "framework/core/event_component.h"
+#include "framework/net/network_channel.h"
+#include "framework/net/network_closed_event_args.h"
+#include "framework/net/network_connected_event_args.h"
+#include "framework/net/network_custom_error_event_args.h"
+#include "framework/net/network_error_event_args.h"
+#include "framework/net/network_miss_heart_beat_event_args.h"
+#include "framework/core/reference_pool.h"
 #include "host/app/client_app.h"
 #include "host/luahost/script_contract.h"
 #include "host/net/bytes_packet.h"

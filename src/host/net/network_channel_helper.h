@@ -10,8 +10,8 @@
 
 #include "engine/bytes.h"
 #include "engine/object.h"
-#include "framework/event_pool.h"
-#include "framework/i_network_channel_helper.h"
+#include "framework/core/event_pool.h"
+#include "framework/net/i_network_channel_helper.h"
 #include "host/net/packet_header.h"
 
 namespace hearth {

@@ -2,8 +2,8 @@
 #include <memory>
 #include <tuple>
 
-#include "framework/network_channel.h"
-#include "framework/reference_pool.h"
+#include "framework/net/network_channel.h"
+#include "framework/core/reference_pool.h"
 #include "host/net/net_lua.h"
 #include "host/net/network_channel_helper.h"
 #include "lua/class.h"

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "framework/network_channel.h"
+#include "framework/net/network_channel.h"
 #include "host/net/net_lua.h"
 #include "lua/class.h"
 

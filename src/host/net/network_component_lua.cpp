@@ -1,7 +1,7 @@
 #include <memory>
 #include <string>
 
-#include "framework/network_component.h"
+#include "framework/net/network_component.h"
 #include "host/net/net_lua.h"
 #include "lua/class.h"
 

@@ -1,5 +1,5 @@
-#include "framework/network_channel.h"
-#include "framework/network_custom_error_event_args.h"
+#include "framework/net/network_channel.h"
+#include "framework/net/network_custom_error_event_args.h"
 #include "host/app/event_args_lua.h"
 #include "host/net/net_lua.h"
 #include "lua/platform/fireable_event_args.h"

@@ -1,4 +1,4 @@
-#include "framework/network_types.h"
+#include "framework/net/network_types.h"
 #include "host/net/net_lua.h"
 #include "lua/class.h"
 

@@ -3,7 +3,7 @@
 // that follow it. Taken from the reference pool.
 #include <cstdint>
 
-#include "framework/i_packet_header.h"
+#include "framework/net/i_packet_header.h"
 
 namespace hearth {
 

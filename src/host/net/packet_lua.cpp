@@ -1,4 +1,4 @@
-#include "framework/packet.h"
+#include "framework/net/packet.h"
 #include "host/net/net_lua.h"
 #include "lua/class.h"
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "engine/bytes.h"
-#include "framework/packet.h"
+#include "framework/net/packet.h"
 
 namespace hearth {
 

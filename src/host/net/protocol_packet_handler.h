@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "engine/bytes.h"
-#include "framework/i_packet_handler.h"
+#include "framework/net/i_packet_handler.h"
 #include "lua/function.h"
 
 namespace hearth {

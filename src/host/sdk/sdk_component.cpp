@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "engine/engine.h"
-#include "framework/network_types.h"
+#include "framework/net/network_types.h"
 #include "host/app/client_app.h"
 #include "host/luahost/crypt_utility.h"
 #include "host/luahost/lua_component.h"

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/framework_component.h"
+#include "framework/core/framework_component.h"
 #include "host/sdk/sdk_call_argument.h"
 
 namespace hearth {

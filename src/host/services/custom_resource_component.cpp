@@ -5,11 +5,11 @@
 
 #include "engine/engine.h"
 #include "engine/files.h"
-#include "framework/base_component.h"
-#include "framework/resource_component.h"
-#include "framework/resume_writer.h"
-#include "framework/texture.h"
-#include "framework/writable_path.h"
+#include "framework/core/base_component.h"
+#include "framework/resource/resource_component.h"
+#include "framework/http/resume_writer.h"
+#include "framework/resource/texture.h"
+#include "framework/core/writable_path.h"
 #include "host/app/client_app.h"
 
 namespace hearth {

@@ -11,10 +11,10 @@
 #include <string>
 
 #include "engine/routine.h"
-#include "framework/framework_component.h"
-#include "framework/http_client.h"
-#include "framework/image_loader.h"
-#include "framework/load_bytes_callbacks.h"
+#include "framework/core/framework_component.h"
+#include "framework/http/http_client.h"
+#include "framework/resource/image_loader.h"
+#include "framework/resource/load_bytes_callbacks.h"
 
 namespace hearth {
 

@@ -2,8 +2,8 @@
 #include <string>
 
 #include "engine/engine.h"
-#include "framework/download_component.h"
-#include "framework/writable_path.h"
+#include "framework/http/download_component.h"
+#include "framework/core/writable_path.h"
 #include "host/services/services_lua.h"
 #include "lua/class.h"
 

@@ -1,9 +1,9 @@
 #include <string_view>
 
-#include "framework/download_failure_event_args.h"
-#include "framework/download_start_event_args.h"
-#include "framework/download_success_event_args.h"
-#include "framework/download_update_event_args.h"
+#include "framework/http/download_failure_event_args.h"
+#include "framework/http/download_start_event_args.h"
+#include "framework/http/download_success_event_args.h"
+#include "framework/http/download_update_event_args.h"
 #include "host/app/event_args_lua.h"
 #include "host/services/services_lua.h"
 

@@ -1,8 +1,8 @@
 #include <memory>
 #include <utility>
 
-#include "framework/image_loader.h"
-#include "framework/texture.h"
+#include "framework/resource/image_loader.h"
+#include "framework/resource/texture.h"
 #include "host/services/services_lua.h"
 #include "lua/class.h"
 #include "lua/table_adapter.h"

@@ -1,4 +1,4 @@
-#include "framework/load_bytes_callbacks.h"
+#include "framework/resource/load_bytes_callbacks.h"
 #include "host/services/services_lua.h"
 #include "lua/class.h"
 

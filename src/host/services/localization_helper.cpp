@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "framework/setting_component.h"
+#include "framework/core/setting_component.h"
 #include "host/services/xml_utility.h"
 
 namespace hearth {

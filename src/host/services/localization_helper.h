@@ -7,7 +7,7 @@
 #include <pugixml.hpp>
 #include <string>
 
-#include "framework/localization_component.h"
+#include "framework/localization/localization_component.h"
 
 namespace hearth {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/localization_component.h"
+#include "framework/localization/localization_component.h"
 #include "host/services/services_lua.h"
 #include "lua/class.h"
 

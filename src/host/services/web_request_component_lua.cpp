@@ -2,7 +2,7 @@
 #include <string>
 
 #include "engine/bytes.h"
-#include "framework/web_request_component.h"
+#include "framework/http/web_request_component.h"
 #include "host/services/services_lua.h"
 #include "lua/class.h"
 

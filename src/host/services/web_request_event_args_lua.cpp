@@ -1,6 +1,6 @@
-#include "framework/web_request_failure_event_args.h"
-#include "framework/web_request_start_event_args.h"
-#include "framework/web_request_success_event_args.h"
+#include "framework/http/web_request_failure_event_args.h"
+#include "framework/http/web_request_start_event_args.h"
+#include "framework/http/web_request_success_event_args.h"
 #include "host/app/event_args_lua.h"
 #include "host/services/services_lua.h"
 

@@ -1,10 +1,10 @@
 #include "host/services/web_request_event_register.h"
 
 #include "engine/engine.h"
-#include "framework/event_component.h"
-#include "framework/web_request_failure_event_args.h"
-#include "framework/web_request_start_event_args.h"
-#include "framework/web_request_success_event_args.h"
+#include "framework/core/event_component.h"
+#include "framework/http/web_request_failure_event_args.h"
+#include "framework/http/web_request_start_event_args.h"
+#include "framework/http/web_request_success_event_args.h"
 #include "lua/lua_bridge.h"
 #include "lua/value.h"
 

@@ -1,6 +1,6 @@
 #include <string>
 
-#include "framework/asset.h"
+#include "framework/resource/asset.h"
 #include "host/startup/startup_lua.h"
 #include "lua/any_pusher.h"
 #include "lua/class.h"

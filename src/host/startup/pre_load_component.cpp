@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/engine.h"
-#include "framework/event_component.h"
-#include "framework/reference_pool.h"
+#include "framework/core/event_component.h"
+#include "framework/core/reference_pool.h"
 #include "host/app/pre_load_all_complete_event_args.h"
 #include "host/app/pre_load_complete_event_args.h"
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "engine/object.h"
-#include "framework/asset.h"
-#include "framework/framework_component.h"
-#include "framework/resource_component.h"
+#include "framework/resource/asset.h"
+#include "framework/core/framework_component.h"
+#include "framework/resource/resource_component.h"
 
 namespace hearth {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/engine.h"
-#include "framework/localization_component.h"
+#include "framework/localization/localization_component.h"
 #include "host/app/client_app.h"
 #include "host/sdk/sdk_component.h"
 #include "host/ui/loading_ui_logic.h"

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "framework/procedure_base.h"
+#include "framework/core/procedure_base.h"
 
 namespace hearth::engine {
 class Engine;

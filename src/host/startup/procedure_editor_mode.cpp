@@ -1,6 +1,6 @@
 #include "host/startup/procedure_editor_mode.h"
 
-#include "framework/procedure_owner.h"
+#include "framework/core/procedure_owner.h"
 #include "host/startup/procedure_pre_load.h"
 
 namespace hearth {

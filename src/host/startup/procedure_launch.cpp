@@ -4,12 +4,12 @@
 #include <memory>
 
 #include "engine/engine.h"
-#include "framework/base_component.h"
-#include "framework/procedure_owner.h"
-#include "framework/resource_component.h"
-#include "framework/setting_component.h"
-#include "framework/ui_component.h"
-#include "framework/web_request_component.h"
+#include "framework/core/base_component.h"
+#include "framework/core/procedure_owner.h"
+#include "framework/resource/resource_component.h"
+#include "framework/core/setting_component.h"
+#include "framework/ui_forms/ui_component.h"
+#include "framework/http/web_request_component.h"
 #include "host/app/asset_utility.h"
 #include "host/app/client_app.h"
 #include "host/sdk/sdk_component.h"

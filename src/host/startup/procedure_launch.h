@@ -5,7 +5,7 @@
 // resource mode.
 #include <string>
 
-#include "framework/language.h"
+#include "framework/localization/language.h"
 #include "host/startup/procedure_base.h"
 
 namespace hearth {

@@ -1,7 +1,7 @@
 #include "host/startup/procedure_lua.h"
 
 #include "engine/engine.h"
-#include "framework/procedure_owner.h"
+#include "framework/core/procedure_owner.h"
 #include "host/app/client_app.h"
 #include "host/luahost/lua_component.h"
 #include "host/luahost/script_contract.h"

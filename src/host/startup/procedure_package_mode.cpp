@@ -1,8 +1,8 @@
 #include "host/startup/procedure_package_mode.h"
 
 #include "engine/engine.h"
-#include "framework/procedure_owner.h"
-#include "framework/resource_component.h"
+#include "framework/core/procedure_owner.h"
+#include "framework/resource/resource_component.h"
 #include "host/app/client_app.h"
 #include "host/startup/procedure_pre_load.h"
 

@@ -4,7 +4,7 @@
 
 #include "engine/engine.h"
 #include "engine/files.h"
-#include "framework/procedure_owner.h"
+#include "framework/core/procedure_owner.h"
 #include "host/app/client_app.h"
 #include "host/luahost/lua_component.h"
 #include "host/startup/procedure_lua.h"

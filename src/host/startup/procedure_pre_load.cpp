@@ -4,9 +4,9 @@
 #include <map>
 
 #include "engine/engine.h"
-#include "framework/event_component.h"
-#include "framework/procedure_owner.h"
-#include "framework/resource_component.h"
+#include "framework/core/event_component.h"
+#include "framework/core/procedure_owner.h"
+#include "framework/resource/resource_component.h"
 #include "host/app/asset_utility.h"
 #include "host/app/client_app.h"
 #include "host/app/pre_load_all_complete_event_args.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/asset.h"
-#include "framework/event_pool.h"
+#include "framework/resource/asset.h"
+#include "framework/core/event_pool.h"
 #include "host/startup/procedure_base.h"
 
 namespace hearth {

@@ -1,6 +1,6 @@
 #include "host/startup/procedure_types.h"
 
-#include "framework/procedure_owner.h"
+#include "framework/core/procedure_owner.h"
 #include "host/startup/procedure_editor_mode.h"
 #include "host/startup/procedure_launch.h"
 #include "host/startup/procedure_lua.h"

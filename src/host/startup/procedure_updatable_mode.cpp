@@ -7,12 +7,12 @@
 #include <optional>
 
 #include "engine/engine.h"
-#include "framework/event_component.h"
-#include "framework/procedure_owner.h"
-#include "framework/resource_component.h"
-#include "framework/resource_update_failure_event_args.h"
-#include "framework/resource_update_success_event_args.h"
-#include "framework/web_request_component.h"
+#include "framework/core/event_component.h"
+#include "framework/core/procedure_owner.h"
+#include "framework/resource/resource_component.h"
+#include "framework/resource/resource_update_failure_event_args.h"
+#include "framework/resource/resource_update_success_event_args.h"
+#include "framework/http/web_request_component.h"
 #include "host/app/asset_utility.h"
 #include "host/app/client_app.h"
 #include "host/sdk/sdk_component.h"

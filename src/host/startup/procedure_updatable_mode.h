@@ -10,7 +10,7 @@
 
 #include "engine/application.h"
 #include "engine/bytes.h"
-#include "framework/event_pool.h"
+#include "framework/core/event_pool.h"
 #include "host/startup/procedure_base.h"
 #include "host/startup/resource_version_info.h"
 

@@ -3,7 +3,7 @@
 // and one with unscaled real time (windows, scenes), ticked once per frame.
 #include <cstdint>
 
-#include "framework/framework_component.h"
+#include "framework/core/framework_component.h"
 #include "host/timers/timer_helper.h"
 
 namespace hearth {

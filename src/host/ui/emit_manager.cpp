@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "framework/framework_component.h"
+#include "framework/core/framework_component.h"
 #include "uikit/stage.h"
 
 namespace hearth {

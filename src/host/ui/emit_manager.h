@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/transform.h"
-#include "framework/framework_component.h"
+#include "framework/core/framework_component.h"
 #include "host/ui/emit_component.h"
 #include "uikit/point.h"
 #include "uikit/ui_component.h"

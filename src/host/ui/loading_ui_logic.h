@@ -11,8 +11,8 @@
 
 #include "engine/object.h"
 #include "engine/scene_object.h"
-#include "framework/asset.h"
-#include "framework/event_pool.h"
+#include "framework/resource/asset.h"
+#include "framework/core/event_pool.h"
 #include "host/ui/loading_audio_source.h"
 #include "host/ui/loading_video_player.h"
 #include "host/ui/ui_native_logic.h"

@@ -8,7 +8,7 @@
 
 #include "engine/component.h"
 #include "engine/object.h"
-#include "framework/asset.h"
+#include "framework/resource/asset.h"
 #include "host/ui/loading_audio_source.h"
 
 namespace hearth {

@@ -1,8 +1,8 @@
 #include "host/ui/template_assets.h"
 
 #include "engine/engine.h"
-#include "framework/builtin_resources.h"
-#include "framework/resource_component.h"
+#include "framework/resource/builtin_resources.h"
+#include "framework/resource/resource_component.h"
 
 namespace hearth {
 

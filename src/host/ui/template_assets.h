@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/asset.h"
+#include "framework/resource/asset.h"
 
 namespace hearth::engine {
 class Engine;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/component.h"
-#include "framework/asset.h"
+#include "framework/resource/asset.h"
 #include "host/ui/template_assets.h"
 #include "uikit/ui_package.h"
 

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/ui_component.h"
+#include "framework/ui_forms/ui_component.h"
 #include "host/ui/ui_extension.h"
 #include "host/ui/ui_lua_data.h"
 #include "host/ui/ui_windows_lua.h"

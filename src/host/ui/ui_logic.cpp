@@ -4,11 +4,11 @@
 #include <utility>
 
 #include "engine/engine.h"
-#include "framework/event_component.h"
-#include "framework/reference_pool.h"
-#include "framework/ui_component.h"
-#include "framework/ui_form.h"
-#include "framework/ui_group.h"
+#include "framework/core/event_component.h"
+#include "framework/core/reference_pool.h"
+#include "framework/ui_forms/ui_component.h"
+#include "framework/ui_forms/ui_form.h"
+#include "framework/ui_forms/ui_group.h"
 #include "host/app/asset_utility.h"
 #include "host/app/client_app.h"
 #include "host/app/close_ui_form_event_args.h"

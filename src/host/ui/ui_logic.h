@@ -17,7 +17,7 @@
 #include "engine/object.h"
 #include "engine/routine.h"
 #include "engine/scene_object.h"
-#include "framework/ui_form_logic.h"
+#include "framework/ui_forms/ui_form_logic.h"
 #include "host/luahost/script_environment.h"
 #include "host/timers/timer_helper.h"
 #include "host/ui/ui_injection.h"

@@ -2,7 +2,7 @@
 #include <optional>
 #include <string>
 
-#include "framework/ui_form_logic.h"
+#include "framework/ui_forms/ui_form_logic.h"
 #include "host/timers/timer_helper_lua.h"
 #include "host/ui/ui_logic.h"
 #include "host/ui/ui_windows_lua.h"

@@ -4,8 +4,8 @@
 
 #include "engine/engine.h"
 #include "engine/object_template.h"
-#include "framework/builtin_resources.h"
-#include "framework/localization_component.h"
+#include "framework/resource/builtin_resources.h"
+#include "framework/localization/localization_component.h"
 #include "host/app/client_app.h"
 #include "host/ui/ui_native_logic.h"
 

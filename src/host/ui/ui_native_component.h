@@ -9,8 +9,8 @@
 
 #include "engine/object.h"
 #include "engine/scene_object.h"
-#include "framework/asset.h"
-#include "framework/framework_component.h"
+#include "framework/resource/asset.h"
+#include "framework/core/framework_component.h"
 #include "host/ui/template_assets.h"
 
 namespace hearth {

@@ -3,7 +3,7 @@
 // template); every slot does what the base does.
 #include <any>
 
-#include "framework/ui_form_logic.h"
+#include "framework/ui_forms/ui_form_logic.h"
 
 namespace hearth {
 

@@ -1,4 +1,4 @@
-#include "framework/ui_form_logic.h"
+#include "framework/ui_forms/ui_form_logic.h"
 #include "host/ui/ui_lua.h"
 #include "host/ui/ui_package_logic.h"
 #include "lua/class.h"

@@ -8,8 +8,8 @@
 #include <span>
 #include <string>
 
-#include "framework/asset.h"
-#include "framework/framework_component.h"
+#include "framework/resource/asset.h"
+#include "framework/core/framework_component.h"
 #include "uikit/ui_object.h"
 #include "uikit/ui_package.h"
 

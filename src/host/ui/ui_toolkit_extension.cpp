@@ -4,9 +4,9 @@
 #include <utility>
 #include <vector>
 
-#include "framework/load_bytes_callbacks.h"
-#include "framework/resource_component.h"
-#include "framework/texture.h"
+#include "framework/resource/load_bytes_callbacks.h"
+#include "framework/resource/resource_component.h"
+#include "framework/resource/texture.h"
 #include "host/app/client_app.h"
 #include "host/services/custom_resource_component.h"
 #include "host/ui/holder_target.h"

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "framework/localization_component.h"
+#include "framework/localization/localization_component.h"
 
 namespace hearth {
 

@@ -8,8 +8,8 @@
 #include "engine/object.h"
 #include "engine/scene_object.h"
 #include "engine/transform.h"
-#include "framework/language.h"
-#include "framework/setting_component.h"
+#include "framework/localization/language.h"
+#include "framework/core/setting_component.h"
 
 namespace hearth {
 

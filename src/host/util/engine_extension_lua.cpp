@@ -1,6 +1,6 @@
 #include <string_view>
 
-#include "framework/framework_component.h"
+#include "framework/core/framework_component.h"
 #include "host/luahost/script_api.h"
 #include "host/util/engine_extension.h"
 #include "lua/class.h"

@@ -1,4 +1,4 @@
-#include "framework/base_component.h"
+#include "framework/core/base_component.h"
 #include "lua/class.h"
 #include "lua/platform/platform_bindings.h"
 

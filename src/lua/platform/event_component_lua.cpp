@@ -2,8 +2,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "framework/event_component.h"
-#include "framework/game_event_args.h"
+#include "framework/core/event_component.h"
+#include "framework/core/game_event_args.h"
 #include "lua/class.h"
 #include "lua/platform/fireable_event_args.h"
 #include "lua/platform/object_types.h"

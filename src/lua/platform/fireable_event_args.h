@@ -6,8 +6,8 @@
 #include <typeindex>
 #include <unordered_map>
 
-#include "framework/game_event_args.h"
-#include "framework/reference_pool.h"
+#include "framework/core/game_event_args.h"
+#include "framework/core/reference_pool.h"
 
 namespace hearth::lua::platform {
 

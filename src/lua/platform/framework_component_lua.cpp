@@ -1,4 +1,4 @@
-#include "framework/framework_component.h"
+#include "framework/core/framework_component.h"
 #include "lua/class.h"
 #include "lua/platform/platform_bindings.h"
 

@@ -1,5 +1,5 @@
-#include "framework/language.h"
-#include "framework/localization_component.h"
+#include "framework/localization/language.h"
+#include "framework/localization/localization_component.h"
 #include "lua/class.h"
 #include "lua/platform/platform_bindings.h"
 

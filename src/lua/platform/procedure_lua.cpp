@@ -1,7 +1,7 @@
 #include <string>
 
-#include "framework/procedure_base.h"
-#include "framework/procedure_component.h"
+#include "framework/core/procedure_base.h"
+#include "framework/core/procedure_component.h"
 #include "lua/class.h"
 #include "lua/platform/platform_bindings.h"
 

@@ -1,4 +1,4 @@
-#include "framework/resource_component.h"
+#include "framework/resource/resource_component.h"
 #include "lua/class.h"
 #include "lua/platform/platform_bindings.h"
 

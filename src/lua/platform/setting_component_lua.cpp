@@ -1,7 +1,7 @@
 #include <optional>
 #include <string>
 
-#include "framework/setting_component.h"
+#include "framework/core/setting_component.h"
 #include "lua/class.h"
 #include "lua/platform/platform_bindings.h"
 

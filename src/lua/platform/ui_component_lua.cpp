@@ -3,9 +3,9 @@
 #include <utility>
 #include <vector>
 
-#include "framework/ui_component.h"
-#include "framework/ui_form.h"
-#include "framework/ui_group.h"
+#include "framework/ui_forms/ui_component.h"
+#include "framework/ui_forms/ui_form.h"
+#include "framework/ui_forms/ui_group.h"
 #include "lua/class.h"
 #include "lua/platform/ui_forms_lua.h"
 #include "lua/platform/ui_user_data_lua.h"

@@ -1,5 +1,5 @@
-#include "framework/ui_form.h"
-#include "framework/ui_form_logic.h"
+#include "framework/ui_forms/ui_form.h"
+#include "framework/ui_forms/ui_form_logic.h"
 #include "lua/class.h"
 #include "lua/platform/ui_forms_lua.h"
 

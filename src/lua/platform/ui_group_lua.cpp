@@ -1,7 +1,7 @@
 #include <string>
 
-#include "framework/ui_form.h"
-#include "framework/ui_group.h"
+#include "framework/ui_forms/ui_form.h"
+#include "framework/ui_forms/ui_group.h"
 #include "lua/class.h"
 #include "lua/platform/ui_forms_lua.h"
 

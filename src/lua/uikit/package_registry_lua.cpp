@@ -1,7 +1,7 @@
 #include <memory>
 #include <string>
 
-#include "framework/asset.h"
+#include "framework/resource/asset.h"
 #include "lua/uikit/toolkit_class.h"
 #include "lua/uikit/uikit_bindings.h"
 #include "uikit/package_registry.h"

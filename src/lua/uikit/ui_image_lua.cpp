@@ -1,6 +1,6 @@
 #include <memory>
 
-#include "framework/texture.h"
+#include "framework/resource/texture.h"
 #include "lua/uikit/toolkit_class.h"
 #include "lua/uikit/uikit_bindings.h"
 #include "uikit/ui_image.h"

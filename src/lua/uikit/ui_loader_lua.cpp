@@ -1,7 +1,7 @@
 #include <memory>
 #include <string>
 
-#include "framework/texture.h"
+#include "framework/resource/texture.h"
 #include "lua/uikit/toolkit_class.h"
 #include "lua/uikit/uikit_bindings.h"
 #include "uikit/ui_loader.h"

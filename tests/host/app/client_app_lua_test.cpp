@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/android_bridge.h"
-#include "framework/event_component.h"
-#include "framework/localization_component.h"
+#include "framework/core/event_component.h"
+#include "framework/localization/localization_component.h"
 #include "host/app/client_app.h"
 #include "host/app/component_types.h"
 #include "host/luahost/lua_component.h"

@@ -4,9 +4,9 @@
 
 #include "engine/android_bridge.h"
 #include "engine/scene_loader.h"
-#include "framework/base_component.h"
-#include "framework/event_component.h"
-#include "framework/procedure_component.h"
+#include "framework/core/base_component.h"
+#include "framework/core/event_component.h"
+#include "framework/core/procedure_component.h"
 #include "host/app/component_types.h"
 #include "host/scenes/scene_extension.h"
 #include "host/timers/timer_component.h"

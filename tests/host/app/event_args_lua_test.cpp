@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "framework/reference_pool.h"
+#include "framework/core/reference_pool.h"
 #include "host/app/close_ui_form_event_args.h"
 #include "host/app/get_or_create_window_event_args.h"
 #include "host/app/lua_event_args.h"

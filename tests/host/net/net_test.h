@@ -9,8 +9,8 @@
 #include <thread>
 
 #include "engine/time.h"
-#include "framework/network_channel.h"
-#include "framework/network_component.h"
+#include "framework/net/network_channel.h"
+#include "framework/net/network_component.h"
 #include "game_server/game_server.h"
 #include "host/net/net_lua.h"
 #include "host/net/network_channel_helper.h"

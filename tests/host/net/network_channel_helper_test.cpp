@@ -4,10 +4,10 @@
 // start scene.
 #include <gtest/gtest.h>
 
-#include "framework/event_component.h"
-#include "framework/network_error_event_args.h"
-#include "framework/network_miss_heart_beat_event_args.h"
-#include "framework/reference_pool.h"
+#include "framework/core/event_component.h"
+#include "framework/net/network_error_event_args.h"
+#include "framework/net/network_miss_heart_beat_event_args.h"
+#include "framework/core/reference_pool.h"
 #include "host/net/bytes_packet.h"
 #include "host/net/json_packet.h"
 #include "host/net/network_channel_extension.h"

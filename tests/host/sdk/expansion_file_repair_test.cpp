@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/files.h"
-#include "framework/builtin_resources.h"
-#include "framework/localization_component.h"
-#include "framework/setting_component.h"
+#include "framework/resource/builtin_resources.h"
+#include "framework/localization/localization_component.h"
+#include "framework/core/setting_component.h"
 #include "hearth-serve/dev_content_server.h"
 #include "host/ui/loading_ui_logic.h"
 #include "host/ui/ui_native_component.h"

@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "engine/scene_loader.h"
-#include "framework/procedure_component.h"
+#include "framework/core/procedure_component.h"
 #include "host/app/component_types.h"
 #include "host/luahost/crypt_utility.h"
 #include "host/script_test.h"

@@ -7,7 +7,7 @@
 
 #include <optional>
 
-#include "framework/resource_component.h"
+#include "framework/resource/resource_component.h"
 #include "services_test.h"
 
 namespace hearth {

@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "framework/localization_component.h"
-#include "framework/resource_component.h"
-#include "framework/setting_component.h"
+#include "framework/localization/localization_component.h"
+#include "framework/resource/resource_component.h"
+#include "framework/core/setting_component.h"
 #include "services_test.h"
 
 namespace hearth {

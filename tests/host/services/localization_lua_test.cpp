@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "framework/resource_component.h"
-#include "framework/setting_component.h"
+#include "framework/resource/resource_component.h"
+#include "framework/core/setting_component.h"
 #include "host/services/localization_helper.h"
 #include "services_test.h"
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/web_request_component.h"
+#include "framework/http/web_request_component.h"
 #include "services_test.h"
 
 namespace hearth {

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/files.h"
-#include "framework/resource_component.h"
+#include "framework/resource/resource_component.h"
 #include "host/script_test.h"
 
 namespace hearth {

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/setting_component.h"
-#include "framework/ui_component.h"
-#include "framework/ui_group.h"
+#include "framework/core/setting_component.h"
+#include "framework/ui_forms/ui_component.h"
+#include "framework/ui_forms/ui_group.h"
 #include "host/ui/ui_native_component.h"
 #include "startup_test.h"
 #include "uikit/stage.h"

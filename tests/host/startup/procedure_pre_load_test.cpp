@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/event_component.h"
+#include "framework/core/event_component.h"
 #include "host/app/pre_load_all_complete_event_args.h"
 #include "host/app/pre_load_complete_event_args.h"
 #include "host/startup/pre_load_component.h"

@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/content_layout.h"
-#include "framework/event_component.h"
-#include "framework/resource_update_failure_event_args.h"
-#include "framework/resource_update_success_event_args.h"
+#include "framework/resource/content_layout.h"
+#include "framework/core/event_component.h"
+#include "framework/resource/resource_update_failure_event_args.h"
+#include "framework/resource/resource_update_success_event_args.h"
 #include "host/startup/pre_load_component.h"
 #include "host/startup/resource_version_info.h"
 #include "startup_test.h"

@@ -21,11 +21,11 @@
 #include <vector>
 
 #include "engine/files.h"
-#include "framework/builtin_resources.h"
-#include "framework/localization_component.h"
-#include "framework/procedure_component.h"
-#include "framework/reference_pool.h"
-#include "framework/resource_component.h"
+#include "framework/resource/builtin_resources.h"
+#include "framework/localization/localization_component.h"
+#include "framework/core/procedure_component.h"
+#include "framework/core/reference_pool.h"
+#include "framework/resource/resource_component.h"
 #include "hearth-content/build_config.h"
 #include "hearth-content/content_builder.h"
 #include "hearth-content/key_file.h"

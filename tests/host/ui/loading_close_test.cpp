@@ -3,9 +3,9 @@
 // have one; and the debug window that is built and never shown.
 #include <gtest/gtest.h>
 
-#include "framework/event_component.h"
-#include "framework/open_ui_form_success_event_args.h"
-#include "framework/ui_component.h"
+#include "framework/core/event_component.h"
+#include "framework/ui_forms/open_ui_form_success_event_args.h"
+#include "framework/ui_forms/ui_component.h"
 #include "host/ui/debug_ui_logic.h"
 #include "host/ui/loading_ui_logic.h"
 #include "loading_test.h"

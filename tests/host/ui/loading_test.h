@@ -9,7 +9,7 @@
 #include <string_view>
 #include <thread>
 
-#include "framework/setting_component.h"
+#include "framework/core/setting_component.h"
 #include "host/ui/loading_ui_logic.h"
 #include "host/ui/ui_native_component.h"
 #include "support/loading_screen_probe.h"

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/files.h"
-#include "framework/download_component.h"
+#include "framework/http/download_component.h"
 #include "hearth-serve/dev_content_server.h"
 #include "loading_test.h"
 

@@ -8,8 +8,8 @@
 
 #include "engine/files.h"
 #include "engine/object_template.h"
-#include "framework/builtin_resources.h"
-#include "framework/resource_component.h"
+#include "framework/resource/builtin_resources.h"
+#include "framework/resource/resource_component.h"
 #include "host/script_test.h"
 #include "host/ui/ui_package_manager.h"
 #include "uikit/stage.h"

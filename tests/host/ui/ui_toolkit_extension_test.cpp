@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "engine/files.h"
-#include "framework/resource_component.h"
+#include "framework/resource/resource_component.h"
 #include "host/ui/ui_helpers_test.h"
 #include "uikit/ui_object_holder.h"
 

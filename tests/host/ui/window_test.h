@@ -9,9 +9,9 @@
 #include <string>
 #include <thread>
 
-#include "framework/resource_component.h"
-#include "framework/ui_component.h"
-#include "framework/ui_form.h"
+#include "framework/resource/resource_component.h"
+#include "framework/ui_forms/ui_component.h"
+#include "framework/ui_forms/ui_form.h"
 #include "host/app/asset_utility.h"
 #include "host/script_test.h"
 #include "host/ui/ui_extension.h"

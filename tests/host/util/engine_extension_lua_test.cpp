@@ -1,7 +1,7 @@
 // EngineExtension from Lua, as statics and as methods of scene objects and the settings store.
 #include <gtest/gtest.h>
 
-#include "framework/setting_component.h"
+#include "framework/core/setting_component.h"
 #include "host/script_test.h"
 #include "host/timers/timer_component.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/localization_component.h"
+#include "framework/localization/localization_component.h"
 #include "host/util/test_engine.h"
 
 namespace hearth {

@@ -1,4 +1,4 @@
-#include "framework/base_component.h"
+#include "framework/core/base_component.h"
 #include "platform_fixture.h"
 
 namespace hearth::lua::platform::testing {

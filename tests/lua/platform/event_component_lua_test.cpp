@@ -1,6 +1,6 @@
 #include "engine/camera.h"
-#include "framework/event_component.h"
-#include "framework/reference_pool.h"
+#include "framework/core/event_component.h"
+#include "framework/core/reference_pool.h"
 #include "lua/platform/fireable_event_args.h"
 #include "platform_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "framework/localization_component.h"
+#include "framework/localization/localization_component.h"
 #include "platform_fixture.h"
 
 namespace hearth::lua::platform::testing {

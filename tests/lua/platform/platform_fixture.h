@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "framework/component_types.h"
+#include "framework/core/component_types.h"
 #include "lua/lua_bridge.h"
 #include "lua/platform/platform_api.h"
 #include "support/test_engine.h"

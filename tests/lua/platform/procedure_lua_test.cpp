@@ -1,4 +1,4 @@
-#include "framework/procedure_component.h"
+#include "framework/core/procedure_component.h"
 #include "platform_fixture.h"
 
 namespace hearth::lua::platform::testing {

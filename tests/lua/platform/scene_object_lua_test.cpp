@@ -1,6 +1,6 @@
 #include "engine/camera.h"
 #include "engine/component.h"
-#include "framework/setting_component.h"
+#include "framework/core/setting_component.h"
 #include "platform_fixture.h"
 
 namespace hearth::lua::platform::testing {

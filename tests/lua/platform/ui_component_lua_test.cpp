@@ -6,10 +6,10 @@
 #include <thread>
 
 #include "engine/files.h"
-#include "framework/event_component.h"
-#include "framework/reference_pool.h"
-#include "framework/resource_component.h"
-#include "framework/ui_component.h"
+#include "framework/core/event_component.h"
+#include "framework/core/reference_pool.h"
+#include "framework/resource/resource_component.h"
+#include "framework/ui_forms/ui_component.h"
 #include "lua/class.h"
 #include "lua/platform/ui_user_data_lua.h"
 #include "platform_fixture.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "framework/asset.h"
+#include "framework/resource/asset.h"
 #include "lua/lua_bridge.h"
 #include "lua/platform/platform_api.h"
 #include "lua/platform/platform_fixture.h"

@@ -12,11 +12,11 @@
 #include <thread>
 
 #include "engine/files.h"
-#include "framework/content_layout.h"
-#include "framework/event_component.h"
+#include "framework/resource/content_layout.h"
+#include "framework/core/event_component.h"
 #include "framework/framework_test_world.h"
-#include "framework/resource_component.h"
-#include "framework/version_list.h"
+#include "framework/resource/resource_component.h"
+#include "framework/resource/version_list.h"
 #include "hearth-content/key_file.h"
 #include "hearth-content/preload_list.h"
 #include "hearth-serve/dev_content_server.h"

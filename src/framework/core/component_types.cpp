@@ -1,0 +1,55 @@
+#include "framework/core/component_types.h"
+
+#include "engine/component_factory.h"
+#include "framework/core/base_component.h"
+#include "framework/http/download_component.h"
+#include "framework/core/event_component.h"
+#include "framework/localization/localization_component.h"
+#include "framework/net/network_component.h"
+#include "framework/core/procedure_component.h"
+#include "framework/resource/resource_component.h"
+#include "framework/core/setting_component.h"
+#include "framework/ui_forms/ui_component.h"
+#include "framework/ui_forms/ui_form_logic.h"
+#include "framework/http/web_request_component.h"
+
+namespace hearth::framework {
+
+void RegisterComponentTypes(engine::ComponentFactory& factory) {
+  factory.Register<BaseComponent>("BaseComponent")
+      .Field("m_EditorResourceMode", &BaseComponent::m_EditorResourceMode);
+  factory.Register<DownloadComponent>("DownloadComponent")
+      .Field("m_MaxConcurrentDownloads", &DownloadComponent::m_MaxConcurrentDownloads)
+      .Field("m_Timeout", &DownloadComponent::m_Timeout)
+      .Field("m_SpeedWindowSeconds", &DownloadComponent::m_SpeedWindowSeconds);
+  factory.Register<EventComponent>("EventComponent");
+  factory.Register<LocalizationComponent>("LocalizationComponent");
+  factory.Register<NetworkComponent>("NetworkComponent");
+  factory.Register<ProcedureComponent>("ProcedureComponent")
+      .Field("m_AvailableProcedureTypeNames", &ProcedureComponent::m_AvailableProcedureTypeNames)
+      .Field("m_EntranceProcedureTypeName", &ProcedureComponent::m_EntranceProcedureTypeName);
+  factory.Register<ResourceComponent>("ResourceComponent")
+      .Field("m_ResourceMode", &ResourceComponent::m_ResourceMode)
+      .Field("m_EditorAssetRoot", &ResourceComponent::m_EditorAssetRoot)
+      .Field("m_ReadOnlyPath", &ResourceComponent::m_ReadOnlyPath)
+      .Field("m_ReadWritePath", &ResourceComponent::m_ReadWritePath)
+      .Field("m_VersionListPublicKey", &ResourceComponent::m_VersionListPublicKey)
+      .Field("m_UpdatePrefixUri", &ResourceComponent::m_UpdatePrefixUri)
+      .Field("m_UpdateRetryCount", &ResourceComponent::m_UpdateRetryCount)
+      .Field("m_DownloadConcurrency", &ResourceComponent::m_DownloadConcurrency)
+      .Field("m_DownloadTimeoutSeconds", &ResourceComponent::m_DownloadTimeoutSeconds);
+  factory.Register<SettingComponent>("SettingComponent")
+      .Field("m_FileName", &SettingComponent::m_FileName);
+  factory.Register<UIComponent>("UIComponent")
+      .Field("m_InstanceAutoReleaseInterval", &UIComponent::m_InstanceAutoReleaseInterval)
+      .Field("m_InstanceCapacity", &UIComponent::m_InstanceCapacity)
+      .Field("m_InstanceExpireTime", &UIComponent::m_InstanceExpireTime);
+  // A form whose logic needs no code of its own (the base logic shows and hides it).
+  factory.Register<UIFormLogic>("UIFormLogic");
+  factory.Register<WebRequestComponent>("WebRequestComponent")
+      .Field("m_Timeout", &WebRequestComponent::m_Timeout)
+      .Field("m_MaxConcurrentRequests", &WebRequestComponent::m_MaxConcurrentRequests)
+      .Field("m_MaxResponseBytes", &WebRequestComponent::m_MaxResponseBytes);
+}
+
+}  // namespace hearth::framework

@@ -1,0 +1,40 @@
+#include "framework/core/procedure_component.h"
+
+namespace hearth::framework {
+
+namespace {
+constexpr const char* kUnknownProcedure = "unknown procedure type '";
+constexpr const char* kNoEntrance = "entrance procedure is not in the procedure list: '";
+}  // namespace
+
+ProcedureComponent::ProcedureComponent(engine::SceneObject& owner)
+    : FrameworkComponent(owner), owner_(owner.engine()) {}
+
+void ProcedureComponent::Start() {
+  const ProcedureTypes& types = Procedures(engine());
+  std::vector<std::unique_ptr<ProcedureBase>> procedures;
+  for (const std::string& name : m_AvailableProcedureTypeNames) {
+    auto procedure = types.Create(name);
+    if (!procedure) {
+      engine().log().Error(kUnknownProcedure + name + "'");
+      continue;
+    }
+    procedures.push_back(std::move(procedure));
+  }
+  owner_.Initialize(std::move(procedures));
+  engine().routines().Start(*this, EnterEntrance());
+}
+
+engine::Routine ProcedureComponent::EnterEntrance() {
+  co_yield engine::MakeWaitForEndOfFrame();
+  if (m_EntranceProcedureTypeName.empty() && m_AvailableProcedureTypeNames.empty()) co_return;
+  if (!owner_.Start(m_EntranceProcedureTypeName)) {
+    engine().log().Error(kNoEntrance + m_EntranceProcedureTypeName + "'");
+  }
+}
+
+void ProcedureComponent::Update() {
+  owner_.Update(engine().time().deltaTime(), engine().time().unscaledDeltaTime());
+}
+
+}  // namespace hearth::framework

@@ -1,0 +1,166 @@
+#include "framework/http/download_component.h"
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+
+#include "framework/http/download_failure_event_args.h"
+#include "framework/http/download_start_event_args.h"
+#include "framework/http/download_success_event_args.h"
+#include "framework/http/download_update_event_args.h"
+#include "framework/core/event_component.h"
+#include "framework/core/reference_pool.h"
+#include "framework/http/resume_writer.h"
+
+namespace hearth::framework {
+
+namespace {
+constexpr const char* kNoEventBus = "DownloadComponent: no event bus, download events are lost";
+
+template <class Args>
+void FireOn(engine::Engine& engine, engine::Object* sender, std::unique_ptr<Args> args) {
+  if (auto* bus = GetComponent<EventComponent>(engine); bus != nullptr) {
+    bus->Fire(sender, std::move(args));
+    return;
+  }
+  engine.log().Warning(kNoEventBus);
+  ReferencePool::Release(std::move(args));
+}
+
+std::chrono::milliseconds Milliseconds(float seconds) {
+  return std::chrono::milliseconds(static_cast<std::int64_t>(seconds * 1000.0f));
+}
+}  // namespace
+
+struct DownloadComponent::Task {
+  int serial_id = 0;
+  std::string path;
+  std::string uri;
+  std::any user_data;
+  ResumeWriter writer;
+  std::unique_ptr<HttpTransfer> transfer;
+  std::uint64_t reported_length = 0;
+};
+
+DownloadComponent::DownloadComponent(engine::SceneObject& owner) : FrameworkComponent(owner) {}
+
+DownloadComponent::~DownloadComponent() = default;
+
+int DownloadComponent::AddDownload(const std::string& downloadPath, const std::string& downloadUri,
+                                   std::any userData) {
+  auto task = std::make_unique<Task>();
+  task->path = downloadPath;
+  task->uri = downloadUri;
+  task->user_data = std::move(userData);
+  return tasks_.Add(std::move(task));
+}
+
+bool DownloadComponent::RemoveDownload(int serialId) {
+  return tasks_.Remove(serialId);
+}
+
+int DownloadComponent::RemoveAllDownloads() {
+  return tasks_.RemoveAll();
+}
+
+float DownloadComponent::CurrentSpeed() {
+  meter_.set_window(std::chrono::duration_cast<DownloadSpeedMeter::Clock::duration>(
+      std::chrono::duration<float>(m_SpeedWindowSeconds)));
+  return meter_.BytesPerSecond(DownloadSpeedMeter::Clock::now());
+}
+
+void DownloadComponent::Update() {
+  StartWaiting();
+  client_.Pump();
+  ReportProgress();
+  ReportFinished();
+}
+
+void DownloadComponent::OnDestroy() {
+  RemoveAllDownloads();
+}
+
+void DownloadComponent::StartWaiting() {
+  const std::size_t limit = static_cast<std::size_t>(std::max(1, m_MaxConcurrentDownloads));
+  while (tasks_.running.size() < limit && !tasks_.waiting.empty()) {
+    std::unique_ptr<Task> task = std::move(tasks_.waiting.front());
+    tasks_.waiting.pop_front();
+    if (!Start(*task)) {
+      ReportFailure(*task, task->writer.error());
+      continue;
+    }
+    tasks_.running.push_back(std::move(task));
+  }
+}
+
+bool DownloadComponent::Start(Task& task) {
+  if (!task.writer.Open(task.path + kPartialSuffix)) return false;
+  const std::uint64_t held = task.writer.held();
+  auto args = ReferencePool::Acquire<DownloadStartEventArgs>();
+  args->Fill(task.serial_id, task.path, task.uri, static_cast<std::int64_t>(held), task.user_data);
+  FireOn(engine(), this, std::move(args));
+  task.reported_length = held;
+
+  HttpRequest request;
+  request.url = task.uri;
+  request.stall_timeout = Milliseconds(m_Timeout);
+  request.range = task.writer.RangeFrom();
+  task.transfer = client_.Start(
+      std::move(request), [&task](HttpTransfer& transfer, std::span<const std::uint8_t> piece) {
+        return task.writer.Take(transfer, piece);
+      });
+  return true;
+}
+
+void DownloadComponent::ReportProgress() {
+  const auto now = DownloadSpeedMeter::Clock::now();
+  for (auto& task : tasks_.running) {
+    const std::uint64_t arrived = task->writer.TakeArrived();
+    if (arrived == 0) continue;
+    meter_.Record(arrived, now);
+    if (task->writer.held() == task->reported_length) continue;
+    task->reported_length = task->writer.held();
+    auto args = ReferencePool::Acquire<DownloadUpdateEventArgs>();
+    args->Fill(task->serial_id, task->path, task->uri,
+               static_cast<std::int64_t>(task->writer.held()), task->user_data);
+    FireOn(engine(), this, std::move(args));
+  }
+}
+
+void DownloadComponent::ReportFinished() {
+  auto finished =
+      std::stable_partition(tasks_.running.begin(), tasks_.running.end(),
+                            [](const auto& task) { return !task->transfer->finished(); });
+  for (auto it = finished; it != tasks_.running.end(); ++it) Finish(**it);
+  tasks_.running.erase(finished, tasks_.running.end());
+}
+
+void DownloadComponent::Finish(Task& task) {
+  PartialFile& file = task.writer.file();
+  if (const std::string error = task.writer.Outcome(*task.transfer); !error.empty()) {
+    file.Close();
+    // An empty partial file is no start for a resume; one that holds bytes stays for the next try.
+    if (file.length() == 0) {
+      std::error_code ignored;
+      std::filesystem::remove(file.path(), ignored);
+    }
+    ReportFailure(task, error);
+    return;
+  }
+  if (!file.MoveInto(task.path)) {
+    ReportFailure(task, file.error());
+    return;
+  }
+  auto args = ReferencePool::Acquire<DownloadSuccessEventArgs>();
+  args->Fill(task.serial_id, task.path, task.uri, static_cast<std::int64_t>(file.length()),
+             std::move(task.user_data));
+  FireOn(engine(), this, std::move(args));
+}
+
+void DownloadComponent::ReportFailure(Task& task, const std::string& error) {
+  auto args = ReferencePool::Acquire<DownloadFailureEventArgs>();
+  args->Fill(task.serial_id, task.path, task.uri, error, std::move(task.user_data));
+  FireOn(engine(), this, std::move(args));
+}
+
+}  // namespace hearth::framework

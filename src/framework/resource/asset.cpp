@@ -1,0 +1,41 @@
+#include "framework/resource/asset.h"
+
+#include "engine/object_template.h"
+
+namespace hearth::framework {
+
+std::string_view AssetKindName(AssetKind kind) {
+  switch (kind) {
+    case AssetKind::Text:
+      return "TextAsset";
+    case AssetKind::RawBytes:
+      return "RawBytes";
+    case AssetKind::ObjectTemplate:
+      return "ObjectTemplate";
+    case AssetKind::Scene:
+      return "Scene";
+    case AssetKind::Texture:
+      return "Texture2D";
+    case AssetKind::AudioClip:
+      return "AudioClip";
+    case AssetKind::ShaderVariantCollection:
+      return "ShaderVariantCollection";
+    case AssetKind::PostProcessProfile:
+      return "PostProcessProfile";
+  }
+  return "Unknown";
+}
+
+Asset::Asset(std::string name, AssetKind kind, engine::Bytes bytes, Payload payload)
+    : name_(std::move(name)), kind_(kind), bytes_(std::move(bytes)), payload_(std::move(payload)) {}
+
+const engine::ObjectTemplate* Asset::object_template() const {
+  return shared_template().get();
+}
+
+std::shared_ptr<const engine::ObjectTemplate> Asset::shared_template() const {
+  const auto* t = std::get_if<std::shared_ptr<const engine::ObjectTemplate>>(&payload_);
+  return t != nullptr ? *t : nullptr;
+}
+
+}  // namespace hearth::framework

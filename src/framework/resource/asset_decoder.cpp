@@ -1,0 +1,95 @@
+#include "framework/resource/asset_decoder.h"
+
+#include <rapidjson/document.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/asset_extensions.h"
+#include "engine/object_template.h"
+
+namespace hearth::framework {
+
+namespace {
+constexpr std::string_view kVideoFolder = "Assets/Game/BuildResources/Videos/";
+constexpr const char* kSceneNotJson = ": scene file is not valid JSON";
+
+std::string Lower(std::string_view s) {
+  std::string out(s);
+  std::transform(out.begin(), out.end(), out.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return out;
+}
+
+bool EndsWith(std::string_view s, std::string_view suffix) {
+  return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
+}
+
+// ".asset" files are JSON; their "type" member names the engine asset they are.
+AssetKind KindOfEngineAsset(const engine::Bytes& bytes) {
+  rapidjson::Document doc;
+  doc.Parse(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  if (doc.HasParseError() || !doc.IsObject()) return AssetKind::Text;
+  const auto type = doc.FindMember("type");
+  if (type == doc.MemberEnd() || !type->value.IsString()) return AssetKind::Text;
+  const std::string_view t(type->value.GetString(), type->value.GetStringLength());
+  if (t == "ShaderVariantCollection") return AssetKind::ShaderVariantCollection;
+  if (t == "PostProcessProfile") return AssetKind::PostProcessProfile;
+  return AssetKind::Text;
+}
+}  // namespace
+
+AssetKind AssetDecoder::KindOf(std::string_view name, const engine::Bytes& bytes) {
+  const std::string lower = Lower(name);
+  if (EndsWith(lower, engine::kTemplateExtension)) return AssetKind::ObjectTemplate;
+  if (EndsWith(lower, engine::kSceneExtension)) return AssetKind::Scene;
+  if (EndsWith(lower, ".png")) return AssetKind::Texture;
+  if (EndsWith(lower, ".wav") || EndsWith(lower, ".ogg") || EndsWith(lower, ".mp3")) {
+    return AssetKind::AudioClip;
+  }
+  if (EndsWith(lower, ".shadervariants")) return AssetKind::ShaderVariantCollection;
+  if (EndsWith(lower, engine::kAssetExtension)) return KindOfEngineAsset(bytes);
+  if (name.starts_with(kVideoFolder) || EndsWith(lower, ".jpg") || EndsWith(lower, ".jpeg") ||
+      EndsWith(lower, ".mp4")) {
+    return AssetKind::RawBytes;
+  }
+  return AssetKind::Text;
+}
+
+AssetPtr AssetDecoder::Decode(const std::string& name, engine::Bytes bytes,
+                              const engine::ComponentFactory& factory,
+                              const engine::Layers& layers) {
+  const AssetKind kind = KindOf(name, bytes);
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  Asset::Payload payload;
+  switch (kind) {
+    case AssetKind::ObjectTemplate:
+      payload = std::shared_ptr<const engine::ObjectTemplate>(
+          engine::ObjectTemplate::Parse(text, name, factory, layers));
+      break;
+    case AssetKind::Scene: {
+      rapidjson::Document doc;
+      doc.Parse(text.data(), text.size());
+      if (doc.HasParseError() || !doc.IsObject()) throw std::runtime_error(name + kSceneNotJson);
+      break;
+    }
+    case AssetKind::Texture:
+      payload = Texture::DecodePng(bytes, name);
+      break;
+    case AssetKind::AudioClip:
+      payload = AudioClip::Read(bytes, name);
+      break;
+    case AssetKind::ShaderVariantCollection:
+      payload = ShaderVariantCollection::Parse(text, name);
+      break;
+    case AssetKind::PostProcessProfile:
+      payload = PostProcessProfile::Parse(text, name);
+      break;
+    case AssetKind::Text:
+    case AssetKind::RawBytes:
+      break;
+  }
+  return std::make_shared<Asset>(name, kind, std::move(bytes), std::move(payload));
+}
+
+}  // namespace hearth::framework

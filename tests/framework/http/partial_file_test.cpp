@@ -1,0 +1,75 @@
+// The temporary file of a download: appends keep what it held, a full disk is reported, and the
+// move into place replaces the target in one step.
+#include "framework/http/partial_file.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/files.h"
+#include "support/test_engine.h"
+
+namespace hearth::framework {
+namespace {
+
+std::span<const std::uint8_t> Span(const std::string& text) {
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+TEST(PartialFileTest, ReopeningKeepsTheHeldBytesAndAppendsAfterThem) {
+  hearth::testing::TempDir dir;
+  const auto path = dir.path() / "deep" / "folder" / "a.temp";
+  {
+    PartialFile file;
+    ASSERT_TRUE(file.Open(path)) << file.error();
+    EXPECT_EQ(file.length(), 0u);
+    ASSERT_TRUE(file.Append(Span("hello ")));
+  }
+  PartialFile file;
+  ASSERT_TRUE(file.Open(path));
+  EXPECT_EQ(file.length(), 6u);
+  ASSERT_TRUE(file.Append(Span("world")));
+  EXPECT_EQ(file.length(), 11u);
+  ASSERT_TRUE(file.Close());
+  EXPECT_EQ(engine::ReadFileText(path), "hello world");
+}
+
+TEST(PartialFileTest, TruncateDropsTheHeldBytes) {
+  hearth::testing::TempDir dir;
+  PartialFile file;
+  ASSERT_TRUE(file.Open(dir.path() / "a.temp"));
+  ASSERT_TRUE(file.Append(Span("stale")));
+  ASSERT_TRUE(file.Truncate());
+  ASSERT_TRUE(file.Append(Span("new")));
+  file.Close();
+  EXPECT_EQ(engine::ReadFileText(dir.path() / "a.temp"), "new");
+}
+
+TEST(PartialFileTest, MoveIntoReplacesTheTargetAndLeavesNoTemporaryFile) {
+  hearth::testing::TempDir dir;
+  engine::WriteFileAtomic(dir.path() / "final.bin", "old");
+  PartialFile file;
+  ASSERT_TRUE(file.Open(dir.path() / "final.bin.temp"));
+  ASSERT_TRUE(file.Append(Span("complete")));
+  ASSERT_TRUE(file.MoveInto(dir.path() / "final.bin")) << file.error();
+  EXPECT_FALSE(file.is_open());
+  EXPECT_EQ(engine::ReadFileText(dir.path() / "final.bin"), "complete");
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "final.bin.temp"));
+}
+
+TEST(PartialFileTest, AFullDiskIsReportedWithTheSystemsReason) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
+  PartialFile file;
+  ASSERT_TRUE(file.Open("/dev/full")) << file.error();
+  EXPECT_FALSE(file.Append(Span(std::string(4096, 'x'))));
+  EXPECT_NE(file.error().find("No space left on device"), std::string::npos) << file.error();
+}
+
+TEST(PartialFileTest, AFolderThatIsAFileCannotHoldIt) {
+  hearth::testing::TempDir dir;
+  engine::WriteFileAtomic(dir.path() / "plain", "x");
+  PartialFile file;
+  EXPECT_FALSE(file.Open(dir.path() / "plain" / "a.temp"));
+  EXPECT_NE(file.error().find("plain"), std::string::npos) << file.error();
+}
+
+}  // namespace
+}  // namespace hearth::framework

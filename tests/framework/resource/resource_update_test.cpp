@@ -1,0 +1,317 @@
+// The updatable mode against the dev content server on loopback: a full update from nothing, a
+// list already current, resumed and restarted transfers, corrupted packs retried and reported,
+// refused version lists, a full disk, and stale packs.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/files.h"
+#include "framework/resource/resource_test_world.h"
+
+namespace hearth::framework {
+namespace {
+
+using testing::Noise;
+using testing::PackContents;
+using testing::Published;
+using testing::ResourceTestWorld;
+
+constexpr const char* kScript = "Assets/Game/BuildResources/Lua/main.bytes";
+constexpr const char* kBig = "Assets/Game/BuildResources/Media/big.bytes";
+constexpr const char* kSmall = "Assets/Game/BuildResources/Configs/small.bytes";
+
+class ResourceUpdateTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ReferencePool::ClearAll(); }
+  void TearDown() override { ReferencePool::ClearAll(); }
+
+  PackContents Contents() const {
+    return {{"Lua", {{kScript, "print('main')"}}},
+            {"Media", {{kBig, big}}},
+            {"Configs", {{kSmall, Noise(3000, 2)}}}};
+  }
+  const VersionList::Pack& PackNamed(const Published& p, const std::string& name) const {
+    return *std::find_if(p.list.packs.begin(), p.list.packs.end(),
+                         [&](const auto& x) { return x.name == name; });
+  }
+  std::filesystem::path Partial(const VersionList::Pack& pack) const {
+    return w.read_write() / (pack.path() + ContentLayout::kDownloadSuffix);
+  }
+  // Puts the first `n` bytes of the pack where an earlier run left its partial download.
+  void HoldPartial(const Published& p, const VersionList::Pack& pack, std::size_t n) const {
+    const engine::Bytes& bytes = p.packs.at(pack.path());
+    engine::WriteFileAtomic(Partial(pack), std::string(bytes.begin(), bytes.begin() + n));
+  }
+  // The list and the check, ready for UpdateResources.
+  void PrepareUpdate(const Published& p, int version = 7) {
+    ASSERT_EQ(w.resources().CheckVersionList(version), CheckVersionListResult::NeedUpdate);
+    ASSERT_EQ(w.UpdateVersionList(p), "");
+    w.CheckResources();
+  }
+
+  std::string big = Noise(600 * 1024, 1);
+  ResourceTestWorld w;
+};
+
+TEST_F(ResourceUpdateTest, AFullUpdateFromNothingBringsEveryPackAndTheirAssetsLoad) {
+  const Published p = w.PublishToServer(Contents(), 7);
+  w.Serve();
+  EXPECT_EQ(w.resources().CheckVersionList(7), CheckVersionListResult::NeedUpdate);
+  ASSERT_EQ(w.UpdateVersionList(p), "");
+  EXPECT_TRUE(std::filesystem::exists(w.read_write() / ContentLayout::kVersionListFile));
+
+  const auto check = w.CheckResources();
+  std::int64_t length = 0, compressed = 0;
+  for (const auto& pack : p.list.packs) {
+    length += pack.length;
+    compressed += pack.compressed_length;
+  }
+  EXPECT_EQ(check.count, 3);
+  EXPECT_EQ(check.moved, 0);
+  EXPECT_EQ(check.removed, 0);
+  EXPECT_EQ(check.length, length);
+  EXPECT_EQ(check.compressed, compressed);
+  EXPECT_FALSE(w.resources().resources_ready());
+
+  EXPECT_EQ(w.UpdateResources(), true);
+  ASSERT_EQ(w.Successes(), 3);
+  EXPECT_EQ(w.Failures(), 0);
+  for (const auto& e : w.events()) {
+    const auto& pack = PackNamed(p, e.name);
+    EXPECT_EQ(e.path_or_error, (w.read_write() / pack.path()).string());
+    EXPECT_EQ(e.uri, w.server().BaseUrl() + "/" + pack.path());
+    EXPECT_EQ(e.length, pack.length);
+    EXPECT_EQ(e.compressed_length, pack.compressed_length);
+    EXPECT_TRUE(std::filesystem::exists(e.path_or_error));
+    EXPECT_FALSE(std::filesystem::exists(Partial(pack)));
+  }
+  EXPECT_TRUE(w.resources().resources_ready());
+  const AssetPtr asset = w.Load(kBig);
+  ASSERT_NE(asset, nullptr);
+  EXPECT_EQ(asset->text(), big);
+  EXPECT_EQ(w.resources().CheckVersionList(7), CheckVersionListResult::Updated);
+}
+
+TEST_F(ResourceUpdateTest, TheNextRunWithTheListCurrentDownloadsNothing) {
+  const Published p = w.PublishToServer(Contents(), 7);
+  w.Serve();
+  PrepareUpdate(p);
+  ASSERT_EQ(w.UpdateResources(), true);
+
+  w.Restart();
+  w.server().ClearRequests();
+  EXPECT_EQ(w.resources().CheckVersionList(7), CheckVersionListResult::Updated);
+  const auto check = w.CheckResources();
+  EXPECT_EQ(check.count, 0);
+  EXPECT_EQ(check.length, 0);
+  EXPECT_EQ(w.UpdateResources(), true);
+  EXPECT_TRUE(w.server().Requests().empty());
+  EXPECT_EQ(w.events().size(), 0u);
+  ASSERT_NE(w.Load(kScript), nullptr);
+  // A newer resource version on the server makes the same list outdated.
+  EXPECT_EQ(w.resources().CheckVersionList(8), CheckVersionListResult::NeedUpdate);
+}
+
+TEST_F(ResourceUpdateTest, ACutOffTransferResumesFromTheBytesItHolds) {
+  const Published p = w.PublishToServer(Contents(), 7);
+  tools::DevContentServer::Options cut;
+  cut.dropAfterBytes = 200 * 1024;
+  w.Serve(cut);
+  PrepareUpdate(p);
+  ASSERT_EQ(w.UpdateResources(), true);
+  EXPECT_EQ(w.Failures(), 0) << "a cut-off that made progress resumes without using a retry";
+  const auto ranges = w.GetsOf("Media.");
+  ASSERT_GE(ranges.size(), 3u);
+  EXPECT_EQ(ranges[0], "");
+  EXPECT_EQ(ranges[1], "bytes=204800-");
+  EXPECT_EQ(ranges[2], "bytes=409600-");
+  EXPECT_EQ(w.Load(kBig)->text(), big);
+}
+
+TEST_F(ResourceUpdateTest, APartialDownloadLeftByAnEarlierRunIsContinued) {
+  const Published p = w.PublishToServer(Contents(), 7);
+  w.Serve();
+  PrepareUpdate(p);
+  HoldPartial(p, PackNamed(p, "Media"), 100000);
+  ASSERT_EQ(w.UpdateResources(), true);
+  EXPECT_EQ(w.GetsOf("Media."), std::vector<std::string>{"bytes=100000-"});
+  EXPECT_EQ(w.Load(kBig)->text(), big);
+}
+
+// Servers that do not honour the range: the whole body or a range from elsewhere is never
+// appended to what the partial file holds.
+struct RangeFault {
+  const char* name;
+  bool ignore_ranges;
+  std::int64_t shift;
+};
+
+class ResourceRangeFaultTest : public ResourceUpdateTest,
+                               public ::testing::WithParamInterface<RangeFault> {};
+
+TEST_P(ResourceRangeFaultTest, StartsOverAndEndsWithTheRightPack) {
+  const Published p = w.PublishToServer(Contents(), 7);
+  tools::DevContentServer::Options fault;
+  fault.ignoreRanges = GetParam().ignore_ranges;
+  fault.rangeStartShift = GetParam().shift;
+  w.Serve(fault);
+  PrepareUpdate(p);
+  HoldPartial(p, PackNamed(p, "Media"), 100000);
+  ASSERT_EQ(w.UpdateResources(), true) << w.world().log().Dump();
+  EXPECT_EQ(w.Failures(), 0);
+  EXPECT_EQ(w.GetsOf("Media.").front(), "bytes=100000-");
+  EXPECT_EQ(w.Load(kBig)->text(), big);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, ResourceRangeFaultTest,
+                         ::testing::Values(RangeFault{"IgnoresRanges", true, 0},
+                                           RangeFault{"ShiftsRanges", false, 1000}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ResourceUpdateTest, ACorruptedPackIsRetriedThenReportedWithItsRetryCounts) {
+  const Published p = w.PublishToServer(Contents(), 7);
+  const auto& media = PackNamed(p, "Media");
+  // Same name and length, other bytes: what a damaged cache would serve.
+  engine::WriteFileAtomic(w.server_folder() / media.path(), Noise(media.compressed_length, 99));
+  w.resources().m_UpdateRetryCount = 3;
+  w.Serve();
+  PrepareUpdate(p);
+  ASSERT_EQ(w.UpdateResources(), false);
+  std::vector<int> retries;
+  for (const auto& e : w.events()) {
+    if (e.success) continue;
+    EXPECT_EQ(e.name, "Media");
+    EXPECT_EQ(e.total_retry, 3);
+    EXPECT_NE(e.path_or_error.find("SHA-256 mismatch"), std::string::npos) << e.path_or_error;
+    retries.push_back(e.retry);
+  }
+  EXPECT_EQ(retries, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(w.Successes(), 2);
+  EXPECT_EQ(w.GetsOf("Media.").size(), 3u);
+  EXPECT_FALSE(std::filesystem::exists(w.read_write() / media.path()));
+  EXPECT_FALSE(std::filesystem::exists(Partial(media)));
+  EXPECT_FALSE(w.resources().resources_ready());
+}
+
+TEST_F(ResourceUpdateTest, AMissingPackFailsEachAttemptWithTheHttpStatus) {
+  const Published p = w.PublishToServer(Contents(), 7);
+  std::filesystem::remove(w.server_folder() / PackNamed(p, "Configs").path());
+  w.resources().m_UpdateRetryCount = 2;
+  w.Serve();
+  PrepareUpdate(p);
+  ASSERT_EQ(w.UpdateResources(), false);
+  ASSERT_EQ(w.Failures(), 2);
+  EXPECT_NE(w.events().back().path_or_error.find("HTTP 404"), std::string::npos);
+  EXPECT_EQ(w.events().back().retry, 2);
+}
+
+TEST_F(ResourceUpdateTest, AFullDiskIsReportedAtOnceWithoutRetries) {
+  const Published p = w.PublishToServer(Contents(), 7);
+  w.Serve();
+  PrepareUpdate(p);
+  // Writing to /dev/full fails with "no space left on device", as a full disk does.
+  const auto& media = PackNamed(p, "Media");
+  std::filesystem::create_directories(Partial(media).parent_path());
+  std::filesystem::create_symlink("/dev/full", Partial(media));
+  w.resources().m_DownloadConcurrency = 1;
+  ASSERT_EQ(w.UpdateResources(), false);
+  std::vector<testing::UpdateEvent> failures;
+  for (const auto& e : w.events()) {
+    if (!e.success) failures.push_back(e);
+  }
+  ASSERT_EQ(failures.size(), 1u) << w.world().log().Dump();
+  EXPECT_EQ(failures[0].name, "Media");
+  EXPECT_EQ(failures[0].retry, failures[0].total_retry);
+  EXPECT_NE(failures[0].path_or_error.find("disk full"), std::string::npos)
+      << failures[0].path_or_error;
+  EXPECT_EQ(w.GetsOf("Media.").size(), 1u);
+}
+
+// Version lists the host must refuse before it trusts any length or hash in them.
+struct ListTamper {
+  const char* name;
+  std::function<void(Published&, const std::string& other_key)> tamper;
+  const char* error;
+};
+
+class ResourceListRefusalTest : public ResourceUpdateTest,
+                                public ::testing::WithParamInterface<ListTamper> {};
+
+TEST_P(ResourceListRefusalTest, IsRefusedThroughTheFailureContinuation) {
+  Published p = testing::Publish(Contents(), 7, w.key().private_pem);
+  GetParam().tamper(p, Ed25519::Generate().private_pem);
+  testing::WriteServer(p, w.server_folder());
+  w.Serve();
+  ASSERT_EQ(w.resources().CheckVersionList(7), CheckVersionListResult::NeedUpdate);
+  const std::string error = w.UpdateVersionList(p);
+  EXPECT_NE(error.find(GetParam().error), std::string::npos) << error;
+  EXPECT_FALSE(std::filesystem::exists(w.read_write() / ContentLayout::kVersionListFile));
+  EXPECT_EQ(w.resources().CheckVersionList(7), CheckVersionListResult::NeedUpdate);
+  EXPECT_TRUE(w.GetsOf("packs/").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, ResourceListRefusalTest,
+    ::testing::Values(ListTamper{"TamperedBody",
+                                 [](Published& p, const std::string&) {
+                                   // Change a digit of a pack's listed length; the version file's
+                                   // figures are made to match, as an attacker who controls the
+                                   // server can.
+                                   std::string list = p.signed_list;
+                                   char& digit = list[list.find("\"length\":") + 9];
+                                   digit = digit == '9' ? '8' : static_cast<char>(digit + 1);
+                                   testing::Seal(p, list);
+                                 },
+                                 "signature does not match"},
+                      ListTamper{"SignedWithAnotherKey",
+                                 [](Published& p, const std::string& other) {
+                                   const engine::Bytes envelope = p.list.Sign(other);
+                                   testing::Seal(p, std::string(envelope.begin(), envelope.end()));
+                                 },
+                                 "signature does not match"},
+                      ListTamper{"Unsigned",
+                                 [](Published& p, const std::string&) {
+                                   testing::Seal(p, p.list.ToJson());
+                                 },
+                                 "not signed"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ResourceUpdateTest, AListForAnotherResourceVersionIsRefused) {
+  Published p = testing::Publish(Contents(), 6, w.key().private_pem);
+  testing::WriteServer(p, w.server_folder());
+  w.Serve();
+  ASSERT_EQ(w.resources().CheckVersionList(7), CheckVersionListResult::NeedUpdate);
+  const std::string error = w.UpdateVersionList(p);
+  EXPECT_NE(error.find("for resource version 6, the version file names 7"), std::string::npos)
+      << error;
+}
+
+TEST_F(ResourceUpdateTest, WrongVersionFileFiguresAreRefused) {
+  Published p = w.PublishToServer(Contents(), 7);
+  w.Serve();
+  p.zip_hash ^= 1;
+  EXPECT_NE(w.UpdateVersionList(p).find("VersionListZipHashCode"), std::string::npos);
+  w.resources().m_VersionListPublicKey = "not a key";
+  EXPECT_NE(w.UpdateVersionList(p).find("public key"), std::string::npos);
+}
+
+TEST_F(ResourceUpdateTest, PacksShippedReadOnlyAreUsedAndStalePacksRemoved) {
+  const Published p = w.PublishToServer(Contents(), 7);
+  const auto& lua = PackNamed(p, "Lua");
+  engine::WriteFileAtomic(w.read_only() / lua.path(), testing::Text(p.packs.at(lua.path())));
+  engine::WriteFileAtomic(w.read_write() / ContentLayout::kPacksFolder / "Old.0000.pack", "stale");
+  w.Serve();
+  ASSERT_EQ(w.UpdateVersionList(p), "");
+  const auto check = w.CheckResources();
+  EXPECT_EQ(check.moved, 1);
+  EXPECT_EQ(check.removed, 1);
+  EXPECT_EQ(check.count, 2);
+  ASSERT_EQ(w.UpdateResources(), true);
+  EXPECT_TRUE(w.GetsOf("Lua.").empty());
+  EXPECT_EQ(w.Load(kScript)->text(), "print('main')");
+  EXPECT_FALSE(
+      std::filesystem::exists(w.read_write() / ContentLayout::kPacksFolder / "Old.0000.pack"));
+}
+
+}  // namespace
+}  // namespace hearth::framework
