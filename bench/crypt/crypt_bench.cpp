@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/luahost/crypt_utility.h"
+#include "framework/resource/crypt_utility.h"
 
 namespace {
 

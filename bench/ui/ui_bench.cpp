@@ -27,7 +27,7 @@
 #include "framework/ui_forms/ui_component.h"
 #include "host/app/asset_utility.h"
 #include "host/app/client_app.h"
-#include "host/app/component_types.h"
+#include "host/host.h"
 #include "host/luahost/lua_component.h"
 #include "host/ui/ui_extension.h"
 #include "lua/lua_bridge.h"
@@ -134,16 +134,18 @@ class World {
     ClientApp::ResetStatics();
     hearth::UIExtension::ResetLists();
     engine_ = hearth::testing::MakeTestEngine(dir_.path());
-    hearth::RegisterComponentTypes(engine_->factories());
+    hearth::RegisterHost(engine_->factories());
     hearth::engine::LoadScene(*engine_, kStartScene, "Assets/Game/Start.scene");
     engine_->RunFrame();
-    ClientApp::Resource->m_EditorAssetRoot = dir_.path().string();
+    ClientApp::Component<framework::ResourceComponent>()->m_EditorAssetRoot = dir_.path().string();
     for (int group = 0; group < kWindows / kWindowsPerGroup; ++group) {
-      ClientApp::UI->AddUIGroup("G" + std::to_string(group), group);
+      ClientApp::Component<framework::UIComponent>()->AddUIGroup("G" + std::to_string(group),
+                                                                 group);
     }
     const std::string script = kWindowScript;
-    ClientApp::Lua->AddScripts(hearth::AssetUtility::GetLuaScriptsPath("ui/bench/win"),
-                               hearth::engine::Bytes(script.begin(), script.end()));
+    ClientApp::Component<LuaComponent>()->AddScripts(
+        hearth::AssetUtility::GetLuaScriptsPath("ui/bench/win"),
+        hearth::engine::Bytes(script.begin(), script.end()));
     lua().SetGlobal("MainWindowName", mainWindow);
     lua().Run<void>(kDriver, "=driver");
   }
@@ -157,15 +159,19 @@ class World {
   void CloseAll() { lua().Run<void>("CloseAll()", "=close"); }
   // Frames until nothing is loading (the templates come from the reader thread).
   void Settle() {
-    while (!ClientApp::UI->GetAllLoadingUIFormSerialIds().empty()) {
+    while (
+        !ClientApp::Component<framework::UIComponent>()->GetAllLoadingUIFormSerialIds().empty()) {
       engine_->RunFrame();
       std::this_thread::yield();
     }
     engine_->RunFrame();
   }
-  int OpenCount() const { return static_cast<int>(ClientApp::UI->GetAllLoadedUIForms().size()); }
+  int OpenCount() const {
+    return static_cast<int>(
+        ClientApp::Component<framework::UIComponent>()->GetAllLoadedUIForms().size());
+  }
   hearth::engine::Engine& engine() { return *engine_; }
-  hearth::lua::State& lua() { return *ClientApp::Lua->Env(); }
+  hearth::lua::State& lua() { return *ClientApp::Component<LuaComponent>()->Env(); }
 
  private:
   hearth::testing::TempDir dir_;

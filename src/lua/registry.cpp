@@ -172,6 +172,18 @@ MemberDoc MakeDoc(MemberKind kind, std::string name, std::string description,
   return doc;
 }
 
+// A property registered again replaces the first one where it stood, so a layer above can give
+// a placeholder its real type without moving it in the reference.
+void PlaceDoc(ClassInfo& info, MemberDoc doc) {
+  for (MemberDoc& existing : info.docs) {
+    if (existing.kind == doc.kind && existing.name == doc.name) {
+      existing = std::move(doc);
+      return;
+    }
+  }
+  info.docs.push_back(std::move(doc));
+}
+
 std::string Join(const std::vector<std::string>& parts, std::size_t from = 0) {
   std::string joined;
   for (std::size_t i = from; i < parts.size(); ++i) {
@@ -463,8 +475,8 @@ void Registry::AddProperty(ClassInfo& info, std::string_view name, BoundFunction
   SetPointer(info.tables.setters, name, set);
   info.has_properties = true;
   RefreshIndex(info);
-  info.docs.push_back(
-      MakeDoc(MemberKind::kProperty, std::string(name), std::string(description), get, read_only));
+  PlaceDoc(info, MakeDoc(MemberKind::kProperty, std::string(name), std::string(description), get,
+                         read_only));
 }
 
 void Registry::AddStaticProperty(ClassInfo& info, std::string_view name, BoundFunction getter,
@@ -475,8 +487,8 @@ void Registry::AddStaticProperty(ClassInfo& info, std::string_view name, BoundFu
   Callable* set = WrapSetter(std::move(setter), name, info, 1);
   SetPointer(info.tables.static_getters, name, get);
   SetPointer(info.tables.static_setters, name, set);
-  info.docs.push_back(MakeDoc(MemberKind::kStaticProperty, std::string(name),
-                              std::string(description), get, read_only));
+  PlaceDoc(info, MakeDoc(MemberKind::kStaticProperty, std::string(name), std::string(description),
+                         get, read_only));
 }
 
 void Registry::AddEnum(std::size_t type_index, std::string_view name, std::string_view description,

@@ -11,11 +11,11 @@
 #include "engine/files.h"
 #include "engine/object_template.h"
 #include "engine/scene_loader.h"
-#include "framework/resource/builtin_resources.h"
 #include "framework/core/procedure_component.h"
+#include "framework/resource/builtin_resources.h"
+#include "framework/resource/crypt_utility.h"
 #include "host/app/client_app.h"
-#include "host/app/component_types.h"
-#include "host/luahost/crypt_utility.h"
+#include "host/host.h"
 #include "host/luahost/lua_component.h"
 #include "host/startup/procedure_types.h"
 #include "host/ui/ui_extension.h"
@@ -105,7 +105,7 @@ Player::Player(PlayerOptions options) : options_(std::move(options)) {
   }
   framework::BuiltinResources::Of(*engine_).SetFolder(BuiltinFolder(options_));
   native_ = engine_->screen().currentResolution();
-  RegisterComponentTypes(engine_->factories());
+  RegisterHost(engine_->factories());
   RegisterProcedureTypes(framework::Procedures(*engine_));
 }
 

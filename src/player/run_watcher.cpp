@@ -3,12 +3,12 @@
 #include <filesystem>
 
 #include "engine/engine.h"
-#include "framework/ui_forms/close_ui_form_complete_event_args.h"
 #include "framework/core/event_component.h"
-#include "framework/ui_forms/open_ui_form_success_event_args.h"
 #include "framework/core/procedure_component.h"
 #include "framework/resource/resource_update_failure_event_args.h"
 #include "framework/resource/resource_update_success_event_args.h"
+#include "framework/ui_forms/close_ui_form_complete_event_args.h"
+#include "framework/ui_forms/open_ui_form_success_event_args.h"
 #include "framework/ui_forms/ui_form.h"
 #include "framework/ui_forms/ui_group.h"
 #include "host/app/client_app.h"
@@ -95,9 +95,9 @@ void RunWatcher::WatchMainScript() {
 }
 
 void RunWatcher::Subscribe() {
-  framework::EventComponent* bus = ClientApp::Event.Get();
+  framework::EventComponent* bus = ClientApp::Get<framework::EventComponent>();
   if (bus == nullptr) return;
-  bus_ = ClientApp::Event;
+  bus_ = ClientApp::Component<framework::EventComponent>();
   const auto add = [this, bus](std::int32_t id, void (RunWatcher::*on)(framework::GameEventArgs&)) {
     framework::EventHandler handler(
         [this, on](engine::Object*, framework::GameEventArgs& args) { (this->*on)(args); });

@@ -11,7 +11,7 @@ namespace hearth::testing {
 
 class ScriptTest : public HostFixture {
  protected:
-  lua::State& L() { return *ClientApp::Lua->Env(); }
+  lua::State& L() { return *ClientApp::Component<LuaComponent>()->Env(); }
 
   template <class R>
   R Eval(const std::string& code) {

@@ -77,11 +77,11 @@ TEST_F(PlayerTest, DevelopmentEntranceRunsMainAndCallsOnGameUpdateEveryFrame) {
   Player player(o);
   ASSERT_TRUE(player.Boot());
   for (int i = 0; i < 10; ++i) player.engine().RunFrame();
-  lua::State& lua = *ClientApp::Lua->Env();
+  lua::State& lua = *ClientApp::Component<LuaComponent>()->Env();
   // The first frame starts the components; the entrance runs at its end, main on the next.
   EXPECT_EQ(lua.GetGlobal<int>("updates"), 8);
   EXPECT_DOUBLE_EQ(lua.GetGlobal<double>("last"), 0.5);
-  EXPECT_NE(ClientApp::Lua->GetScripts("util.helper"), nullptr);
+  EXPECT_NE(ClientApp::Component<LuaComponent>()->GetScripts("util.helper"), nullptr);
 }
 
 TEST_F(PlayerTest, TheSameRunIsRepeatable) {
@@ -94,7 +94,7 @@ TEST_F(PlayerTest, TheSameRunIsRepeatable) {
     Player player(Options(20));
     EXPECT_TRUE(player.Boot());
     for (int i = 0; i < 20; ++i) player.engine().RunFrame();
-    return ClientApp::Lua->Env()->GetGlobal<double>("t");
+    return ClientApp::Component<LuaComponent>()->Env()->GetGlobal<double>("t");
   };
   const double first = run();
   EXPECT_GT(first, 0);

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "engine/component_factory.h"
-#include "host/app/component_types.h"
+#include "host/host.h"
 #include "support/test_engine.h"
 
 namespace hearth::player {
@@ -116,7 +116,7 @@ constexpr const char* kScene = R"({"name": "Start", "objects": [
 
 TEST(SceneFieldOverridesTest, ApplyWritesTheFieldIntoEveryComponentOfTheType) {
   engine::ComponentFactory factory;
-  RegisterComponentTypes(factory);
+  RegisterHost(factory);
   const std::string scene = SceneFieldOverrides::Apply(
       kScene,
       {{"ResourceComponent", "m_ResourceMode", "2", "--resource-mode"},
@@ -133,7 +133,7 @@ TEST(SceneFieldOverridesTest, ApplyWritesTheFieldIntoEveryComponentOfTheType) {
 
 TEST(SceneFieldOverridesTest, ApplyRefusesWhatTheSceneCannotTake) {
   engine::ComponentFactory factory;
-  RegisterComponentTypes(factory);
+  RegisterHost(factory);
   struct Case {
     FieldOverride override;
     const char* expected;

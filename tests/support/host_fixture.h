@@ -12,7 +12,7 @@
 #include "engine/scene_loader.h"
 #include "framework/core/procedure_component.h"
 #include "host/app/client_app.h"
-#include "host/app/component_types.h"
+#include "host/host.h"
 #include "host/startup/procedure_types.h"
 #include "support/test_engine.h"
 
@@ -71,7 +71,7 @@ class HostFixture : public ::testing::Test {
     config.application.batch_mode = true;
     engine_ = std::make_unique<engine::Engine>(
         config, std::make_unique<engine::FixedStepClock>(frame_time));
-    RegisterComponentTypes(engine_->factories());
+    RegisterHost(engine_->factories());
     RegisterProcedureTypes(framework::Procedures(*engine_));
     engine_->log().AddCallback(
         [this](const std::string& m, const std::string& s, engine::LogType t) {

@@ -13,13 +13,13 @@
 #include "engine/files.h"
 #include "framework/resource/asset_decoder.h"
 #include "framework/resource/content_layout.h"
+#include "framework/resource/crypt_utility.h"
 #include "framework/resource/ed25519.h"
 #include "framework/resource/pack_writer.h"
 #include "framework/resource/sha256.h"
 #include "framework/resource/version_list.h"
 #include "hearth-content/preload_list.h"
 #include "hearth-content/source_tree.h"
-#include "host/luahost/crypt_utility.h"
 
 namespace hearth::tools {
 

@@ -1,5 +1,5 @@
+#include "host/app/app_lua.h"
 #include "host/app/asset_utility.h"
-#include "host/luahost/script_api.h"
 #include "lua/class.h"
 
 namespace hearth {

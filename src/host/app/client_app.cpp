@@ -1,30 +1,22 @@
 #include "host/app/client_app.h"
 
 #include <cmath>
-#include <functional>
 #include <limits>
+#include <unordered_map>
 
-#include "engine/asset_extensions.h"
 #include "engine/engine.h"
 #include "framework/core/base_component.h"
 #include "framework/core/event_component.h"
-#include "framework/localization/localization_component.h"
 #include "framework/core/procedure_component.h"
-#include "framework/resource/resource_component.h"
 #include "framework/core/setting_component.h"
+#include "framework/http/download_component.h"
+#include "framework/http/web_request_component.h"
+#include "framework/localization/localization_component.h"
+#include "framework/net/network_component.h"
+#include "framework/resource/resource_component.h"
 #include "framework/ui_forms/ui_component.h"
 #include "host/app/asset_utility.h"
-#include "host/luahost/lua_component.h"
-#include "host/scenes/scene_extension.h"
-#include "host/sdk/sdk_component.h"
-#include "host/services/localization_helper.h"
-#include "host/startup/pre_load_component.h"
-#include "host/startup/resource_version_info.h"
-#include "host/timers/timer_component.h"
-#include "host/ui/emit_manager.h"
-#include "host/ui/ui_extension.h"
-#include "host/ui/ui_native_component.h"
-#include "host/ui/ui_package_manager.h"
+#include "host/app/subsystem.h"
 #include "uikit/stage.h"
 
 namespace hearth {
@@ -34,37 +26,8 @@ int ClientApp::scaleHeight = 0;
 ClientApp::Entry<engine::SceneObject> ClientApp::LoadingModel;
 std::string ClientApp::runPlatform;
 std::string ClientApp::Version;
-std::shared_ptr<ResourceVersionInfo> ClientApp::resourceVersionInfo;
-
-ClientApp::Entry<framework::BaseComponent> ClientApp::Base;
-ClientApp::Other ClientApp::DataNode;
-ClientApp::Other ClientApp::DataTable;
-ClientApp::Other ClientApp::Debugger;
-ClientApp::Entry<framework::DownloadComponent> ClientApp::Download;
-ClientApp::Other ClientApp::Entity;
-ClientApp::Entry<framework::EventComponent> ClientApp::Event;
-ClientApp::Other ClientApp::Fsm;
-ClientApp::Entry<framework::LocalizationComponent> ClientApp::Localization;
-ClientApp::Entry<framework::NetworkComponent> ClientApp::Network;
-ClientApp::Other ClientApp::ObjectPool;
-ClientApp::Entry<framework::ProcedureComponent> ClientApp::Procedure;
-ClientApp::Entry<framework::ResourceComponent> ClientApp::Resource;
-ClientApp::Other ClientApp::Scene;
-ClientApp::Entry<framework::SettingComponent> ClientApp::Setting;
-ClientApp::Other ClientApp::Sound;
-ClientApp::Entry<framework::UIComponent> ClientApp::UI;
-ClientApp::Entry<framework::WebRequestComponent> ClientApp::WebRequest;
-ClientApp::Entry<LuaComponent> ClientApp::Lua;
-ClientApp::Entry<UINativeComponent> ClientApp::UINative;
-ClientApp::Entry<TimerComponent> ClientApp::Timer;
-ClientApp::Entry<UIPackageManager> ClientApp::UIPackage;
-ClientApp::Entry<PreLoadComponent> ClientApp::PreLoad;
-ClientApp::Other ClientApp::QualitySetting;
-ClientApp::Entry<SDKComponent> ClientApp::SDK;
-ClientApp::Entry<CustomResourceComponent> ClientApp::CustomResource;
 
 namespace {
-constexpr const char* kStartScene = "Assets/Game/Start";
 constexpr const char* kNoAndroidBridge = "SetApplicationBrightnessTo: no Android bridge";
 
 // Rounds down; an infinite or out-of-range value becomes the most negative 32-bit integer, as
@@ -78,29 +41,78 @@ int FloorToInt(float value) {
   return static_cast<int>(floored);
 }
 
-// One registry entry: its property name, how to fill it, whether it is filled.
+// One registry entry: its script name, the framework type name it is found by until a subsystem
+// declares its type, and the component it holds.
 struct RegistryEntry {
-  const char* property;
-  std::function<void(const framework::ComponentRegistry&)> fill;
-  std::function<void()> reset;
-  std::function<bool()> filled;
+  std::string name;
+  std::string type_name;
+  ClientApp::Other component;
+  ClientApp::Finder finder = nullptr;
 };
 
-// An entry whose component class exists: looked up by type.
 template <class T>
-RegistryEntry Typed(const char* property, engine::Handle<T>& slot) {
-  return {property,
-          [&slot](const framework::ComponentRegistry& r) { slot = engine::Handle<T>(r.Get<T>()); },
-          [&slot] { slot.Reset(); }, [&slot] { return !slot.IsNull(); }};
+framework::FrameworkComponent* Find(const framework::ComponentRegistry& registry) {
+  return registry.Get<T>();
 }
 
-// An entry reached by its framework type name only.
-RegistryEntry Named(const char* property, const char* type_name, ClientApp::Other& slot) {
-  return {property,
-          [&slot, type_name](const framework::ComponentRegistry& r) {
-            slot = ClientApp::Other(r.GetByName(type_name));
-          },
-          [&slot] { slot.Reset(); }, [&slot] { return !slot.IsNull(); }};
+struct Registry {
+  std::vector<RegistryEntry> entries;
+  std::unordered_map<std::type_index, int> by_type;
+  std::vector<std::string> names;
+  std::vector<const Subsystem*> subsystems;
+
+  int IndexOf(std::string_view name) const {
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      if (entries[i].name == name) return static_cast<int>(i);
+    }
+    return -1;
+  }
+  template <class T>
+  void Typed(const char* name, const char* type_name) {
+    entries.push_back({name, type_name, {}, &Find<T>});
+    by_type.emplace(typeid(T), static_cast<int>(entries.size()) - 1);
+  }
+  void Named(const char* name, const char* type_name) {
+    entries.push_back({name, type_name, {}, nullptr});
+  }
+};
+
+// The registry in the order it is filled at start. Entries of the framework's components are
+// typed here; the host's subsystems declare theirs.
+Registry& TheRegistry() {
+  static Registry registry = [] {
+    namespace f = framework;
+    Registry r;
+    r.Typed<f::BaseComponent>("Base", "BaseComponent");
+    r.Named("DataNode", "DataNodeComponent");
+    r.Named("DataTable", "DataTableComponent");
+    r.Named("Debugger", "DebuggerComponent");
+    r.Typed<f::DownloadComponent>("Download", "DownloadComponent");
+    r.Named("Entity", "EntityComponent");
+    r.Typed<f::EventComponent>("Event", "EventComponent");
+    r.Named("Fsm", "FsmComponent");
+    r.Typed<f::LocalizationComponent>("Localization", "LocalizationComponent");
+    r.Typed<f::NetworkComponent>("Network", "NetworkComponent");
+    r.Named("ObjectPool", "ObjectPoolComponent");
+    r.Typed<f::ProcedureComponent>("Procedure", "ProcedureComponent");
+    r.Typed<f::ResourceComponent>("Resource", "ResourceComponent");
+    r.Named("Scene", "SceneComponent");
+    r.Typed<f::SettingComponent>("Setting", "SettingComponent");
+    r.Named("Sound", "SoundComponent");
+    r.Typed<f::UIComponent>("UI", "UIComponent");
+    r.Typed<f::WebRequestComponent>("WebRequest", "WebRequestComponent");
+    r.Named("Lua", "LuaComponent");
+    r.Named("UINative", "UINativeComponent");
+    r.Named("Timer", "TimerComponent");
+    r.Named("UIPackage", "UIPackageManager");
+    r.Named("PreLoad", "PreLoadComponent");
+    r.Named("QualitySetting", "QualitySettingComponent");
+    r.Named("SDK", "SDKComponent");
+    r.Named("CustomResource", "CustomResourceComponent");
+    for (const RegistryEntry& entry : r.entries) r.names.push_back(entry.name);
+    return r;
+  }();
+  return registry;
 }
 }  // namespace
 
@@ -132,7 +144,7 @@ void ClientApp::setDesignContentScale(engine::Screen& screen) {
 }
 
 void ClientApp::Quit() {
-  if (framework::BaseComponent* base = Base.Get(); base != nullptr) {
+  if (auto* base = Get<framework::BaseComponent>(); base != nullptr) {
     base->Shutdown(framework::ShutdownType::Quit);
   }
 }
@@ -152,50 +164,66 @@ void ClientApp::SetApplicationBrightnessTo(float Brightness) {
   });
 }
 
-namespace {
-const std::vector<RegistryEntry>& Entries() {
-  using A = ClientApp;
-  static const std::vector<RegistryEntry> entries = {
-      Typed("Base", A::Base),
-      Named("DataNode", "DataNodeComponent", A::DataNode),
-      Named("DataTable", "DataTableComponent", A::DataTable),
-      Named("Debugger", "DebuggerComponent", A::Debugger),
-      Typed("Download", A::Download),
-      Named("Entity", "EntityComponent", A::Entity),
-      Typed("Event", A::Event),
-      Named("Fsm", "FsmComponent", A::Fsm),
-      Typed("Localization", A::Localization),
-      Typed("Network", A::Network),
-      Named("ObjectPool", "ObjectPoolComponent", A::ObjectPool),
-      Typed("Procedure", A::Procedure),
-      Typed("Resource", A::Resource),
-      Named("Scene", "SceneComponent", A::Scene),
-      Typed("Setting", A::Setting),
-      Named("Sound", "SoundComponent", A::Sound),
-      Typed("UI", A::UI),
-      Typed("WebRequest", A::WebRequest),
-      Typed("Lua", A::Lua),
-      Typed("UINative", A::UINative),
-      Typed("Timer", A::Timer),
-      Typed("UIPackage", A::UIPackage),
-      Typed("PreLoad", A::PreLoad),
-      Named("QualitySetting", "QualitySettingComponent", A::QualitySetting),
-      Typed("SDK", A::SDK),
-      Typed("CustomResource", A::CustomResource),
-  };
-  return entries;
+int ClientApp::EntryIndex(std::type_index type) {
+  const Registry& registry = TheRegistry();
+  auto it = registry.by_type.find(type);
+  return it == registry.by_type.end() ? -1 : it->second;
 }
-}  // namespace
+
+ClientApp::Other ClientApp::EntryAt(int index) {
+  return TheRegistry().entries[static_cast<std::size_t>(index)].component;
+}
+
+void ClientApp::DeclareEntry(std::string_view name, std::type_index type, Finder finder) {
+  Registry& registry = TheRegistry();
+  const int index = registry.IndexOf(name);
+  if (index < 0)
+    throw std::logic_error("ClientApp has no registry entry named " + std::string(name));
+  registry.entries[static_cast<std::size_t>(index)].finder = finder;
+  registry.by_type[type] = index;
+}
+
+ClientApp::Other ClientApp::EntryNamed(std::string_view name) {
+  const Registry& registry = TheRegistry();
+  const int index = registry.IndexOf(name);
+  return index < 0 ? Other() : registry.entries[static_cast<std::size_t>(index)].component;
+}
+
+void ClientApp::SetEntry(std::string_view name, Other component) {
+  Registry& registry = TheRegistry();
+  const int index = registry.IndexOf(name);
+  if (index >= 0)
+    registry.entries[static_cast<std::size_t>(index)].component = std::move(component);
+}
+
+const std::vector<std::string>& ClientApp::EntryNames() {
+  return TheRegistry().names;
+}
+
+void ClientApp::Install(const Subsystem& subsystem) {
+  std::vector<const Subsystem*>& installed = TheRegistry().subsystems;
+  for (const Subsystem* known : installed) {
+    if (known == &subsystem) return;
+  }
+  installed.push_back(&subsystem);
+}
+
+const std::vector<const Subsystem*>& ClientApp::Subsystems() {
+  return TheRegistry().subsystems;
+}
 
 void ClientApp::FillRegistry(engine::Engine& engine) {
-  const framework::ComponentRegistry& registry = framework::Components(engine);
-  for (const RegistryEntry& entry : Entries()) entry.fill(registry);
+  const framework::ComponentRegistry& components = framework::Components(engine);
+  for (RegistryEntry& entry : TheRegistry().entries) {
+    entry.component = Other(entry.finder != nullptr ? entry.finder(components)
+                                                    : components.GetByName(entry.type_name));
+  }
 }
 
 std::vector<std::string> ClientApp::FilledEntries() {
   std::vector<std::string> filled;
-  for (const RegistryEntry& entry : Entries()) {
-    if (entry.filled()) filled.emplace_back(entry.property);
+  for (const RegistryEntry& entry : TheRegistry().entries) {
+    if (!entry.component.IsNull()) filled.push_back(entry.name);
   }
   return filled;
 }
@@ -206,13 +234,10 @@ void ClientApp::ResetStatics() {
   LoadingModel.Reset();
   runPlatform.clear();
   Version.clear();
-  resourceVersionInfo.reset();
-  for (const RegistryEntry& entry : Entries()) entry.reset();
-  SceneExtension::ActiveScenePath.clear();
-  // The other class-level state the scripts can reach, so that one run never sees another's.
-  UIExtension::ResetLists();
-  EmitManager::ResetStatics();
-  SDKComponent::ResetStatics();
+  for (RegistryEntry& entry : TheRegistry().entries) entry.component.Reset();
+  for (const Subsystem* subsystem : TheRegistry().subsystems) {
+    if (subsystem->reset_statics != nullptr) subsystem->reset_statics();
+  }
 }
 
 void ClientApp::Awake() {
@@ -220,19 +245,19 @@ void ClientApp::Awake() {
 }
 
 void ClientApp::Start() {
-  SceneExtension::ActiveScenePath = std::string(kStartScene) + engine::kSceneExtension;
   runPlatform = engine().application().platform_name();
   setDesignContentScale(engine().screen());
   FillRegistry(engine());
-  // The localization manager parses dictionaries with the game's own format.
-  if (auto* localization = Localization.Get(); localization != nullptr && !localization->helper()) {
-    localization->SetHelper(std::make_shared<LocalizationHelper>());
+  for (const Subsystem* subsystem : TheRegistry().subsystems) {
+    if (subsystem->on_start != nullptr) subsystem->on_start(engine());
   }
 }
 
 void ClientApp::Update() {
   if (!engine().input().GetKeyDown(engine::KeyCode::Escape)) return;
-  if (framework::UIComponent* ui = UI.Get(); ui != nullptr) UIExtension::EscapeUI(*ui);
+  for (const Subsystem* subsystem : TheRegistry().subsystems) {
+    if (subsystem->on_escape != nullptr) subsystem->on_escape(engine());
+  }
 }
 
 void ClientApp::OnDestroy() {

@@ -1,21 +1,20 @@
 #pragma once
 // The application's entry behaviour in the start scene: records the platform, fixes the render
 // resolution and fills the registry through which every other part reaches the components.
-// The registry is static (scripts read ClientApp.<Name>); ResetStatics clears it between runs.
+// The registry is static (scripts read ClientApp.<Name>) and keyed by type: the host's subsystems
+// declare their components' entries, so this class knows none of their types. ResetStatics
+// clears it between runs.
 #include <atomic>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <typeindex>
 #include <vector>
 
 #include "engine/component.h"
 #include "engine/object.h"
 #include "engine/scene_object.h"
-// Complete here: every file that pushes the registry to scripts needs the channel manager's type.
-#include "framework/net/network_component.h"
-// Complete for the same reason: the web-request and download managers and the file services.
-#include "framework/http/download_component.h"
-#include "framework/http/web_request_component.h"
-#include "host/services/custom_resource_component.h"
+#include "framework/core/framework_component.h"
 
 namespace hearth {
 
@@ -25,30 +24,14 @@ class Screen;
 namespace uikit {
 class UiObject;
 }
-namespace framework {
-class BaseComponent;
-class EventComponent;
-class FrameworkComponent;
-class LocalizationComponent;
-class ProcedureComponent;
-class ResourceComponent;
-class SettingComponent;
-class UIComponent;
-}  // namespace framework
-class LuaComponent;
-class PreLoadComponent;
-class ResourceVersionInfo;
-class SDKComponent;
-class TimerComponent;
-class UINativeComponent;
-class UIPackageManager;
+struct Subsystem;
 
 class ClientApp final : public engine::Behaviour {
  public:
   template <class T>
   using Entry = engine::Handle<T>;
-  // Components that no part of the host builds yet are reached by their framework type only.
   using Other = Entry<framework::FrameworkComponent>;
+  using Finder = framework::FrameworkComponent* (*)(const framework::ComponentRegistry&);
 
   explicit ClientApp(engine::SceneObject& owner) : Behaviour(owner) {}
 
@@ -58,35 +41,37 @@ class ClientApp final : public engine::Behaviour {
   static Entry<engine::SceneObject> LoadingModel;
   static std::string runPlatform;
   static std::string Version;
-  static std::shared_ptr<ResourceVersionInfo> resourceVersionInfo;
 
-  // The registry, filled in this order at start.
-  static Entry<framework::BaseComponent> Base;
-  static Other DataNode;
-  static Other DataTable;
-  static Other Debugger;
-  static Entry<framework::DownloadComponent> Download;
-  static Other Entity;
-  static Entry<framework::EventComponent> Event;
-  static Other Fsm;
-  static Entry<framework::LocalizationComponent> Localization;
-  static Entry<framework::NetworkComponent> Network;
-  static Other ObjectPool;
-  static Entry<framework::ProcedureComponent> Procedure;
-  static Entry<framework::ResourceComponent> Resource;
-  static Other Scene;
-  static Entry<framework::SettingComponent> Setting;
-  static Other Sound;
-  static Entry<framework::UIComponent> UI;
-  static Entry<framework::WebRequestComponent> WebRequest;
-  static Entry<LuaComponent> Lua;
-  static Entry<UINativeComponent> UINative;
-  static Entry<TimerComponent> Timer;
-  static Entry<UIPackageManager> UIPackage;
-  static Entry<PreLoadComponent> PreLoad;
-  static Other QualitySetting;
-  static Entry<SDKComponent> SDK;
-  static Entry<CustomResourceComponent> CustomResource;
+  // The registry entry of component type T: a null handle when T has no entry or the start scene
+  // lacks the component.
+  template <class T>
+  static Entry<T> Component() {
+    const int index = EntryIndex(typeid(T));
+    if (index < 0) return {};
+    return Entry<T>(dynamic_cast<T*>(EntryAt(index).Get()));
+  }
+  // The same, as a pointer: nullptr when absent.
+  template <class T>
+  static T* Get() {
+    return Component<T>().Get();
+  }
+  // Gives type T the registry entry `name` (one of the names the registry lists); the entry is
+  // then filled with the start scene's component of dynamic type T. Idempotent.
+  template <class T>
+  static void Declare(std::string_view name) {
+    DeclareEntry(name, typeid(T), [](const framework::ComponentRegistry& registry) {
+      return static_cast<framework::FrameworkComponent*>(registry.Get<T>());
+    });
+  }
+  // The entry `name` as it stands (null when unfilled or unknown), and its replacement.
+  static Other EntryNamed(std::string_view name);
+  static void SetEntry(std::string_view name, Other component);
+  // The registry's names, in the order it is filled.
+  static const std::vector<std::string>& EntryNames();
+
+  // Makes a subsystem's hooks part of the application (idempotent; kept across ResetStatics).
+  static void Install(const Subsystem& subsystem);
+  static const std::vector<const Subsystem*>& Subsystems();
 
   // -0.1 until the system brightness is captured by the first brightness change. Shared with
   // the Android UI thread task, which may outlive this behaviour.
@@ -109,12 +94,16 @@ class ClientApp final : public engine::Behaviour {
 
   void Awake() override;
   void Start() override;
-  // The escape key (Android's back key) escapes the most recent script window.
+  // The escape key (Android's back key) goes to the subsystems (the UI escapes the most recent
+  // script window).
   void Update() override;
   // The UI root disposes every window hanging from it.
   void OnDestroy() override;
 
  private:
+  static int EntryIndex(std::type_index type);
+  static Other EntryAt(int index);
+  static void DeclareEntry(std::string_view name, std::type_index type, Finder finder);
   static void FillRegistry(engine::Engine& engine);
   std::shared_ptr<std::atomic<float>> system_brightness_ =
       std::make_shared<std::atomic<float>>(kBrightnessNotCaptured);

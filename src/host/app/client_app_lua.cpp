@@ -1,20 +1,18 @@
+#include "host/app/client_app_lua.h"
+
 #include "engine/engine.h"
 #include "framework/core/base_component.h"
 #include "framework/core/event_component.h"
-#include "framework/localization/localization_component.h"
 #include "framework/core/procedure_component.h"
-#include "framework/resource/resource_component.h"
 #include "framework/core/setting_component.h"
+#include "framework/http/download_component.h"
+#include "framework/http/web_request_component.h"
+#include "framework/localization/localization_component.h"
+#include "framework/net/network_component.h"
+#include "framework/resource/resource_component.h"
 #include "framework/ui_forms/ui_component.h"
+#include "host/app/app_lua.h"
 #include "host/app/client_app.h"
-#include "host/luahost/lua_component.h"
-#include "host/luahost/script_api.h"
-#include "host/sdk/sdk_component.h"
-#include "host/startup/pre_load_component.h"
-#include "host/startup/resource_version_info.h"
-#include "host/timers/timer_component.h"
-#include "host/ui/ui_native_component.h"
-#include "host/ui/ui_package_manager.h"
 #include "lua/class.h"
 #include "lua/uikit/ui_object_stack.h"
 
@@ -33,40 +31,47 @@ void RegisterState(lua::Class<ClientApp>& cls) {
       .StaticField("runPlatform", &ClientApp::runPlatform,
                    "the running platform's name, e.g. \"Android\"")
       .StaticField("Version", &ClientApp::Version, "the resource version shown to the player")
-      .StaticField("resourceVersionInfo", &ClientApp::resourceVersionInfo,
-                   "the version file of the last successful version check, or nil");
+      // The start-up procedures give it its type.
+      .StaticProperty(
+          "resourceVersionInfo", [] { return nullptr; },
+          "the version file of the last successful version check, or nil");
 }
 
-// The registry, in the order it is filled at start.
-void RegisterRegistry(lua::Class<ClientApp>& cls) {
-  using A = ClientApp;
-  cls.StaticField("Base", &A::Base, "the framework's base component")
-      .StaticField("DataNode", &A::DataNode, kOtherEntry)
-      .StaticField("DataTable", &A::DataTable, kOtherEntry)
-      .StaticField("Debugger", &A::Debugger, kOtherEntry)
-      .StaticField("Download", &A::Download, "the framework's download manager")
-      .StaticField("Entity", &A::Entity, kOtherEntry)
-      .StaticField("Event", &A::Event, "the framework's event bus")
-      .StaticField("Fsm", &A::Fsm, kOtherEntry)
-      .StaticField("Localization", &A::Localization, "the framework's localization manager")
-      .StaticField("Network", &A::Network, "the framework's network manager")
-      .StaticField("ObjectPool", &A::ObjectPool, kOtherEntry)
-      .StaticField("Procedure", &A::Procedure, "the framework's procedure manager")
-      .StaticField("Resource", &A::Resource, "the framework's resource manager")
-      .StaticField("Scene", &A::Scene, kOtherEntry)
-      .StaticField("Setting", &A::Setting, "the framework's settings store")
-      .StaticField("Sound", &A::Sound, kOtherEntry)
-      .StaticField("UI", &A::UI, "the framework's UI-form manager (UIComponent)")
-      .StaticField("WebRequest", &A::WebRequest, "the framework's web-request manager")
-      .StaticField("Lua", &A::Lua, "the Lua host (LuaComponent)")
-      .StaticField("UINative", &A::UINative, "the native windows (UINativeComponent)")
-      .StaticField("Timer", &A::Timer, "the timer component (TimerComponent)")
-      .StaticField("UIPackage", &A::UIPackage, "the UI package registry (UIPackageManager)")
-      .StaticField("PreLoad", &A::PreLoad, "the preloader (PreLoadComponent)")
-      .StaticField("QualitySetting", &A::QualitySetting, kOtherEntry)
-      .StaticField("SDK", &A::SDK, "the platform SDK bridge (SDKComponent)")
-      .StaticField("CustomResource", &A::CustomResource,
-                   "downloads, web pictures and asset loads for scripts (CustomResourceComponent)");
+// The registry, in the order it is filled at start: the framework's entries typed, the host's
+// as framework components until their subsystems register them.
+void RegisterRegistry(lua::State& state) {
+  namespace f = framework;
+  const auto other = [&state](const char* name) {
+    RegisterClientAppEntry<f::FrameworkComponent>(state, name, kOtherEntry);
+  };
+  RegisterClientAppEntry<f::BaseComponent>(state, "Base", "the framework's base component");
+  other("DataNode");
+  other("DataTable");
+  other("Debugger");
+  RegisterClientAppEntry<f::DownloadComponent>(state, "Download",
+                                               "the framework's download manager");
+  other("Entity");
+  RegisterClientAppEntry<f::EventComponent>(state, "Event", "the framework's event bus");
+  other("Fsm");
+  RegisterClientAppEntry<f::LocalizationComponent>(state, "Localization",
+                                                   "the framework's localization manager");
+  RegisterClientAppEntry<f::NetworkComponent>(state, "Network", "the framework's network manager");
+  other("ObjectPool");
+  RegisterClientAppEntry<f::ProcedureComponent>(state, "Procedure",
+                                                "the framework's procedure manager");
+  RegisterClientAppEntry<f::ResourceComponent>(state, "Resource",
+                                               "the framework's resource manager");
+  other("Scene");
+  RegisterClientAppEntry<f::SettingComponent>(state, "Setting", "the framework's settings store");
+  other("Sound");
+  RegisterClientAppEntry<f::UIComponent>(state, "UI",
+                                         "the framework's UI-form manager (UIComponent)");
+  RegisterClientAppEntry<f::WebRequestComponent>(state, "WebRequest",
+                                                 "the framework's web-request manager");
+  for (const char* name : {"Lua", "UINative", "Timer", "UIPackage", "PreLoad", "QualitySetting",
+                           "SDK", "CustomResource"}) {
+    other(name);
+  }
 }
 }  // namespace
 
@@ -75,7 +80,7 @@ void RegisterClientAppScript(lua::State& state, engine::Engine& engine) {
       state, "ClientApp", "The application's entry behaviour and the registry of every component");
   cls.Base<engine::Behaviour>();
   RegisterState(cls);
-  RegisterRegistry(cls);
+  RegisterRegistry(state);
   cls.Static(
          "setDesignContentScale", [&engine] { ClientApp::setDesignContentScale(engine.screen()); },
          "chooses the render resolution from the screen (or from scaleWidth/scaleHeight)")

@@ -1,6 +1,6 @@
+#include "host/app/app_lua.h"
 #include "host/app/event_args_lua.h"
 #include "host/app/get_or_create_window_event_args.h"
-#include "host/luahost/script_api.h"
 
 namespace hearth {
 

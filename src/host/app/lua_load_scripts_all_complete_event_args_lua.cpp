@@ -1,6 +1,6 @@
+#include "host/app/app_lua.h"
 #include "host/app/event_args_lua.h"
 #include "host/app/lua_load_scripts_all_complete_event_args.h"
-#include "host/luahost/script_api.h"
 
 namespace hearth {
 

@@ -1,5 +1,5 @@
-#include "host/luahost/crypt_utility.h"
-#include "host/luahost/script_api.h"
+#include "framework/resource/crypt_utility.h"
+#include "host/luahost/luahost_lua.h"
 #include "lua/class.h"
 
 namespace hearth {

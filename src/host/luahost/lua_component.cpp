@@ -118,7 +118,7 @@ std::size_t LuaComponent::subscriber_count(std::int32_t EventID) const {
 }
 
 void LuaComponent::Fire(std::int32_t EventId, lua::Value UserData) {
-  framework::EventComponent* bus = ClientApp::Event.Get();
+  framework::EventComponent* bus = ClientApp::Get<framework::EventComponent>();
   if (bus == nullptr) return;
   auto args = framework::ReferencePool::Acquire<LuaEventArgs>();
   args->Fill(EventId, std::any(std::move(UserData)));

@@ -1,7 +1,8 @@
 #include <optional>
 
+#include "host/app/client_app_lua.h"
 #include "host/luahost/lua_component.h"
-#include "host/luahost/script_api.h"
+#include "host/luahost/luahost_lua.h"
 #include "lua/class.h"
 
 namespace hearth {
@@ -62,6 +63,7 @@ void RegisterLuaComponentScript(lua::State& state, engine::Engine&) {
   RegisterStore(cls);
   RegisterStart(cls);
   RegisterEvents(cls);
+  RegisterClientAppEntry<LuaComponent>(state, "Lua", "the Lua host (LuaComponent)");
 }
 
 }  // namespace hearth

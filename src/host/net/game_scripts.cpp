@@ -6,7 +6,7 @@
 namespace hearth {
 
 const lua::State* GameScripts() {
-  const LuaComponent* lua = ClientApp::Lua.Get();
+  const LuaComponent* lua = ClientApp::Get<LuaComponent>();
   return lua != nullptr ? lua->Env() : nullptr;
 }
 

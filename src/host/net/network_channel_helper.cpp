@@ -4,13 +4,13 @@
 #include <string>
 
 #include "framework/core/event_component.h"
+#include "framework/core/reference_pool.h"
 #include "framework/net/network_channel.h"
 #include "framework/net/network_closed_event_args.h"
 #include "framework/net/network_connected_event_args.h"
 #include "framework/net/network_custom_error_event_args.h"
 #include "framework/net/network_error_event_args.h"
 #include "framework/net/network_miss_heart_beat_event_args.h"
-#include "framework/core/reference_pool.h"
 #include "host/app/client_app.h"
 #include "host/luahost/script_contract.h"
 #include "host/net/bytes_packet.h"
@@ -65,7 +65,7 @@ void NetworkChannelHelper::Shutdown() {
 
 void NetworkChannelHelper::Subscribe() {
   Unsubscribe();
-  framework::EventComponent* bus = ClientApp::Event.Get();
+  framework::EventComponent* bus = ClientApp::Get<framework::EventComponent>();
   if (bus == nullptr) return;
   bus_ = engine::Handle<framework::EventComponent>(bus);
   bus->Subscribe(framework::NetworkConnectedEventArgs::EventId(), connected_);

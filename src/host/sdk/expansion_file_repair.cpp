@@ -26,7 +26,8 @@ constexpr const char* kRepairFailed = "SDK_HasObbFile: the expansion file was no
 constexpr const char* kNoError = "the file is incomplete";
 
 std::string Localized(const std::string& key, const std::vector<std::string>& args = {}) {
-  framework::LocalizationComponent* localization = ClientApp::Localization.Get();
+  framework::LocalizationComponent* localization =
+      ClientApp::Get<framework::LocalizationComponent>();
   return localization != nullptr ? localization->GetString(key, args) : key;
 }
 
@@ -40,7 +41,7 @@ void ShowRepairProgress(std::int64_t current, std::int64_t total) {
 
 // Downloads the file and, once it is in place, asks the native side to restart the game.
 void Repair(engine::Handle<SDKComponent> sdk, const std::string& url, const std::string& path) {
-  CustomResourceComponent* files = ClientApp::CustomResource.Get();
+  CustomResourceComponent* files = ClientApp::Get<CustomResourceComponent>();
   if (files == nullptr) {
     engine::log::Error(kNoFileService);
     return;

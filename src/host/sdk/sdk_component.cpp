@@ -6,8 +6,8 @@
 
 #include "engine/engine.h"
 #include "framework/net/network_types.h"
+#include "framework/resource/crypt_utility.h"
 #include "host/app/client_app.h"
-#include "host/luahost/crypt_utility.h"
 #include "host/luahost/lua_component.h"
 #include "host/luahost/script_contract.h"
 #include "host/sdk/address_family_probe.h"
@@ -55,7 +55,7 @@ constexpr const char* kIpv6Log = "ipv6";
 constexpr const char* kDoesNotResolve = "GetIpType: no address for ";
 
 lua::State* Scripts() {
-  LuaComponent* lua = ClientApp::Lua.Get();
+  LuaComponent* lua = ClientApp::Get<LuaComponent>();
   return lua != nullptr ? lua->Env() : nullptr;
 }
 

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "host/app/client_app_lua.h"
 #include "host/sdk/sdk_component.h"
 #include "host/sdk/sdk_lua.h"
 #include "lua/class.h"
@@ -136,6 +137,7 @@ void RegisterSdkScriptApi(lua::State& state, engine::Engine&) {
   RegisterSettings(cls);
   RegisterSdkData(cls);
   RegisterCalls(state, cls);
+  RegisterClientAppEntry<SDKComponent>(state, "SDK", "the platform SDK bridge (SDKComponent)");
 }
 
 }  // namespace hearth

@@ -6,10 +6,10 @@
 #include "engine/engine.h"
 #include "engine/files.h"
 #include "framework/core/base_component.h"
-#include "framework/resource/resource_component.h"
-#include "framework/http/resume_writer.h"
-#include "framework/resource/texture.h"
 #include "framework/core/writable_path.h"
+#include "framework/http/resume_writer.h"
+#include "framework/resource/resource_component.h"
+#include "framework/resource/texture.h"
 #include "host/app/client_app.h"
 
 namespace hearth {
@@ -91,7 +91,7 @@ framework::HttpRequest CustomResourceComponent::Request(const std::string& url,
 void CustomResourceComponent::LoadAsset(const std::string& assetName,
                                         const std::optional<std::string>& fileUri,
                                         LoadBytesCallbacksPtr loadBytesCallback) {
-  framework::ResourceComponent* resource = ClientApp::Resource.Get();
+  framework::ResourceComponent* resource = ClientApp::Get<framework::ResourceComponent>();
   if (resource == nullptr) throw engine::FileError(kNoResourceManager);
   const std::string folder =
       fileUri.value_or("").empty() ? resource->ReadOnlyPath() : resource->ReadWritePath();

@@ -2,6 +2,7 @@
 #include <optional>
 #include <string>
 
+#include "host/app/client_app_lua.h"
 #include "host/services/custom_resource_component.h"
 #include "host/services/services_lua.h"
 #include "lua/class.h"
@@ -70,6 +71,9 @@ void RegisterCustomResourceComponentScript(lua::State& state, engine::Engine&) {
             c.GetImageByWebRequest(std::move(loader), url);
           },
           "GetImageByWebRequest(imageLoader, url): shows the PNG at url; errors are logged");
+  RegisterClientAppEntry<CustomResourceComponent>(
+      state, "CustomResource",
+      "downloads, web pictures and asset loads for scripts (CustomResourceComponent)");
 }
 
 }  // namespace hearth

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "host/app/client_app_lua.h"
 #include "host/startup/pre_load_component.h"
 #include "host/startup/startup_lua.h"
 #include "lua/class.h"
@@ -36,6 +37,7 @@ void RegisterPreLoadComponentScript(lua::State& state, engine::Engine&) {
       .Method("GetAsset", &P::GetAsset, "GetAsset(assetName): the loaded asset, or nil")
       .Method("UnLoadAsset", &P::UnLoadAsset,
               "UnLoadAsset(assetName): gives the asset back to the resource manager");
+  RegisterClientAppEntry<PreLoadComponent>(state, "PreLoad", "the preloader (PreLoadComponent)");
 }
 
 }  // namespace hearth

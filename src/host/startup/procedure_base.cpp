@@ -17,7 +17,8 @@ constexpr const char* kNoLoadingScreen =
 }  // namespace
 
 std::string ProcedureBase::Localized(const std::string& key, const std::vector<std::string>& args) {
-  const framework::LocalizationComponent* localization = ClientApp::Localization.Get();
+  const framework::LocalizationComponent* localization =
+      ClientApp::Get<framework::LocalizationComponent>();
   return localization != nullptr ? localization->GetString(key, args) : key;
 }
 
@@ -45,7 +46,7 @@ void ProcedureBase::ShowAppVersion(const engine::Engine& engine) {
 }
 
 void ProcedureBase::ReportToSDK(const std::string& method, const std::vector<std::string>& args) {
-  if (SDKComponent* sdk = ClientApp::SDK.Get(); sdk != nullptr) {
+  if (SDKComponent* sdk = ClientApp::Get<SDKComponent>(); sdk != nullptr) {
     sdk->CallFunction(method, std::vector<SdkCallArgument>(args.begin(), args.end()));
   }
 }

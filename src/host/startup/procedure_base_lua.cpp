@@ -1,5 +1,5 @@
-#include "host/luahost/script_api.h"
 #include "host/startup/procedure_base.h"
+#include "host/startup/startup_lua.h"
 #include "lua/class.h"
 
 namespace hearth {

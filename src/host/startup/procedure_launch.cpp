@@ -6,10 +6,10 @@
 #include "engine/engine.h"
 #include "framework/core/base_component.h"
 #include "framework/core/procedure_owner.h"
-#include "framework/resource/resource_component.h"
 #include "framework/core/setting_component.h"
-#include "framework/ui_forms/ui_component.h"
 #include "framework/http/web_request_component.h"
+#include "framework/resource/resource_component.h"
+#include "framework/ui_forms/ui_component.h"
 #include "host/app/asset_utility.h"
 #include "host/app/client_app.h"
 #include "host/sdk/sdk_component.h"
@@ -54,11 +54,12 @@ constexpr UIGroupEntry kUIGroups[] = {
 };
 
 SDKComponent* SDK() {
-  return ClientApp::SDK.Get();
+  return ClientApp::Get<SDKComponent>();
 }
 
 void SetShowProgress(bool on) {
-  if (framework::SettingComponent* setting = ClientApp::Setting.Get(); setting != nullptr) {
+  if (framework::SettingComponent* setting = ClientApp::Get<framework::SettingComponent>();
+      setting != nullptr) {
     setting->SetBool(kShowProgressKey, on);
   }
 }
@@ -87,7 +88,7 @@ void ProcedureLaunch::OnEnter(framework::ProcedureOwner& owner) {
 }
 
 void ProcedureLaunch::SetDefaultFont() {
-  framework::SettingComponent* setting = ClientApp::Setting.Get();
+  framework::SettingComponent* setting = ClientApp::Get<framework::SettingComponent>();
   const framework::Language language = setting != nullptr ? EngineExtension::GetLanguage(*setting)
                                                           : framework::Language::Unspecified;
   uikit::Stage::Of(*engine_).packages().set_default_font(
@@ -110,7 +111,7 @@ void ProcedureLaunch::SetProgressSwitch() {
     return;
   }
   SetShowProgress(false);
-  framework::WebRequestComponent* web = ClientApp::WebRequest.Get();
+  framework::WebRequestComponent* web = ClientApp::Get<framework::WebRequestComponent>();
   if (web == nullptr) return;
   auto event = std::make_shared<WebRequestEvent>();
   event->OnSuccess = [](std::int32_t, const engine::Bytes& bytes) {
@@ -121,7 +122,7 @@ void ProcedureLaunch::SetProgressSwitch() {
 }
 
 void ProcedureLaunch::OpenLoadingScreen() {
-  UINativeComponent* native = ClientApp::UINative.Get();
+  UINativeComponent* native = ClientApp::Get<UINativeComponent>();
   if (native == nullptr) {
     engine_->log().Error(kNoNative);
     return;
@@ -130,7 +131,7 @@ void ProcedureLaunch::OpenLoadingScreen() {
 }
 
 void ProcedureLaunch::AddUIGroups() {
-  framework::UIComponent* ui = ClientApp::UI.Get();
+  framework::UIComponent* ui = ClientApp::Get<framework::UIComponent>();
   if (ui == nullptr) {
     engine_->log().Error(kNoUI);
     return;
@@ -181,8 +182,8 @@ void ProcedureLaunch::HandshakeFailed() {
 }
 
 void ProcedureLaunch::ChangeToResourceProcedure(framework::ProcedureOwner& owner) {
-  const framework::BaseComponent* base = ClientApp::Base.Get();
-  const framework::ResourceComponent* resource = ClientApp::Resource.Get();
+  const framework::BaseComponent* base = ClientApp::Get<framework::BaseComponent>();
+  const framework::ResourceComponent* resource = ClientApp::Get<framework::ResourceComponent>();
   const framework::ResourceMode mode =
       resource != nullptr ? resource->resource_mode() : framework::ResourceMode::Unspecified;
   // The resource manager answers Editor for its own editor mode as well as for the base switch.

@@ -15,7 +15,7 @@ constexpr const char* kMainFailed = "the main script failed: ";
 }  // namespace
 
 void ProcedureLua::OnEnter(framework::ProcedureOwner& owner) {
-  LuaComponent* lua = ClientApp::Lua.Get();
+  LuaComponent* lua = ClientApp::Get<LuaComponent>();
   engine::Engine& engine = owner.engine();
   if (lua == nullptr) {
     engine.log().Error(kNoLuaComponent);

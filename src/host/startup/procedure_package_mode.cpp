@@ -16,7 +16,8 @@ constexpr const char* kNoResource =
 // Packs that cannot be read are logged by the resource manager; preload then fails on the first
 // asset it cannot load and says so.
 void ProcedurePackageMode::OnEnter(framework::ProcedureOwner& owner) {
-  if (framework::ResourceComponent* resource = ClientApp::Resource.Get(); resource != nullptr) {
+  if (framework::ResourceComponent* resource = ClientApp::Get<framework::ResourceComponent>();
+      resource != nullptr) {
     resource->InitResources(WhileAlive([this] { IsDone = true; }));
   } else {
     owner.engine().log().Error(kNoResource);

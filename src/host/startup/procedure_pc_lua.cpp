@@ -50,7 +50,7 @@ std::optional<std::string> ProcedurePCLua::ReadScripts(const std::filesystem::pa
 
 void ProcedurePCLua::OnEnter(framework::ProcedureOwner& owner) {
   engine::Engine& engine = owner.engine();
-  LuaComponent* lua = ClientApp::Lua.Get();
+  LuaComponent* lua = ClientApp::Get<LuaComponent>();
   if (lua == nullptr) {
     engine.log().Error("ProcedurePCLua: there is no Lua component");
     return;

@@ -6,12 +6,12 @@
 #include "engine/engine.h"
 #include "framework/core/event_component.h"
 #include "framework/core/procedure_owner.h"
+#include "framework/resource/crypt_utility.h"
 #include "framework/resource/resource_component.h"
 #include "host/app/asset_utility.h"
 #include "host/app/client_app.h"
 #include "host/app/pre_load_all_complete_event_args.h"
 #include "host/app/pre_load_complete_event_args.h"
-#include "host/luahost/crypt_utility.h"
 #include "host/luahost/lua_component.h"
 #include "host/startup/pre_load_component.h"
 #include "host/startup/procedure_lua.h"
@@ -40,7 +40,7 @@ LoadingUILogic* Loading() {
 }
 
 PreLoadComponent* PreLoad() {
-  return ClientApp::PreLoad.Get();
+  return ClientApp::Get<PreLoadComponent>();
 }
 
 std::string Line(std::size_t index) {
@@ -98,7 +98,7 @@ void ProcedurePreLoad::OnLeave(framework::ProcedureOwner& owner, bool isShutdown
 }
 
 void ProcedurePreLoad::Subscribe() {
-  framework::EventComponent* bus = ClientApp::Event.Get();
+  framework::EventComponent* bus = ClientApp::Get<framework::EventComponent>();
   if (bus == nullptr) return;
   complete_handler_ = framework::EventHandler(
       [this](engine::Object*, framework::GameEventArgs& args) { OnAssetLoaded(args); });
@@ -109,7 +109,7 @@ void ProcedurePreLoad::Subscribe() {
 }
 
 void ProcedurePreLoad::Unsubscribe() {
-  framework::EventComponent* bus = ClientApp::Event.Get();
+  framework::EventComponent* bus = ClientApp::Get<framework::EventComponent>();
   if (bus == nullptr) return;
   if (complete_handler_) bus->Unsubscribe(PreLoadCompleteEventArgs::EventId(), complete_handler_);
   if (all_complete_handler_) {
@@ -118,7 +118,7 @@ void ProcedurePreLoad::Unsubscribe() {
 }
 
 void ProcedurePreLoad::LoadList() {
-  framework::ResourceComponent* resource = ClientApp::Resource.Get();
+  framework::ResourceComponent* resource = ClientApp::Get<framework::ResourceComponent>();
   const std::string list = AssetUtility::GetPreloadFileListPath();
   if (resource == nullptr) return OnListFailed(list, kNoResource);
   resource->LoadAsset(
@@ -132,7 +132,7 @@ void ProcedurePreLoad::LoadList() {
 void ProcedurePreLoad::OnListLoaded(const std::string& assetName,
                                     const framework::AssetPtr& asset) {
   const std::vector<std::string> names = SplitList(asset->text());
-  ClientApp::Resource->UnloadAsset(asset);
+  ClientApp::Component<framework::ResourceComponent>()->UnloadAsset(asset);
   const std::vector<std::string> problems = ListProblems(names);
   if (!problems.empty()) {
     for (const std::string& problem : problems) {
@@ -170,7 +170,7 @@ void ProcedurePreLoad::OnAssetLoaded(framework::GameEventArgs& args) {
 // scripts stay in memory. A script that does not decrypt stays out of the store; requiring it
 // fails later and names it.
 void ProcedurePreLoad::StoreScript(const std::string& assetName, const framework::AssetPtr& asset) {
-  LuaComponent* lua = ClientApp::Lua.Get();
+  LuaComponent* lua = ClientApp::Get<LuaComponent>();
   if (lua == nullptr) {
     engine_->log().Error(kNoLua + assetName);
     return;

@@ -9,10 +9,10 @@
 #include "engine/engine.h"
 #include "framework/core/event_component.h"
 #include "framework/core/procedure_owner.h"
+#include "framework/http/web_request_component.h"
 #include "framework/resource/resource_component.h"
 #include "framework/resource/resource_update_failure_event_args.h"
 #include "framework/resource/resource_update_success_event_args.h"
-#include "framework/http/web_request_component.h"
 #include "host/app/asset_utility.h"
 #include "host/app/client_app.h"
 #include "host/sdk/sdk_component.h"
@@ -75,7 +75,7 @@ bool IsWebAddress(const std::string& address) {
 }
 
 SDKComponent* SDK() {
-  return ClientApp::SDK.Get();
+  return ClientApp::Get<SDKComponent>();
 }
 
 LoadingUILogic* Loading() {
@@ -155,7 +155,7 @@ void ProcedureUpdatableMode::OnEnter(framework::ProcedureOwner& owner) {
   const SDKComponent* sdk = SDK();
   ver_ =
       VersionText(app.version(), app.isDevelopmentBuild() || (sdk != nullptr && sdk->m_IsTestIP));
-  const framework::ResourceComponent* resource = ClientApp::Resource.Get();
+  const framework::ResourceComponent* resource = ClientApp::Get<framework::ResourceComponent>();
   url_ = VersionFileUrl(resource != nullptr ? resource->UpdatePrefixUri() : std::string(),
                         app.platform(), ver_);
   engine_->log().Warning(kRequestingVersion + url_);
@@ -178,7 +178,7 @@ void ProcedureUpdatableMode::OnLeave(framework::ProcedureOwner& owner, bool isSh
 }
 
 void ProcedureUpdatableMode::Subscribe() {
-  framework::EventComponent* bus = ClientApp::Event.Get();
+  framework::EventComponent* bus = ClientApp::Get<framework::EventComponent>();
   if (bus == nullptr) return;
   success_handler_ = framework::EventHandler(
       [this](engine::Object*, framework::GameEventArgs& args) { OnResourceUpdated(args); });
@@ -189,7 +189,7 @@ void ProcedureUpdatableMode::Subscribe() {
 }
 
 void ProcedureUpdatableMode::Unsubscribe() {
-  framework::EventComponent* bus = ClientApp::Event.Get();
+  framework::EventComponent* bus = ClientApp::Get<framework::EventComponent>();
   if (bus == nullptr) return;
   if (success_handler_) {
     bus->Unsubscribe(framework::ResourceUpdateSuccessEventArgs::EventId(), success_handler_);
@@ -204,7 +204,7 @@ void ProcedureUpdatableMode::RequestVersionFile() {
     OnVersionFailed(kNoVersionAddress + engine_->application().platform_name());
     return;
   }
-  framework::WebRequestComponent* web = ClientApp::WebRequest.Get();
+  framework::WebRequestComponent* web = ClientApp::Get<framework::WebRequestComponent>();
   if (web == nullptr) {
     OnVersionFailed(kNoWebRequest);
     return;
@@ -229,7 +229,7 @@ void ProcedureUpdatableMode::OnVersionFile(const engine::Bytes& bytes) {
     ShowFailureBox(*engine_, Localized(kVerFailedKey));
     return;
   }
-  ClientApp::resourceVersionInfo = versionInfo;
+  ResourceVersionInfo::Current = versionInfo;
   if (versionInfo->AppUpdateUrl.empty()) {
     CheckVersionList();
   } else {
@@ -274,7 +274,7 @@ void ProcedureUpdatableMode::OpenAppUpdateAndQuit(const std::string& address) {
 }
 
 void ProcedureUpdatableMode::CheckVersionList() {
-  framework::ResourceComponent* resource = ClientApp::Resource.Get();
+  framework::ResourceComponent* resource = ClientApp::Get<framework::ResourceComponent>();
   if (resource == nullptr) {
     engine_->log().Error(kNoResource);
     ShowFailureBox(*engine_, Localized(kResListFailedKey));
@@ -294,7 +294,7 @@ void ProcedureUpdatableMode::CheckVersionList() {
 }
 
 void ProcedureUpdatableMode::UpdateVersionList() {
-  framework::ResourceComponent* resource = ClientApp::Resource.Get();
+  framework::ResourceComponent* resource = ClientApp::Get<framework::ResourceComponent>();
   const std::string prefix = resource->UpdatePrefixUri();
   ReportToSDK(kUpdateAsset, {kBegin, prefix});
   resource->UpdateVersionList(
@@ -312,7 +312,7 @@ void ProcedureUpdatableMode::UpdateVersionList() {
 }
 
 void ProcedureUpdatableMode::CheckResources() {
-  ClientApp::Resource->CheckResources(
+  ClientApp::Component<framework::ResourceComponent>()->CheckResources(
       WhileAlive([this](int, int, int updateCount, std::int64_t totalLength, std::int64_t) {
         OnResourcesChecked(updateCount, totalLength);
       }));
@@ -356,7 +356,7 @@ void ProcedureUpdatableMode::AskBeforeDownload(const std::string& text) {
 }
 
 void ProcedureUpdatableMode::UpdateResources() {
-  ClientApp::Resource->UpdateResources(
+  ClientApp::Component<framework::ResourceComponent>()->UpdateResources(
       WhileAlive([this](bool result) { OnResourcesUpdated(result); }));
   if (LoadingUILogic* loading = Loading(); loading != nullptr) loading->IsShowSpeed = true;
 }

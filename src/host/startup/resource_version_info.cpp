@@ -50,6 +50,8 @@ class Reader {
 };
 }  // namespace
 
+std::shared_ptr<ResourceVersionInfo> ResourceVersionInfo::Current;
+
 ResourceVersionInfo ResourceVersionInfo::Parse(std::string_view json, const std::string& source) {
   rapidjson::Document doc;
   doc.Parse(json.data(), json.size());

@@ -3,6 +3,7 @@
 // version the local version list must match, the list's lengths and hashes, the download prefix
 // and the application-update offer. A plain record; Parse reads it from the file's JSON text.
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -27,6 +28,10 @@ class ResourceVersionInfo {
   std::string UpdateUrl;
   std::string AppUpdateUrl;
   bool ForceUpdateApp = false;
+
+  // The version file of the last successful version check, or null; scripts read it as
+  // ClientApp.resourceVersionInfo.
+  static std::shared_ptr<ResourceVersionInfo> Current;
 
   // Reads the members by name; absent members keep their defaults and other members are skipped,
   // so a server may add members without breaking older clients. Throws VersionFileError.

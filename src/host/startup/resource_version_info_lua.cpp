@@ -1,3 +1,4 @@
+#include "host/app/client_app.h"
 #include "host/startup/resource_version_info.h"
 #include "host/startup/startup_lua.h"
 #include "lua/class.h"
@@ -23,6 +24,9 @@ void RegisterResourceVersionInfoScript(lua::State& state, engine::Engine&) {
       .Field("AppUpdateUrl", &R::AppUpdateUrl,
              "where a new application build is offered; empty: no application update")
       .Field("ForceUpdateApp", &R::ForceUpdateApp, "the application update cannot be declined");
+  lua::Class<ClientApp>(state, "ClientApp")
+      .StaticField("resourceVersionInfo", &R::Current,
+                   "the version file of the last successful version check, or nil");
 }
 
 }  // namespace hearth

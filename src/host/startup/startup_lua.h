@@ -1,8 +1,8 @@
 #pragma once
 // The start-up classes as the scripts see them: the launch, update, preload, package and editor
 // procedures, the version record, the update settings and PreLoadComponent with the assets it
-// hands out (ProcedureBase, ProcedureLua and ProcedurePCLua are registered with the Lua host's
-// classes). Each class is registered by the function in the *_lua.cpp beside it.
+// hands out, and the procedure bases scripts derive from. Each class is registered by the function
+// in the *_lua.cpp beside it.
 #include "lua/fwd.h"
 
 namespace hearth {
@@ -11,9 +11,12 @@ namespace engine {
 class Engine;
 }
 
-// Registers all of them, after ProcedureBase; `engine` must outlive the state.
+// Registers all of them; `engine` must outlive the state.
 void RegisterStartupScriptApi(lua::State& state, engine::Engine& engine);
 
+void RegisterProcedureBaseScript(lua::State& state, engine::Engine& engine);
+void RegisterProcedureLuaScript(lua::State& state, engine::Engine& engine);
+void RegisterProcedurePCLuaScript(lua::State& state, engine::Engine& engine);
 void RegisterAssetScript(lua::State& state, engine::Engine& engine);
 void RegisterResourceVersionInfoScript(lua::State& state, engine::Engine& engine);
 void RegisterBaseResourceUpdateSettingScript(lua::State& state, engine::Engine& engine);

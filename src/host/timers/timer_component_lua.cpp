@@ -1,6 +1,7 @@
-#include "host/luahost/script_api.h"
+#include "host/app/client_app_lua.h"
 #include "host/timers/timer_component.h"
 #include "host/timers/timer_helper_lua.h"
+#include "host/timers/timers_lua.h"
 #include "lua/class.h"
 
 namespace hearth {
@@ -32,6 +33,7 @@ void RegisterTimerComponentScript(lua::State& state, engine::Engine&) {
           "unscaledTimeHelper", [](const T& t) { return ScriptTimerHelper(t, true); },
           "the unscaled wheel set")
       .Field("tiemrCount", &T::tiemrCount, "live timers on the scaled wheel, as of this frame");
+  RegisterClientAppEntry<TimerComponent>(state, "Timer", "the timer component (TimerComponent)");
 }
 
 }  // namespace hearth

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "host/luahost/script_api.h"
 #include "host/timers/timer_component.h"
+#include "host/timers/timers_lua.h"
 #include "lua/class.h"
 
 namespace hearth {

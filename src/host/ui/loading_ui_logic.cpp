@@ -5,12 +5,12 @@
 #include <string_view>
 
 #include "engine/engine.h"
-#include "framework/resource/builtin_resources.h"
-#include "framework/http/download_component.h"
 #include "framework/core/event_component.h"
-#include "framework/localization/localization_component.h"
-#include "framework/ui_forms/open_ui_form_success_event_args.h"
 #include "framework/core/setting_component.h"
+#include "framework/http/download_component.h"
+#include "framework/localization/localization_component.h"
+#include "framework/resource/builtin_resources.h"
+#include "framework/ui_forms/open_ui_form_success_event_args.h"
 #include "framework/ui_forms/ui_form.h"
 #include "framework/ui_forms/ui_group.h"
 #include "host/app/client_app.h"
@@ -37,7 +37,8 @@ constexpr const char* kOkKey = "sure";
 constexpr const char* kTipsKey = "tips";
 
 std::string Localized(const std::string& key) {
-  framework::LocalizationComponent* localization = ClientApp::Localization.Get();
+  framework::LocalizationComponent* localization =
+      ClientApp::Get<framework::LocalizationComponent>();
   return localization != nullptr ? localization->GetString(key) : key;
 }
 
@@ -108,7 +109,8 @@ void LoadingUILogic::Awake() {
   if (source == nullptr) source = &video_object.AddComponent<LoadingAudioSource>();
   m_videoPlayer = engine::Handle<LoadingVideoPlayer>(player);
   m_audioSource = engine::Handle<LoadingAudioSource>(source);
-  if (framework::EventComponent* bus = ClientApp::Event.Get(); bus != nullptr) {
+  if (framework::EventComponent* bus = ClientApp::Get<framework::EventComponent>();
+      bus != nullptr) {
     open_success_ = framework::EventHandler([self = engine::Handle<LoadingUILogic>(this)](
                                                 engine::Object*, framework::GameEventArgs& args) {
       if (LoadingUILogic* screen = self.Get()) screen->OnOpenUIFormSuccess(args);
@@ -203,14 +205,14 @@ void LoadingUILogic::Update() {
     SetText(speedLable, "");
     return;
   }
-  framework::DownloadComponent* download = ClientApp::Download.Get();
+  framework::DownloadComponent* download = ClientApp::Get<framework::DownloadComponent>();
   const float speed = download != nullptr ? download->CurrentSpeed() : 0.0f;
   if (std::optional<std::string> text = SpeedLabel(speedtxt, speed)) SetText(speedLable, *text);
 }
 
 void LoadingUILogic::SetProgress(const std::string& tilte_text, std::int64_t value,
                                  std::int64_t max, bool isnumber) {
-  framework::SettingComponent* setting = ClientApp::Setting.Get();
+  framework::SettingComponent* setting = ClientApp::Get<framework::SettingComponent>();
   const bool show_progress = setting != nullptr && setting->GetBool(kShowProgressKey, false);
   if (show_progress || max < 2) {
     SetText(tilte, tilte_text);
@@ -232,7 +234,8 @@ void LoadingUILogic::SetVer(const std::string& ver) {
 }
 
 std::string LoadingUILogic::BoxText(const std::string& title) const {
-  framework::LocalizationComponent* localization = ClientApp::Localization.Get();
+  framework::LocalizationComponent* localization =
+      ClientApp::Get<framework::LocalizationComponent>();
   if (localization != nullptr && localization->HasRawString(title)) {
     return localization->GetString(title);
   }
@@ -277,7 +280,7 @@ void LoadingUILogic::OnOpenUIFormSuccess(framework::GameEventArgs& args) {
   framework::UIForm* form = opened.UIForm.Get();
   framework::UIGroup* group = form != nullptr ? form->Group() : nullptr;
   if (group == nullptr || group->Name() != kClosingGroup) return;
-  if (UINativeComponent* native = ClientApp::UINative.Get(); native != nullptr) {
+  if (UINativeComponent* native = ClientApp::Get<UINativeComponent>(); native != nullptr) {
     native->CloseUIForm(Id);
   }
   ReleaseVideo();

@@ -95,7 +95,7 @@ void UIAssets::Awake() {
   const AssetPtr description =
       GetAsset(AssetKind::Text, PackageName + std::string(kDescriptionSuffix));
   if (!description) return;
-  UIPackageManager* manager = ClientApp::UIPackage.Get();
+  UIPackageManager* manager = ClientApp::Get<UIPackageManager>();
   if (manager == nullptr) {
     engine().log().Warning(kNoManager + PackageName + kNotAdded);
     return;
@@ -109,7 +109,7 @@ void UIAssets::Awake() {
 
 void UIAssets::OnDestroy() {
   if (registered_) {
-    if (UIPackageManager* manager = ClientApp::UIPackage.Get(); manager != nullptr) {
+    if (UIPackageManager* manager = ClientApp::Get<UIPackageManager>(); manager != nullptr) {
       manager->RemovePackage(registered_name_);
     }
     registered_ = false;

@@ -104,7 +104,8 @@ int UIExtension::OpenUI(framework::UIComponent& ui, const std::string& assetName
   std::any userData;
   if (luaData) userData = luaData;
   const int serialId = ui.OpenUIForm(path, groupName, 0, false, std::move(userData));
-  if (framework::EventComponent* bus = ClientApp::Event.Get(); bus != nullptr) {
+  if (framework::EventComponent* bus = ClientApp::Get<framework::EventComponent>();
+      bus != nullptr) {
     auto args = framework::ReferencePool::Acquire<OpenUIFormStartEventArgs>();
     args->Fill(serialId, path, ScriptAny(luaData));
     bus->Fire(&ui, std::move(args));

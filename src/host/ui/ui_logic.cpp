@@ -96,7 +96,7 @@ void UILogic::OnInit(const std::any& userData) {
 }
 
 bool UILogic::BindScript() {
-  LuaComponent* host = ClientApp::Lua.Get();
+  LuaComponent* host = ClientApp::Get<LuaComponent>();
   lua::State* state = host != nullptr ? host->Env() : nullptr;
   if (state == nullptr) {
     engine().log().Error(std::string(kBindFailed) + luaData->fn);
@@ -180,7 +180,7 @@ void UILogic::StopVideos() {
 }
 
 void UILogic::DeleteTimers() {
-  TimerComponent* timers = ClientApp::Timer.Get();
+  TimerComponent* timers = ClientApp::Get<TimerComponent>();
   if (timers != nullptr) {
     for (int id : timerList) timers->unscaledTimeHelper.del(id);
   }
@@ -188,7 +188,7 @@ void UILogic::DeleteTimers() {
 }
 
 void UILogic::FireCloseEvent() {
-  framework::EventComponent* bus = ClientApp::Event.Get();
+  framework::EventComponent* bus = ClientApp::Get<framework::EventComponent>();
   if (bus == nullptr) return;
   auto args = framework::ReferencePool::Acquire<CloseUIFormEventArgs>();
   args->Fill(Name(), SerialId(), GroupName(), ScriptLuaData());
@@ -367,7 +367,7 @@ void UILogic::PlaceWindow(const Window& window, uikit::UiComponent* parent, bool
 }
 
 void UILogic::FireWindowEvent(const std::string& windowName, const Window& window) {
-  framework::EventComponent* bus = ClientApp::Event.Get();
+  framework::EventComponent* bus = ClientApp::Get<framework::EventComponent>();
   if (bus == nullptr) return;
   auto args = framework::ReferencePool::Acquire<GetOrCreateWindowEventArgs>();
   args->Fill(Name(), windowName, ScriptAny(window), SerialId(), GroupName(), ScriptLuaData());
@@ -381,12 +381,12 @@ std::any UILogic::ScriptLuaData() const {
 // ---- navigation ----------------------------------------------------------------------------
 
 void UILogic::Close() {
-  framework::UIComponent* ui = ClientApp::UI.Get();
+  framework::UIComponent* ui = ClientApp::Get<framework::UIComponent>();
   if (ui != nullptr) UIExtension::SafeCloseUIForm(*ui, SerialId());
 }
 
 void UILogic::Close(std::any UseData) {
-  framework::UIComponent* ui = ClientApp::UI.Get();
+  framework::UIComponent* ui = ClientApp::Get<framework::UIComponent>();
   if (ui != nullptr) ui->CloseUIForm(SerialId(), std::move(UseData));
 }
 
@@ -395,7 +395,7 @@ int UILogic::ChangeUI(const std::string& assetName, const std::string& groupName
   std::shared_ptr<UILuaData> current = this->luaData;
   Close();
   if (luaData) luaData->LastLuaData = current;
-  framework::UIComponent* ui = ClientApp::UI.Get();
+  framework::UIComponent* ui = ClientApp::Get<framework::UIComponent>();
   return ui != nullptr ? UIExtension::OpenUI(*ui, assetName, groupName, std::move(luaData)) : -1;
 }
 
@@ -406,7 +406,7 @@ int UILogic::BackUI() {
   std::shared_ptr<UILuaData> last = current->LastLuaData;
   engine().log().Info(std::string(kBackLog) + last->UIFormAssetName + std::string(kBackLogGroup) +
                       last->GroupName);
-  framework::UIComponent* ui = ClientApp::UI.Get();
+  framework::UIComponent* ui = ClientApp::Get<framework::UIComponent>();
   if (ui == nullptr) return -1;
   return UIExtension::OpenUI(*ui, WindowFileName(last->UIFormAssetName), last->GroupName, last);
 }
@@ -423,7 +423,7 @@ void UILogic::OnEscape() {
 // ---- timers and routines -------------------------------------------------------------------
 
 int UILogic::CreateTimer(int deley, int cycle, TimerHelper::Handler handler) {
-  TimerComponent* timers = ClientApp::Timer.Get();
+  TimerComponent* timers = ClientApp::Get<TimerComponent>();
   if (timers == nullptr) return -1;
   const int id = timers->unscaledTimeHelper.add(deley, cycle, std::move(handler));
   timerList.push_back(id);
@@ -434,7 +434,7 @@ void UILogic::DeleteTimer(int id) {
   if (auto it = std::find(timerList.begin(), timerList.end(), id); it != timerList.end()) {
     timerList.erase(it);
   }
-  if (TimerComponent* timers = ClientApp::Timer.Get(); timers != nullptr) {
+  if (TimerComponent* timers = ClientApp::Get<TimerComponent>(); timers != nullptr) {
     timers->unscaledTimeHelper.del(id);
   }
 }

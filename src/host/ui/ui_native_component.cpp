@@ -4,8 +4,8 @@
 
 #include "engine/engine.h"
 #include "engine/object_template.h"
-#include "framework/resource/builtin_resources.h"
 #include "framework/localization/localization_component.h"
+#include "framework/resource/builtin_resources.h"
 #include "host/app/client_app.h"
 #include "host/ui/ui_native_logic.h"
 
@@ -22,7 +22,8 @@ void UINativeComponent::SetUixmlName(const std::string& name) {
 
 void UINativeComponent::ParseDictionary() {
   if (!uixml) return;
-  if (framework::LocalizationComponent* localization = ClientApp::Localization.Get()) {
+  if (framework::LocalizationComponent* localization =
+          ClientApp::Get<framework::LocalizationComponent>()) {
     localization->ParseData(uixml->text());
   }
 }

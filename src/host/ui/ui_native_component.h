@@ -2,15 +2,15 @@
 // UINativeComponent: opens and closes native windows, the object templates of the engine's
 // built-in resources that work before the content and the scripts exist (the loading screen).
 // Owns the table of open windows by id; each window is a child of this component's object.
-// Reached through ClientApp::UINative.
+// Reached through ClientApp::Component<UINativeComponent>().
 #include <map>
 #include <string>
 #include <vector>
 
 #include "engine/object.h"
 #include "engine/scene_object.h"
-#include "framework/resource/asset.h"
 #include "framework/core/framework_component.h"
+#include "framework/resource/asset.h"
 #include "host/ui/template_assets.h"
 
 namespace hearth {

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "host/app/client_app_lua.h"
 #include "host/ui/ui_lua.h"
 #include "host/ui/ui_native_component.h"
 #include "lua/class.h"
@@ -32,6 +33,8 @@ void RegisterUINativeComponentScript(lua::State& state, engine::Engine&) {
               "opened (logged)")
       .Method("CloseUIForm", &C::CloseUIForm,
               "CloseUIForm(id): destroys that window; an id that is not open does nothing");
+  RegisterClientAppEntry<UINativeComponent>(state, "UINative",
+                                            "the native windows (UINativeComponent)");
 }
 
 }  // namespace hearth

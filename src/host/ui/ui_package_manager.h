@@ -1,15 +1,16 @@
 #pragma once
 // UIPackageManager: keeps each UI package in the toolkit exactly as long as something holds it,
 // counting holders per package name. Owns the pool of counted entries; the packages themselves
-// belong to the toolkit's package registry. Reached through ClientApp::UIPackage.
+// belong to the toolkit's package registry. Reached through
+// ClientApp::Component<UIPackageManager>().
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <span>
 #include <string>
 
-#include "framework/resource/asset.h"
 #include "framework/core/framework_component.h"
+#include "framework/resource/asset.h"
 #include "uikit/ui_object.h"
 #include "uikit/ui_package.h"
 

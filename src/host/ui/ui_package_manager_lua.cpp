@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "engine/engine.h"
+#include "host/app/client_app_lua.h"
 #include "host/ui/ui_lua.h"
 #include "host/ui/ui_package_handle.h"
 #include "host/ui/ui_package_manager.h"
@@ -128,6 +129,8 @@ void RegisterUIPackageManagerScript(lua::State& state, engine::Engine& engine) {
               "GetButtonSound(url) -> the audio clip asset at url, or nil")
       .Method("CreateObject", &M::CreateObject,
               "CreateObject(pkgName, resName) -> a new object, or nil");
+  RegisterClientAppEntry<UIPackageManager>(state, "UIPackage",
+                                           "the UI package registry (UIPackageManager)");
 }
 
 }  // namespace hearth

@@ -50,7 +50,7 @@ void ShowLoaded(const uikit::UiHandle<uikit::UiLoader>& image, const std::string
     loader->set_texture(
         std::make_shared<framework::Texture>(framework::Texture::DecodePng(bytes, source)));
   } catch (const framework::TextureError& e) {
-    if (auto* files = ClientApp::CustomResource.Get()) {
+    if (auto* files = ClientApp::Get<CustomResourceComponent>()) {
       files->engine().log().Warning(kImageFailed + std::string(e.what()));
     }
   }
@@ -142,7 +142,7 @@ void UIToolkitExtension::StopTransition(uikit::UiObject& object, const std::stri
 
 void UIToolkitExtension::SetImageUrl(const std::shared_ptr<uikit::UiLoader>& image,
                                      const std::string& name, int, int) {
-  CustomResourceComponent* files = ClientApp::CustomResource.Get();
+  CustomResourceComponent* files = ClientApp::Get<CustomResourceComponent>();
   if (files == nullptr || !image) return;
   try {
     files->LoadAsset(name, std::nullopt, ShowWhenLoaded(image, name));
@@ -153,7 +153,7 @@ void UIToolkitExtension::SetImageUrl(const std::shared_ptr<uikit::UiLoader>& ima
 
 void UIToolkitExtension::SetImageWebUrl(const std::shared_ptr<uikit::UiLoader>& image,
                                         const std::string& url, int, int) {
-  CustomResourceComponent* files = ClientApp::CustomResource.Get();
+  CustomResourceComponent* files = ClientApp::Get<CustomResourceComponent>();
   if (files == nullptr || !image) return;
   files->LoadBytes(framework::ResourceComponent::GetRemotePath(url), ShowWhenLoaded(image, url));
 }

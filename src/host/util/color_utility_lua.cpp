@@ -1,5 +1,5 @@
-#include "host/luahost/script_api.h"
 #include "host/util/color_utility.h"
+#include "host/util/util_lua.h"
 #include "lua/class.h"
 
 namespace hearth {

@@ -1,8 +1,8 @@
 #include <string_view>
 
 #include "framework/core/framework_component.h"
-#include "host/luahost/script_api.h"
 #include "host/util/engine_extension.h"
+#include "host/util/util_lua.h"
 #include "lua/class.h"
 #include "lua/platform/object_types.h"
 

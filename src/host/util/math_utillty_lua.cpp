@@ -1,5 +1,5 @@
-#include "host/luahost/script_api.h"
 #include "host/util/math_utillty.h"
+#include "host/util/util_lua.h"
 #include "lua/class.h"
 
 namespace hearth {

@@ -1,4 +1,4 @@
-#include "host/luahost/script_api.h"
+#include "host/util/util_lua.h"
 #include "host/util/yield_helper.h"
 #include "lua/class.h"
 

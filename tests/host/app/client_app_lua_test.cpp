@@ -6,7 +6,7 @@
 #include "framework/core/event_component.h"
 #include "framework/localization/localization_component.h"
 #include "host/app/client_app.h"
-#include "host/app/component_types.h"
+#include "host/host.h"
 #include "host/luahost/lua_component.h"
 #include "host/script_test.h"
 #include "host/timers/timer_component.h"
@@ -49,12 +49,13 @@ TEST_F(ClientAppLuaTest, RegistryEntriesAreTheStartSceneComponents) {
     EXPECT_TRUE(Eval<bool>(std::string("return ClientApp.") + absent + " == nil")) << absent;
   }
   // An entry of a component the host reaches by its framework type pushes that component.
-  ClientApp::Sound = ClientApp::Other(ClientApp::Localization.Get());
+  ClientApp::SetEntry("Sound",
+                      ClientApp::Other(ClientApp::Get<framework::LocalizationComponent>()));
   EXPECT_TRUE(Eval<bool>("return ClientApp.Sound == ClientApp.Localization"));
   // Entries are writable.
   Exec("ClientApp.DataNode = ClientApp.Event; ClientApp.Timer = nil");
-  EXPECT_EQ(ClientApp::DataNode.Get(), ClientApp::Event.Get());
-  EXPECT_TRUE(ClientApp::Timer.IsNull());
+  EXPECT_EQ(ClientApp::EntryNamed("DataNode").Get(), ClientApp::Get<framework::EventComponent>());
+  EXPECT_TRUE(ClientApp::Component<TimerComponent>().IsNull());
 }
 
 TEST_F(ClientAppLuaTest, TheRegistryIsDocumentedInItsFillOrder) {
@@ -116,6 +117,7 @@ TEST_F(ClientAppLuaTest, BrightnessFromLuaCapturesTheSystemValueOnce) {
   auto bridge = std::make_unique<engine::SimulatedAndroidBridge>(0.3f);
   engine::SimulatedAndroidBridge* android = bridge.get();
   engine->set_android(std::move(bridge));
+  RegisterHost(engine->factories());
   auto& app = engine->CreateObject("ClientApp").AddComponent<ClientApp>();
   auto& host = engine->CreateObject("Lua").AddComponent<LuaComponent>();
   lua::State& state = *host.Env();

@@ -7,7 +7,9 @@
 #include "framework/core/base_component.h"
 #include "framework/core/event_component.h"
 #include "framework/core/procedure_component.h"
-#include "host/app/component_types.h"
+#include "framework/core/setting_component.h"
+#include "framework/net/network_component.h"
+#include "host/host.h"
 #include "host/scenes/scene_extension.h"
 #include "host/timers/timer_component.h"
 #include "support/test_engine.h"
@@ -20,12 +22,12 @@ class ClientAppTest : public ::testing::Test {
   void SetUp() override { ClientApp::ResetStatics(); }
   void TearDown() override { ClientApp::ResetStatics(); }
 
-  std::unique_ptr<engine::Engine> MakeEngine(engine::RuntimePlatform platform =
-                                                 engine::RuntimePlatform::LinuxPlayer) {
+  std::unique_ptr<engine::Engine> MakeEngine(
+      engine::RuntimePlatform platform = engine::RuntimePlatform::LinuxPlayer) {
     engine::EngineConfig config;
     config.application.platform = platform;
     auto e = testing::MakeTestEngine(dir_.path(), 0.02, config);
-    RegisterComponentTypes(e->factories());
+    RegisterHost(e->factories());
     return e;
   }
   testing::TempDir dir_;
@@ -40,17 +42,17 @@ struct ScreenCase {
 
 TEST_F(ClientAppTest, DesignContentScaleForEveryKindOfScreen) {
   const ScreenCase cases[] = {
-      {1280, 720, 0, 0, 0, 0, false},       // design equals the screen
-      {2400, 1080, 0, 0, 0, 0, false},      // wider: design widens to the screen
-      {2560, 1440, 0, 0, 1921, 1080, true}, // larger, same aspect: parity flips 1920 up
-      {3200, 1440, 0, 0, 2401, 1080, true}, // wider and larger
-      {1080, 2400, 0, 0, 0, 0, false},      // portrait: design taller than the screen
-      {800, 600, 0, 0, 0, 0, false},        // smaller than the design
+      {1280, 720, 0, 0, 0, 0, false},        // design equals the screen
+      {2400, 1080, 0, 0, 0, 0, false},       // wider: design widens to the screen
+      {2560, 1440, 0, 0, 1921, 1080, true},  // larger, same aspect: parity flips 1920 up
+      {3200, 1440, 0, 0, 2401, 1080, true},  // wider and larger
+      {1080, 2400, 0, 0, 0, 0, false},       // portrait: design taller than the screen
+      {800, 600, 0, 0, 0, 0, false},         // smaller than the design
       {3840, 2160, 0, 0, 1921, 1080, true},
-      {1920, 1200, 0, 0, 0, 0, false},      // narrower: dh = floor(1920 / 1.6) = 1200
+      {1920, 1200, 0, 0, 0, 0, false},           // narrower: dh = floor(1920 / 1.6) = 1200
       {2560, 1440, 1601, 900, 1600, 900, true},  // preset odd width goes down by one
       {2560, 1440, 1600, 900, 1601, 900, true},  // preset even width goes up by one
-      {2560, 1440, 0, 900, 0, 900, false},        // height without width: nothing at all
+      {2560, 1440, 0, 900, 0, 900, false},       // height without width: nothing at all
   };
   for (const auto& c : cases) {
     ClientApp::scaleWidth = c.preset_width;
@@ -95,10 +97,11 @@ TEST_F(ClientAppTest, StartFillsTheRegistryInOrderAndLeavesMissingEntriesNone) {
   engine->RunFrame();
   EXPECT_EQ(ClientApp::FilledEntries(),
             (std::vector<std::string>{"Base", "Event", "Procedure", "Timer"}));
-  EXPECT_EQ(ClientApp::Base.Get(), framework::GetComponent<framework::BaseComponent>(*engine));
-  EXPECT_EQ(ClientApp::Timer.Get(), framework::GetComponent<TimerComponent>(*engine));
-  EXPECT_TRUE(ClientApp::Setting.IsNull());
-  EXPECT_TRUE(ClientApp::Network.IsNull());
+  EXPECT_EQ(ClientApp::Get<framework::BaseComponent>(),
+            framework::GetComponent<framework::BaseComponent>(*engine));
+  EXPECT_EQ(ClientApp::Get<TimerComponent>(), framework::GetComponent<TimerComponent>(*engine));
+  EXPECT_TRUE(ClientApp::Component<framework::SettingComponent>().IsNull());
+  EXPECT_TRUE(ClientApp::Component<framework::NetworkComponent>().IsNull());
   EXPECT_EQ(ClientApp::runPlatform, "LinuxPlayer");
   EXPECT_EQ(SceneExtension::ActiveScenePath, "Assets/Game/Start.scene");
 }
@@ -107,8 +110,8 @@ TEST_F(ClientAppTest, RegistryEntriesTurnNoneWhenTheirComponentsAreDestroyed) {
   auto engine = MakeEngine();
   engine::LoadScene(*engine, kStartScene, "Assets/Game/Start.scene");
   engine->RunFrame();
-  engine->Destroy(ClientApp::Timer->scene_object(), true);
-  EXPECT_TRUE(ClientApp::Timer.IsNull());
+  engine->Destroy(ClientApp::Component<TimerComponent>()->scene_object(), true);
+  EXPECT_TRUE(ClientApp::Component<TimerComponent>().IsNull());
 }
 
 TEST_F(ClientAppTest, QuitEndsTheRunAtTheEndOfTheFrame) {

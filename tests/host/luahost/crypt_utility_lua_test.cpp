@@ -2,7 +2,7 @@
 // script container, and errors as Lua errors.
 #include <gtest/gtest.h>
 
-#include "host/luahost/crypt_utility.h"
+#include "framework/resource/crypt_utility.h"
 #include "host/script_test.h"
 
 namespace hearth {

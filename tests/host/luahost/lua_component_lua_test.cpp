@@ -23,7 +23,8 @@ TEST_F(LuaComponentLuaTest, TheScriptStoreFromLua) {
             std::string("game\0bytes", 10));
   EXPECT_EQ(Eval<std::string>("return ClientApp.Lua:GetLaunchScripts('a.b.c')"), "launch");
   EXPECT_TRUE(Eval<bool>("return ClientApp.Lua:GetScripts('a.b.d') == nil"));
-  EXPECT_EQ(engine::ToString(*ClientApp::Lua->GetScripts("a.b.c")), std::string("game\0bytes", 10));
+  EXPECT_EQ(engine::ToString(*ClientApp::Component<LuaComponent>()->GetScripts("a.b.c")),
+            std::string("game\0bytes", 10));
   EXPECT_TRUE(Eval<bool>("return rawequal(ClientApp.Lua.Env, _G)"));
 }
 
@@ -51,7 +52,7 @@ TEST_F(LuaComponentLuaTest, ScriptsInstallLoadersAndStartModules) {
 TEST_F(LuaComponentLuaTest, CollectionFieldsAreReadWrite) {
   Exec(
       "ClientApp.Lua.m_UnloadUnusedAssetsInterval = 0.5 ClientApp.Lua.m_LastOperationElapse = 0.1");
-  EXPECT_FLOAT_EQ(ClientApp::Lua->m_UnloadUnusedAssetsInterval, 0.5f);
+  EXPECT_FLOAT_EQ(ClientApp::Component<LuaComponent>()->m_UnloadUnusedAssetsInterval, 0.5f);
   engine_->RunFrame();
   EXPECT_NEAR(Eval<float>("return ClientApp.Lua.m_LastOperationElapse"), 0.12f, 1e-6);
 }
@@ -77,7 +78,7 @@ TEST_F(LuaComponentLuaTest, ScriptEventsRunLatestFirstAndUnsubscribeByTheSameFun
     ClientApp.Lua:Fire(7, payload))");
   engine_->RunFrame();
   EXPECT_EQ(Eval<std::string>("return table.concat(calls, ',')"), "C5,A5");
-  EXPECT_EQ(ClientApp::Lua->subscriber_count(7), 2u);
+  EXPECT_EQ(ClientApp::Component<LuaComponent>()->subscriber_count(7), 2u);
 
   // The user data arrives as the very value fired.
   Exec(R"(

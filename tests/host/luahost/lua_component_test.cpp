@@ -12,7 +12,7 @@ using Handler = LuaComponent::ScriptHandler;
 
 class LuaComponentTest : public testing::HostFixture {
  protected:
-  LuaComponent& Lua() { return *ClientApp::Lua; }
+  LuaComponent& Lua() { return *ClientApp::Component<LuaComponent>(); }
   lua::State& L() { return *Lua().Env(); }
   void Run(const std::string& code) { L().Run<void>(code, "=test"); }
   template <class T>
@@ -157,7 +157,7 @@ TEST_F(LuaComponentTest, FullCollectionRunsEveryIntervalOfUnscaledTime) {
 
 TEST_F(LuaComponentTest, FocusPauseAndQuitReachTheirGlobalsWhenPresent) {
   Boot();
-  engine_->SetPause(true);  // no global: nothing happens
+  engine_->SetPause(true);      // no global: nothing happens
   Run(R"(
     seen = {}
     function OnApplicationFocus(f) seen[#seen + 1] = "focus " .. tostring(f) end
@@ -185,7 +185,7 @@ TEST_F(LuaComponentTest, DestructionDropsTheEnvironmentAndTheLogHandler) {
   engine_->Destroy(Lua().scene_object(), true);
   engine_->log().Info("after destruction");
   EXPECT_EQ(keep->GetGlobal<int>("count"), 1);
-  EXPECT_TRUE(ClientApp::Lua.IsNull());
+  EXPECT_TRUE(ClientApp::Component<LuaComponent>().IsNull());
 }
 
 }  // namespace

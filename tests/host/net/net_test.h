@@ -45,8 +45,8 @@ class NetTest : public ScriptTest {
   }
 
   std::shared_ptr<framework::NetworkChannel> MakeChannel(const std::string& name) {
-    return ClientApp::Network->CreateNetworkChannel(name, framework::ServiceType::Tcp,
-                                                    std::make_shared<NetworkChannelHelper>());
+    return ClientApp::Component<framework::NetworkComponent>()->CreateNetworkChannel(
+        name, framework::ServiceType::Tcp, std::make_shared<NetworkChannelHelper>());
   }
 
   bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = kWait) {

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "framework/core/event_component.h"
+#include "framework/core/reference_pool.h"
 #include "framework/net/network_error_event_args.h"
 #include "framework/net/network_miss_heart_beat_event_args.h"
-#include "framework/core/reference_pool.h"
 #include "host/net/bytes_packet.h"
 #include "host/net/json_packet.h"
 #include "host/net/network_channel_extension.h"
@@ -45,7 +45,7 @@ class NetworkChannelHelperTest : public testing::NetTest {
   void FireNetworkEvent(A&&... fill) {
     auto args = ReferencePool::Acquire<Args>();
     args->Fill(std::forward<A>(fill)...);
-    ClientApp::Event->Fire(nullptr, std::move(args));
+    ClientApp::Component<framework::EventComponent>()->Fire(nullptr, std::move(args));
     engine_->RunFrame();
   }
   // Defines NetMsg to collect "code:data" texts in the Lua table `got`.
@@ -102,18 +102,24 @@ TEST_F(NetworkChannelHelperTest, ServesTheChannelItIsCreatedWith) {
   BootNet();
   auto helper = std::make_shared<NetworkChannelHelper>();
   EXPECT_EQ(helper->m_NetworkChannel(), nullptr);
-  auto channel =
-      ClientApp::Network->CreateNetworkChannel("game", framework::ServiceType::Tcp, helper);
+  auto channel = ClientApp::Component<framework::NetworkComponent>()->CreateNetworkChannel(
+      "game", framework::ServiceType::Tcp, helper);
   EXPECT_EQ(helper->m_NetworkChannel(), channel);
   EXPECT_EQ(channel->handler_count(), 1u) << "a ProtocolPacketHandler";
-  EXPECT_EQ(ClientApp::Event->Count(framework::NetworkErrorEventArgs::EventId()), 1u);
+  EXPECT_EQ(ClientApp::Component<framework::EventComponent>()->Count(
+                framework::NetworkErrorEventArgs::EventId()),
+            1u);
   helper->PrepareForConnecting();
   EXPECT_EQ(channel->limits().receive_buffer_size, 65536);
   EXPECT_EQ(channel->limits().send_buffer_size, 65536);
-  ClientApp::Network->DestroyNetworkChannel("game");
+  ClientApp::Component<framework::NetworkComponent>()->DestroyNetworkChannel("game");
   EXPECT_EQ(helper->m_NetworkChannel(), nullptr);
-  EXPECT_EQ(ClientApp::Event->Count(framework::NetworkErrorEventArgs::EventId()), 0u);
-  EXPECT_EQ(ClientApp::Event->Count(framework::NetworkMissHeartBeatEventArgs::EventId()), 0u);
+  EXPECT_EQ(ClientApp::Component<framework::EventComponent>()->Count(
+                framework::NetworkErrorEventArgs::EventId()),
+            0u);
+  EXPECT_EQ(ClientApp::Component<framework::EventComponent>()->Count(
+                framework::NetworkMissHeartBeatEventArgs::EventId()),
+            0u);
 }
 
 TEST_F(NetworkChannelHelperTest, SendHeartBeatCallsTheGlobalAndAlwaysReportsSent) {

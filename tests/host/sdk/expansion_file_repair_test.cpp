@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/files.h"
-#include "framework/resource/builtin_resources.h"
-#include "framework/localization/localization_component.h"
 #include "framework/core/setting_component.h"
+#include "framework/localization/localization_component.h"
+#include "framework/resource/builtin_resources.h"
 #include "hearth-serve/dev_content_server.h"
 #include "host/ui/loading_ui_logic.h"
 #include "host/ui/ui_native_component.h"
@@ -42,7 +42,8 @@ class ExpansionFileTest : public SdkTest, protected testing::LoadingScreenProbe 
                        answer + R"("}],
                  "gameSDKInit": [{"method": "{1}", "text": "success"}],
                  "getSdkData": [{"method": "{0}", "text": "ret,diskspace,4096"}]}})"});
-    framework::LocalizationComponent& localization = *ClientApp::Localization;
+    framework::LocalizationComponent& localization =
+        *ClientApp::Component<framework::LocalizationComponent>();
     localization.AddRawString("repairfailed", "Cannot repair: {0}");
     localization.AddRawString("repairres", "Repair the game files?");
     if (screen) OpenLoadingScreen();
@@ -50,7 +51,7 @@ class ExpansionFileTest : public SdkTest, protected testing::LoadingScreenProbe 
   void OpenLoadingScreen() {
     framework::BuiltinResources::Of(*engine_).SetFolder(std::filesystem::path(HEARTH_SOURCE_DIR) /
                                                         "demo" / "Resources");
-    ClientApp::UINative->OpenUIForm("UI/Prefabs/loading_1000");
+    ClientApp::Component<UINativeComponent>()->OpenUIForm("UI/Prefabs/loading_1000");
     engine_->RunFrame();
     ASSERT_NE(LoadingUILogic::Instance(), nullptr);
   }
@@ -116,7 +117,8 @@ TEST_F(ExpansionFileTest, DecliningTheRepairQuits) {
 TEST_F(ExpansionFileTest, ARepairDownloadsTheFileWithProgressAndAsksForTheRestart) {
   const std::string bytes = Publish("main.obb", 200 * 1024);
   BootWithCheckAnswer(Url("main.obb") + ",folder/,main.obb");
-  ClientApp::Setting->SetBool(LoadingUILogic::kShowProgressKey, false);
+  ClientApp::Component<framework::SettingComponent>()->SetBool(LoadingUILogic::kShowProgressKey,
+                                                               false);
   Handshake();
   RunFrames(2);
   ClickYes();
@@ -188,14 +190,16 @@ TEST_F(ExpansionFileTest, TheNativeSidesDownloadAnswerContinuesOrFailsTheHandsha
 
 TEST_F(ExpansionFileTest, UnzipProgressIsShownOutOfOneHundred) {
   BootWithCheckAnswer("true");
-  ClientApp::Setting->SetBool(LoadingUILogic::kShowProgressKey, true);
+  ClientApp::Component<framework::SettingComponent>()->SetBool(LoadingUILogic::kShowProgressKey,
+                                                               true);
   Answer("SetUnZipProgress", "40");
   EXPECT_EQ(StatusText(), "Unzip resources, please wait");
   auto bar = std::dynamic_pointer_cast<uikit::UiProgressBar>(At({"n10", "n9"}));
   ASSERT_NE(bar, nullptr);
   EXPECT_EQ(bar->value(), 40);
   EXPECT_EQ(bar->max(), 100);
-  ClientApp::Setting->SetBool(LoadingUILogic::kShowProgressKey, false);
+  ClientApp::Component<framework::SettingComponent>()->SetBool(LoadingUILogic::kShowProgressKey,
+                                                               false);
   Answer("SetUnZipProgress", "75");
   EXPECT_EQ(StatusText(), "Unzip resources, please wait(75B/100B)");
   Answer("SetUnZipProgress", "most");

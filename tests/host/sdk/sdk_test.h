@@ -11,8 +11,8 @@
 
 #include "engine/scene_loader.h"
 #include "framework/core/procedure_component.h"
-#include "host/app/component_types.h"
-#include "host/luahost/crypt_utility.h"
+#include "framework/resource/crypt_utility.h"
+#include "host/host.h"
 #include "host/script_test.h"
 #include "host/sdk/sdk_component.h"
 #include "host/startup/procedure_types.h"
@@ -53,7 +53,7 @@ class SdkTest : public ScriptTest {
     config.application.platform = setup.platform;
     engine_ =
         std::make_unique<engine::Engine>(config, std::make_unique<engine::FixedStepClock>(0.02));
-    RegisterComponentTypes(engine_->factories());
+    RegisterHost(engine_->factories());
     RegisterProcedureTypes(framework::Procedures(*engine_));
     engine_->log().AddCallback(
         [this](const std::string& m, const std::string& s, engine::LogType t) {
@@ -69,7 +69,7 @@ class SdkTest : public ScriptTest {
     return *engine_;
   }
 
-  SDKComponent& sdk() { return *ClientApp::SDK.Get(); }
+  SDKComponent& sdk() { return *ClientApp::Get<SDKComponent>(); }
   native::SimulatedNativeSdk& native() { return *native_; }
 
   // Delivers an answer as the native side does: a named message to the scene object "SDK".

@@ -3,6 +3,7 @@
 // standing in for a loader, and the download manager's script face.
 #include <gtest/gtest.h>
 
+#include "host/services/custom_resource_component.h"
 #include "services_test.h"
 
 namespace hearth {
@@ -53,7 +54,7 @@ TEST_F(CustomResourceLuaTest, AScriptSeesRefusalsAndMissingLengthsAsFalseWithAnE
 
 TEST_F(CustomResourceLuaTest, StopIsAScriptWritableSwitch) {
   Exec("ClientApp.CustomResource.Stop = true");
-  EXPECT_TRUE(ClientApp::CustomResource->Stop());
+  EXPECT_TRUE(ClientApp::Component<CustomResourceComponent>()->Stop());
   Exec("ClientApp.CustomResource.Stop = false");
   EXPECT_FALSE(Eval<bool>("return ClientApp.CustomResource.Stop"));
 }

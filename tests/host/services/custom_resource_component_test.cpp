@@ -23,7 +23,7 @@ class DownLoadFileTest : public ServicesTest {
     std::optional<std::string> error;
   };
 
-  CustomResourceComponent& files() { return *ClientApp::CustomResource.Get(); }
+  CustomResourceComponent& files() { return *ClientApp::Get<CustomResourceComponent>(); }
   std::filesystem::path Save(const std::string& name) { return persistent() / "obb" / name; }
   std::filesystem::path Temp(const std::string& name) {
     return Save(name).string() + CustomResourceComponent::kPartialSuffix;
@@ -238,14 +238,14 @@ class FileServicesTest : public ServicesTest {
     std::optional<std::string> error;
   };
 
-  CustomResourceComponent& files() { return *ClientApp::CustomResource.Get(); }
+  CustomResourceComponent& files() { return *ClientApp::Get<CustomResourceComponent>(); }
   // The start scene of these tests has no resource manager of its own.
   framework::ResourceComponent& resources() {
-    if (ClientApp::Resource.Get() == nullptr) {
+    if (ClientApp::Get<framework::ResourceComponent>() == nullptr) {
       auto& added = engine_->Find("Framework")->AddComponent<framework::ResourceComponent>();
-      ClientApp::Resource = ClientApp::Entry<framework::ResourceComponent>(&added);
+      ClientApp::SetEntry("Resource", ClientApp::Other(&added));
     }
-    return *ClientApp::Resource.Get();
+    return *ClientApp::Get<framework::ResourceComponent>();
   }
   std::shared_ptr<framework::LoadBytesCallbacks> Record() {
     return std::make_shared<framework::LoadBytesCallbacks>(

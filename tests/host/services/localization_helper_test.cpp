@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
+#include "framework/core/setting_component.h"
 #include "framework/localization/localization_component.h"
 #include "framework/resource/resource_component.h"
-#include "framework/core/setting_component.h"
 #include "services_test.h"
 
 namespace hearth {
@@ -34,8 +34,12 @@ constexpr const char* kTwoLanguages = R"(<?xml version="1.0" encoding="utf-8"?>
 
 class LocalizationHelperTest : public ServicesTest {
  protected:
-  framework::LocalizationComponent& manager() { return *ClientApp::Localization; }
-  framework::SettingComponent& setting() { return *ClientApp::Setting; }
+  framework::LocalizationComponent& manager() {
+    return *ClientApp::Component<framework::LocalizationComponent>();
+  }
+  framework::SettingComponent& setting() {
+    return *ClientApp::Component<framework::SettingComponent>();
+  }
   void Choose(const std::string& language) { setting().SetString("Language", language); }
   bool Parse(const std::string& text) { return helper.ParseData(manager(), text, {}); }
   LocalizationHelper helper;

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "framework/resource/resource_component.h"
 #include "framework/core/setting_component.h"
+#include "framework/resource/resource_component.h"
 #include "host/services/localization_helper.h"
 #include "services_test.h"
 
@@ -40,7 +40,8 @@ TEST_F(LocalizationLuaTest, ScriptsAddLookUpAndFormatTexts) {
 }
 
 TEST_F(LocalizationLuaTest, AScriptParsesADictionaryInTheChosenLanguageWithTheEnglishFallback) {
-  ClientApp::Localization->SetHelper(std::make_shared<LocalizationHelper>());
+  ClientApp::Component<framework::LocalizationComponent>()->SetHelper(
+      std::make_shared<LocalizationHelper>());
   Exec(R"(
     ClientApp.Setting:SetString('Language', 'Japanese')
     local text = [[<Dictionaries>
@@ -103,7 +104,8 @@ TEST_F(LocalizationLuaTest, ScriptsReadAndWriteStringInfosRecords) {
 }
 
 TEST_F(LocalizationLuaTest, AScriptReadsADictionaryAssetOnALaterFrame) {
-  ClientApp::Localization->SetHelper(std::make_shared<LocalizationHelper>());
+  ClientApp::Component<framework::LocalizationComponent>()->SetHelper(
+      std::make_shared<LocalizationHelper>());
   auto* resources = framework::GetComponent<framework::ResourceComponent>(*engine_);
   resources->m_ResourceMode = static_cast<int>(framework::ResourceMode::Editor);
   resources->m_EditorAssetRoot = (dir_.path() / "tree").string();

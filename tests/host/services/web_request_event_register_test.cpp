@@ -14,7 +14,9 @@ using testing::ServicesTest;
 
 class WebRequestEventRegisterTest : public ServicesTest {
  protected:
-  framework::WebRequestComponent& requests() { return *ClientApp::WebRequest.Get(); }
+  framework::WebRequestComponent& requests() {
+    return *ClientApp::Get<framework::WebRequestComponent>();
+  }
 };
 
 TEST_F(WebRequestEventRegisterTest, TheCallbacksOfACppEventAreCalledWithTheSerialId) {
@@ -46,7 +48,9 @@ TEST_F(WebRequestEventRegisterTest, OnlyTheFunctionsSetAreCalled) {
   )");
   Publish("a.txt", std::string("alpha"));
   ASSERT_TRUE(RunUntil([&] {
-    return ClientApp::WebRequest->running_count() + ClientApp::WebRequest->waiting_count() == 0 &&
+    return ClientApp::Component<framework::WebRequestComponent>()->running_count() +
+                   ClientApp::Component<framework::WebRequestComponent>()->waiting_count() ==
+               0 &&
            Eval<int>("return #calls") >= 1;
   }));
   engine_->RunFrame();

@@ -23,8 +23,10 @@ class PreLoadComponentTest : public testing::ScriptTest {
   void SetUp() override {
     ScriptTest::SetUp();
     Boot();
-    ClientApp::Resource->m_ResourceMode = static_cast<int>(framework::ResourceMode::Editor);
-    ClientApp::Resource->m_EditorAssetRoot = (dir_.path() / "tree").string();
+    ClientApp::Component<framework::ResourceComponent>()->m_ResourceMode =
+        static_cast<int>(framework::ResourceMode::Editor);
+    ClientApp::Component<framework::ResourceComponent>()->m_EditorAssetRoot =
+        (dir_.path() / "tree").string();
     for (const char* name : {kA, kB, kC}) {
       engine::WriteFileAtomic(dir_.path() / "tree" / name, std::string("text of ") + name);
     }
@@ -51,7 +53,7 @@ class PreLoadComponentTest : public testing::ScriptTest {
     }
     engine_->RunFrame();
   }
-  PreLoadComponent& preload() { return *ClientApp::PreLoad; }
+  PreLoadComponent& preload() { return *ClientApp::Component<PreLoadComponent>(); }
 };
 
 TEST_F(PreLoadComponentTest, ARunReportsEachArrivalThenTheEndAndKeepsTheAssets) {
@@ -78,7 +80,7 @@ TEST_F(PreLoadComponentTest, ARunReportsEachArrivalThenTheEndAndKeepsTheAssets) 
             std::string("text of ") + kB);
   EXPECT_EQ(Eval<std::string>(std::string("return p.PreAssets['") + kC + "'].name"), kC);
   EXPECT_TRUE(Eval<bool>(std::string("return p:GetAsset('") + kMissing + "') == nil"));
-  EXPECT_EQ(ClientApp::Resource->ReferenceCount(kA), 1);
+  EXPECT_EQ(ClientApp::Component<framework::ResourceComponent>()->ReferenceCount(kA), 1);
 }
 
 TEST_F(PreLoadComponentTest, ASecondRunLoadsOnlyTheNamesQueuedSinceAndAnEmptyRunEndsAtOnce) {
@@ -112,7 +114,7 @@ TEST_F(PreLoadComponentTest, ANameQueuedTwiceIsKeptOnceWithOneReference) {
   RunUntilIdle();
   EXPECT_EQ(Events().back(), "all");
   EXPECT_EQ(preload().PreAssets.size(), 1u);
-  EXPECT_EQ(ClientApp::Resource->ReferenceCount(kA), 1);
+  EXPECT_EQ(ClientApp::Component<framework::ResourceComponent>()->ReferenceCount(kA), 1);
 }
 
 TEST_F(PreLoadComponentTest, UnloadingGivesTheAssetBackAndForgetsIt) {
@@ -120,7 +122,7 @@ TEST_F(PreLoadComponentTest, UnloadingGivesTheAssetBackAndForgetsIt) {
   RunUntilIdle();
   Exec(std::string("p:UnLoadAsset('") + kA + "') p:UnLoadAsset('" + kMissing + "')");
   EXPECT_TRUE(Eval<bool>(std::string("return p:GetAsset('") + kA + "') == nil"));
-  EXPECT_EQ(ClientApp::Resource->ReferenceCount(kA), 0);
+  EXPECT_EQ(ClientApp::Component<framework::ResourceComponent>()->ReferenceCount(kA), 0);
 }
 
 }  // namespace

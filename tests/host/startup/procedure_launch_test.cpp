@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/core/setting_component.h"
+#include "framework/http/web_request_component.h"
 #include "framework/ui_forms/ui_component.h"
 #include "framework/ui_forms/ui_group.h"
 #include "host/ui/ui_native_component.h"
@@ -22,7 +23,9 @@ using testing::RunSetup;
 class LaunchTest : public testing::StartupTest {
  protected:
   ProcedureLaunch& Launch() { return ProcedureOf<ProcedureLaunch>(); }
-  bool ShowProgress() { return ClientApp::Setting->GetBool("showprogress"); }
+  bool ShowProgress() {
+    return ClientApp::Component<framework::SettingComponent>()->GetBool("showprogress");
+  }
   static RunSetup AndroidWith(const std::string& script) {
     RunSetup setup;
     setup.platform = RuntimePlatform::Android;
@@ -42,15 +45,17 @@ TEST_F(LaunchTest, PreparesTheToolkitGroupsAndLoadingScreenThenHandsOverToTheUpd
                   uikit::UiRoot::ContentScaleFactor({720, 1280}, {1280, 720},
                                                     uikit::ScreenMatchMode::MatchWidthOrHeight));
   EXPECT_TRUE(ShowProgress());
-  ASSERT_EQ(ClientApp::UINative->UIGroup.size(), 1u);
-  EXPECT_EQ(ClientApp::UINative->UIGroup.begin()->second->name(), "loading_1000");
+  ASSERT_EQ(ClientApp::Component<UINativeComponent>()->UIGroup.size(), 1u);
+  EXPECT_EQ(ClientApp::Component<UINativeComponent>()->UIGroup.begin()->second->name(),
+            "loading_1000");
 
   const std::vector<std::pair<std::string, int>> expected = {
       {"HeadBar", -10000}, {"Package", -1},    {"UI", 10},     {"Main", 100},
       {"Box", 200},        {"Tips", 300},      {"Guide", 400}, {"WaitBox", 500},
       {"Border", 510},     {"Broadcast", 520}, {"Cloud", 600}, {"Card", 610}};
   std::vector<std::pair<std::string, int>> groups;
-  for (framework::UIGroup* group : ClientApp::UI->GetAllUIGroups()) {
+  for (framework::UIGroup* group :
+       ClientApp::Component<framework::UIComponent>()->GetAllUIGroups()) {
     groups.emplace_back(group->Name(), group->Depth());
   }
   EXPECT_EQ(groups, expected);
@@ -130,7 +135,7 @@ TEST_P(ProgressSwitchTest, FollowsTheWebEventOnIOSOnly) {
   setup.platform = c.platform;
   setup.web_event_url = server_->BaseUrl() + "/webevent.txt";
   Start(setup);
-  framework::WebRequestComponent& web = *ClientApp::WebRequest;
+  framework::WebRequestComponent& web = *ClientApp::Component<framework::WebRequestComponent>();
   const auto idle = [&] { return web.running_count() == 0 && web.waiting_count() == 0; };
   ASSERT_TRUE(RunUntil([&] { return Procedure() != "ProcedureLaunch" && idle(); }, "launch"));
   RunFrames(2);  // the request's event reaches its handler

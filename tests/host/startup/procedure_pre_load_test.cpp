@@ -31,7 +31,7 @@ class PreLoadProcedureTest : public testing::StartupTest {
   }
   // Records the preload events as the procedure's own handlers see them.
   void Record() {
-    framework::EventComponent& bus = *ClientApp::Event;
+    framework::EventComponent& bus = *ClientApp::Component<framework::EventComponent>();
     bus.Subscribe(
         PreLoadCompleteEventArgs::EventId(),
         framework::EventHandler([this](engine::Object*, framework::GameEventArgs& a) {
@@ -55,13 +55,15 @@ TEST_F(PreLoadProcedureTest, LoadsTheListDecryptsTheScriptsAndChangesToTheLuaPro
   EXPECT_EQ(StatusText(), "Waiting");
   EXPECT_TRUE(ProcedureOf<ProcedurePreLoad>().isDone);
 
-  LuaComponent& lua = *ClientApp::Lua;
+  LuaComponent& lua = *ClientApp::Component<LuaComponent>();
   ASSERT_NE(lua.GetScripts("ui.login.Main"), nullptr);
   EXPECT_EQ(engine::ToString(*lua.GetScripts("ui.login.Main")), "return {name = 'login'}");
   EXPECT_EQ(Eval<int>("return MainRuns"), 1);
-  PreLoadComponent& preload = *ClientApp::PreLoad;
+  PreLoadComponent& preload = *ClientApp::Component<PreLoadComponent>();
   EXPECT_EQ(preload.GetAsset(testing::kMainScript), nullptr) << "a script leaves at once";
-  EXPECT_EQ(ClientApp::Resource->ReferenceCount(testing::kMainScript), 0);
+  EXPECT_EQ(
+      ClientApp::Component<framework::ResourceComponent>()->ReferenceCount(testing::kMainScript),
+      0);
   // A launch script is preloaded but is no game script.
   ASSERT_NE(preload.GetAsset(testing::kLaunchScript), nullptr);
   EXPECT_EQ(lua.GetLaunchScripts("boot"), nullptr);
@@ -153,8 +155,8 @@ TEST_F(PreLoadProcedureTest, AScriptThatDoesNotDecryptStaysOutOfTheStoreAndIsNam
   EXPECT_TRUE(LoggedError(std::string("ProcedurePreLoad: cannot decrypt the script ") +
                           testing::kMainScript))
       << LogText();
-  EXPECT_EQ(ClientApp::Lua->GetScripts("main"), nullptr);
-  EXPECT_NE(ClientApp::PreLoad->GetAsset(testing::kMainScript), nullptr);
+  EXPECT_EQ(ClientApp::Component<LuaComponent>()->GetScripts("main"), nullptr);
+  EXPECT_NE(ClientApp::Component<PreLoadComponent>()->GetAsset(testing::kMainScript), nullptr);
 }
 
 TEST(PreLoadListTest, TheListIsCutAtEveryLineFeedAndItsProblemsNameTheirLines) {

@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/resource/content_layout.h"
 #include "framework/core/event_component.h"
+#include "framework/resource/content_layout.h"
 #include "framework/resource/resource_update_failure_event_args.h"
 #include "framework/resource/resource_update_success_event_args.h"
 #include "host/startup/pre_load_component.h"
@@ -76,8 +76,8 @@ TEST_F(UpdatableModeTest, AStartFromEmptyAsksThenDownloadsWithProgressAndReaches
   EXPECT_EQ(BoxText(), "Download " + ProcedureUpdatableMode::SizeText(p.MaxLength) + "?");
   EXPECT_EQ(VersionLabel(), "ver.1_4_2_debug_1");
   EXPECT_EQ(ClientApp::Version, "1_4_2_debug_1");
-  ASSERT_NE(ClientApp::resourceVersionInfo, nullptr);
-  EXPECT_EQ(ClientApp::resourceVersionInfo, p.versionInfo);
+  ASSERT_NE(ResourceVersionInfo::Current, nullptr);
+  EXPECT_EQ(ResourceVersionInfo::Current, p.versionInfo);
   EXPECT_EQ(p.versionInfo->InternalResourceVersion, 1);
   EXPECT_EQ(p.versionInfo->UpdateUrl, server_->BaseUrl());
   EXPECT_TRUE(Logged("请求下载列表: " + VersionUrl()));
@@ -100,7 +100,7 @@ TEST_F(UpdatableModeTest, AStartFromEmptyAsksThenDownloadsWithProgressAndReaches
   EXPECT_EQ(SdkCallsOf("gameSDKPackyesEvent"), std::vector<std::string>{"packyes_event"});
   EXPECT_TRUE(SdkCallsOf("gameSDKPacknoEvent").empty());
   // Neither handler stays behind to write onto later screens.
-  framework::EventComponent& bus = *ClientApp::Event;
+  framework::EventComponent& bus = *ClientApp::Component<framework::EventComponent>();
   EXPECT_EQ(bus.Count(framework::ResourceUpdateSuccessEventArgs::EventId()), 0u);
   EXPECT_EQ(bus.Count(framework::ResourceUpdateFailureEventArgs::EventId()), 0u);
 }
@@ -240,7 +240,7 @@ TEST_P(VersionFileFaultTest, ShowsTheVersionFailureBoxWhoseButtonQuits) {
             (std::vector<std::string>{"begin," + VersionUrl(), outcome + VersionUrl()}));
   RunFrames(5);
   EXPECT_EQ(Procedure(), "ProcedureUpdatableMode") << "it stays until the button is clicked";
-  EXPECT_EQ(ClientApp::resourceVersionInfo, nullptr);
+  EXPECT_EQ(ResourceVersionInfo::Current, nullptr);
   ClickOkAndRun();
   EXPECT_TRUE(Quit());
   EXPECT_EQ(ExitCode(), ProcedureBase::kStartupFailedExitCode);
@@ -290,7 +290,9 @@ TEST_F(UpdatableModeTest, AResourceThatFailsAfterItsRetriesIsNamedAndNeverReache
                        "the resource failure box"));
   EXPECT_EQ(BoxKind(), "OK");
   EXPECT_EQ(Gets("/packs/Media.").size(), 2u) << "one attempt per retry";
-  ASSERT_TRUE(RunUntil([] { return !ClientApp::Resource->updating(); }, "the update's end"));
+  ASSERT_TRUE(
+      RunUntil([] { return !ClientApp::Component<framework::ResourceComponent>()->updating(); },
+               "the update's end"));
   RunFrames(5);
   EXPECT_EQ(Procedure(), "ProcedureUpdatableMode");
   EXPECT_FALSE(Updatable().IsDone);

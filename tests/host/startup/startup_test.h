@@ -21,16 +21,17 @@
 #include <vector>
 
 #include "engine/files.h"
-#include "framework/resource/builtin_resources.h"
-#include "framework/localization/localization_component.h"
 #include "framework/core/procedure_component.h"
 #include "framework/core/reference_pool.h"
+#include "framework/localization/localization_component.h"
+#include "framework/resource/builtin_resources.h"
+#include "framework/resource/crypt_utility.h"
 #include "framework/resource/resource_component.h"
 #include "hearth-content/build_config.h"
 #include "hearth-content/content_builder.h"
 #include "hearth-content/key_file.h"
 #include "hearth-serve/dev_content_server.h"
-#include "host/luahost/crypt_utility.h"
+#include "host/host.h"
 #include "host/luahost/lua_component.h"
 #include "host/sdk/sdk_component.h"
 #include "host/ui/loading_ui_logic.h"
@@ -157,7 +158,7 @@ class StartupTest : public HostFixture, protected LoadingScreenProbe {
     engine_ =
         std::make_unique<engine::Engine>(config, std::make_unique<engine::FixedStepClock>(0.02));
     if (setup.sdk) InstallSdk(setup);
-    RegisterComponentTypes(engine_->factories());
+    RegisterHost(engine_->factories());
     RegisterProcedureTypes(framework::Procedures(*engine_));
     engine_->log().AddCallback(
         [this](const std::string& m, const std::string& s, engine::LogType t) {
@@ -291,7 +292,7 @@ class StartupTest : public HostFixture, protected LoadingScreenProbe {
   // Scripts ---------------------------------------------------------------------------------
   template <class R>
   R Eval(const std::string& code) {
-    return ClientApp::Lua->Env()->Run<R>(code, "=test");
+    return ClientApp::Component<LuaComponent>()->Env()->Run<R>(code, "=test");
   }
 
   // Texts of the localization keys the start-up shows (content in a game); a test may change

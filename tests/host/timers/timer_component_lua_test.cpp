@@ -121,7 +121,7 @@ TEST_F(TimerComponentLuaTest, TheWheelSetsAreReachableAsTimerHelpers) {
 
 TEST_F(TimerComponentLuaTest, AHelperKeptPastItsComponentReportsTheComponentGone) {
   Exec("kept = ClientApp.Timer.helper");
-  engine_->Destroy(*ClientApp::Timer, true);
+  engine_->Destroy(*ClientApp::Component<TimerComponent>(), true);
   EXPECT_EQ(ErrorOf("return kept.Count"),
             "test:1: the TimerComponent of this TimerHelper has been destroyed");
   EXPECT_EQ(ErrorOf("kept:add(0, function() end)"),

@@ -40,7 +40,8 @@ class LoadingCloseTest : public testing::LoadingTest {
     engine_->RunFrame();  // deferred destroys
   }
   std::size_t SuccessHandlers() {
-    return ClientApp::Event->Count(framework::OpenUIFormSuccessEventArgs::EventId());
+    return ClientApp::Component<framework::EventComponent>()->Count(
+        framework::OpenUIFormSuccessEventArgs::EventId());
   }
 
   framework::UIComponent* forms_ = nullptr;

@@ -37,11 +37,11 @@ class LoadingTest : public UiTest, protected LoadingScreenProbe {
     engine_->RunFrame();
     return *LoadingUILogic::Instance();
   }
-  UINativeComponent& native() { return *ClientApp::UINative; }
+  UINativeComponent& native() { return *ClientApp::Component<UINativeComponent>(); }
   int id() const { return id_; }
 
   void SetShowProgress(std::optional<bool> on) {
-    framework::SettingComponent& setting = *ClientApp::Setting;
+    framework::SettingComponent& setting = *ClientApp::Component<framework::SettingComponent>();
     if (on) {
       setting.SetBool(LoadingUILogic::kShowProgressKey, *on);
     } else {

@@ -145,7 +145,7 @@ TEST_F(LoadingTest, WhileBytesArriveTheLabelShowsTheSpeedAfterTheText) {
   testing::TempDir served;
   engine::WriteFileAtomic(served.path() / "pack.bin", std::string(256 * 1024, 'x'));
   tools::DevContentServer server(served.path());
-  framework::DownloadComponent& download = *ClientApp::Download;
+  framework::DownloadComponent& download = *ClientApp::Component<framework::DownloadComponent>();
   download.m_SpeedWindowSeconds = 3600;  // the bytes stay within the window for the test
   LoadingUILogic& screen = OpenScreen();
   screen.IsShowSpeed = true;

@@ -66,7 +66,7 @@ TEST_F(UIAssetsTest, ContentAssetsLoadThroughTheResourceManagerAndAreGivenBackWi
                          R"("], "AllTexture2D": [")" + icon + R"("])");
   engine::SceneObject& first = Instantiate(holder);
   engine::SceneObject& second = Instantiate(holder);
-  framework::ResourceComponent& resources = *ClientApp::Resource;
+  framework::ResourceComponent& resources = *ClientApp::Component<framework::ResourceComponent>();
   EXPECT_EQ(resources.ReferenceCount(description), 2);
   EXPECT_EQ(resources.ReferenceCount(icon), 2);
   EXPECT_EQ(AssetsOf(first).AllTexture2D.front(), AssetsOf(second).AllTexture2D.front())

@@ -47,7 +47,7 @@ TEST_F(UIExtensionLuaTest, EscapeClosesTheTopWindowOfTheFirstGroupInPriority) {
       {{{"Tips", "Main"}, {"Bag", "MainUI"}, {"Shop", "EffectUI"}}, "Shop,Bag"},
   };
   for (const Case& c : cases) {
-    ClientApp::UI->CloseAllLoadedUIForms();
+    ClientApp::Component<framework::UIComponent>()->CloseAllLoadedUIForms();
     UIExtension::ResetLists();
     ClearNotes();
     const std::vector<int> serials = OpenAll(c.windows);
@@ -83,7 +83,7 @@ TEST_F(UIExtensionLuaTest, CloseAllUIKeepsThePackageGroupAndTheFormsStillLoading
   const std::vector<int> open =
       OpenAll({{"Bag", "UI"}, {"Shop", "Box"}, {"Mail", "Package"}, {"Tips", "Main"}});
   const int loading = Open("Bag", "Guide");
-  ASSERT_TRUE(ClientApp::UI->IsLoadingUIForm(loading));
+  ASSERT_TRUE(ClientApp::Component<framework::UIComponent>()->IsLoadingUIForm(loading));
   Exec("ClientApp.UI:CloseAllUI()");
   EXPECT_FALSE(IsOpen(open[0]));
   EXPECT_FALSE(IsOpen(open[1]));

@@ -326,7 +326,7 @@ TEST_F(UILogicLuaTest, TimersStopAtTheCloseEvenWhenTheScriptNeverDeletesThem) {
   const int serial = OpenAndSettle("Bag", "ui.test.ticker");
   UILogic& logic = *Logic(serial);
   EXPECT_EQ(logic.timerList.size(), 1u);
-  TimerHelper& wheel = ClientApp::Timer->unscaledTimeHelper;
+  TimerHelper& wheel = ClientApp::Component<TimerComponent>()->unscaledTimeHelper;
   EXPECT_EQ(wheel.Count(), 1);
   Exec("Time.timeScale = 0");  // the window's timers run on real time
   Frames(5);
@@ -436,7 +436,8 @@ TEST_F(UILogicLuaTest, WaitOneFrameRunsItsFunctionAtTheEndOfTheFrameAndCannotRes
 
 TEST_F(UILogicLuaTest, AWindowWithoutABindingRecordRunsNoScriptAndIsNotListed) {
   // Opened directly, with no user data, or with a record held as a script value.
-  const int plain = ClientApp::UI->OpenUIForm(AssetUtility::GetUIPath("Bag"), "UI");
+  const int plain = ClientApp::Component<framework::UIComponent>()->OpenUIForm(
+      AssetUtility::GetUIPath("Bag"), "UI");
   Exec(
       "direct = ClientApp.UI:OpenUIForm(AssetUtility.GetUIPath('Shop'), 'UI', 0, false, "
       "UILuaData('ui.test.recorder', 'direct'))");

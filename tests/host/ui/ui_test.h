@@ -23,8 +23,10 @@ class UiTest : public ScriptTest {
   void SetUp() override {
     ScriptTest::SetUp();
     Boot();
-    ClientApp::Resource->m_ResourceMode = static_cast<int>(framework::ResourceMode::Editor);
-    ClientApp::Resource->m_EditorAssetRoot = content_dir().string();
+    ClientApp::Component<framework::ResourceComponent>()->m_ResourceMode =
+        static_cast<int>(framework::ResourceMode::Editor);
+    ClientApp::Component<framework::ResourceComponent>()->m_EditorAssetRoot =
+        content_dir().string();
     framework::BuiltinResources::Of(*engine_).SetFolder(builtin_dir());
   }
 
@@ -66,7 +68,7 @@ class UiTest : public ScriptTest {
   void DestroyNow(engine::SceneObject& object) { engine_->Destroy(object, true); }
 
   uikit::PackageRegistry& packages() { return uikit::Stage::Of(*engine_).packages(); }
-  UIPackageManager& manager() { return *ClientApp::UIPackage; }
+  UIPackageManager& manager() { return *ClientApp::Component<UIPackageManager>(); }
   int RefCount(const std::string& name) {
     const auto it = manager().PackagePool.find(name);
     return it == manager().PackagePool.end() ? 0 : it->second.refcount;

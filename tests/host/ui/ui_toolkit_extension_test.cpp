@@ -145,7 +145,8 @@ constexpr unsigned char kPng[] =
     "\xc9\x8f\x12\xf9\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82";
 
 TEST_F(UIToolkitExtensionTest, ImagesFromFilesShowWithTheirOwnSizeAndEmptyLoadsChangeNothing) {
-  const auto read_only = std::filesystem::path(ClientApp::Resource->ReadOnlyPath());
+  const auto read_only =
+      std::filesystem::path(ClientApp::Component<framework::ResourceComponent>()->ReadOnlyPath());
   std::filesystem::create_directories(read_only / "pics");
   engine::WriteFileAtomic(read_only / "pics" / "face.png",
                           std::string(reinterpret_cast<const char*>(kPng), sizeof(kPng) - 1));

@@ -30,11 +30,12 @@ class WindowTest : public ScriptTest {
     ScriptTest::SetUp();
     UIExtension::ResetLists();
     Boot();
-    framework::ResourceComponent& resources = *ClientApp::Resource;
+    framework::ResourceComponent& resources = *ClientApp::Component<framework::ResourceComponent>();
     resources.m_ResourceMode = static_cast<int>(framework::ResourceMode::Editor);
     resources.m_EditorAssetRoot = std::string(HEARTH_TEST_DIR) + "/fixtures";
     int depth = 0;
-    for (const char* group : kGroups) ClientApp::UI->AddUIGroup(group, depth++);
+    for (const char* group : kGroups)
+      ClientApp::Component<framework::UIComponent>()->AddUIGroup(group, depth++);
     // The toolkit's classes, unless the script interface already carries them.
     if (!L().registry().Info<uikit::UiObject>().named) lua::uikit::Register(L(), *engine_);
     Exec(R"(
@@ -61,7 +62,7 @@ class WindowTest : public ScriptTest {
     const bool game = fn.find("ui.") != std::string::npos;
     const std::string key =
         game ? AssetUtility::GetLuaScriptsPath(path) : AssetUtility::GetLaunchLuaScriptsPath(path);
-    ClientApp::Lua->AddScripts(key, engine::Bytes(code.begin(), code.end()));
+    ClientApp::Component<LuaComponent>()->AddScripts(key, engine::Bytes(code.begin(), code.end()));
   }
 
   void Frames(int n = 1) {
@@ -72,8 +73,9 @@ class WindowTest : public ScriptTest {
   // hanging the test).
   void Settle() {
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!ClientApp::UI->GetAllLoadingUIFormSerialIds().empty() &&
-           std::chrono::steady_clock::now() < give_up) {
+    while (
+        !ClientApp::Component<framework::UIComponent>()->GetAllLoadingUIFormSerialIds().empty() &&
+        std::chrono::steady_clock::now() < give_up) {
       Frames();
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -100,10 +102,12 @@ class WindowTest : public ScriptTest {
 
   // The window logic of an open form, or nullptr.
   UILogic* Logic(int serialId) {
-    framework::UIForm* form = ClientApp::UI->GetUIForm(serialId);
+    framework::UIForm* form = ClientApp::Component<framework::UIComponent>()->GetUIForm(serialId);
     return form != nullptr ? dynamic_cast<UILogic*>(form->Logic()) : nullptr;
   }
-  bool IsOpen(int serialId) { return ClientApp::UI->HasUIForm(serialId); }
+  bool IsOpen(int serialId) {
+    return ClientApp::Component<framework::UIComponent>()->HasUIForm(serialId);
+  }
   uikit::UiRoot& root() { return uikit::Stage::Of(*engine_).root(); }
 };
 

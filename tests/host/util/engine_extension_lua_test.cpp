@@ -82,8 +82,8 @@ TEST_F(EngineExtensionLuaTest, ReleaseComponentTakesTheScriptClassName) {
 }
 
 TEST_F(EngineExtensionLuaTest, AnImmediateReleaseOfTheLuaHostWaitsForTheEndOfTheFrame) {
-  const Handle<LuaComponent> host(ClientApp::Lua.Get());
-  L().SetGlobal("host_object", &ClientApp::Lua->scene_object());
+  const Handle<LuaComponent> host(ClientApp::Get<LuaComponent>());
+  L().SetGlobal("host_object", &ClientApp::Component<LuaComponent>()->scene_object());
   Exec("host_object:ReleaseComponent('LuaComponent', true)");
   ASSERT_FALSE(host.IsNull());
   EXPECT_EQ(Eval<int>("return 1 + 1"), 2);  // the state still runs
@@ -95,7 +95,7 @@ TEST_F(EngineExtensionLuaTest, AnImmediateReleaseOfTheLuaHostWaitsForTheEndOfThe
 
 TEST_F(EngineExtensionLuaTest, LanguageIsStoredThroughTheSettingsStore) {
   Exec("ClientApp.Setting:SetLanguage(Language.French)");
-  EXPECT_EQ(ClientApp::Setting->GetString("Language"), "French");
+  EXPECT_EQ(ClientApp::Component<framework::SettingComponent>()->GetString("Language"), "French");
   EXPECT_TRUE(Eval<bool>("return ClientApp.Setting:GetLanguage() == Language.French"));
   Exec("EngineExtension.SetLanguage(ClientApp.Setting, Language.Japanese)");
   EXPECT_TRUE(

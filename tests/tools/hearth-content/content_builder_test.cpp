@@ -12,15 +12,15 @@
 #include <thread>
 
 #include "engine/files.h"
-#include "framework/resource/content_layout.h"
 #include "framework/core/event_component.h"
 #include "framework/framework_test_world.h"
+#include "framework/resource/content_layout.h"
+#include "framework/resource/crypt_utility.h"
 #include "framework/resource/resource_component.h"
 #include "framework/resource/version_list.h"
 #include "hearth-content/key_file.h"
 #include "hearth-content/preload_list.h"
 #include "hearth-serve/dev_content_server.h"
-#include "host/luahost/crypt_utility.h"
 
 namespace hearth::tools {
 namespace {

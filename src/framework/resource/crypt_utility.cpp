@@ -1,4 +1,4 @@
-#include "host/luahost/crypt_utility.h"
+#include "framework/resource/crypt_utility.h"
 
 #include <openssl/crypto.h>
 #include <openssl/err.h>

@@ -1,0 +1,40 @@
+#include "host/app/app_subsystem.h"
+
+#include "engine/component_factory.h"
+#include "host/app/app_lua.h"
+#include "host/app/client_app.h"
+#include "host/app/subsystem.h"
+
+namespace hearth {
+
+namespace {
+void RegisterComponents(engine::ComponentFactory& factory) {
+  factory.Register<ClientApp>("ClientApp");
+}
+
+// ClientApp first: every subsystem's registry entry takes the place of one of its placeholders.
+void RegisterScripts(lua::State& state, engine::Engine& engine) {
+  RegisterClientAppScript(state, engine);
+  RegisterAssetUtilityScript(state, engine);
+  RegisterLuaEventArgsScript(state, engine);
+  RegisterLuaInitCompleteEventArgsScript(state, engine);
+  RegisterLuaInitProgressEventArgsScript(state, engine);
+  RegisterLuaLoadScriptsCompleteEventArgsScript(state, engine);
+  RegisterLuaLoadScriptsAllCompleteEventArgsScript(state, engine);
+  RegisterPreLoadCompleteEventArgsScript(state, engine);
+  RegisterPreLoadAllCompleteEventArgsScript(state, engine);
+  RegisterQualityChangeEventArgsScript(state, engine);
+  RegisterOpenUIFormStartEventArgsScript(state, engine);
+  RegisterGetOrCreateWindowEventArgsScript(state, engine);
+  RegisterCloseUIFormEventArgsScript(state, engine);
+}
+}  // namespace
+
+const Subsystem& AppSubsystem() {
+  static const Subsystem subsystem{.name = "app",
+                                   .register_components = &RegisterComponents,
+                                   .register_script_api = &RegisterScripts};
+  return subsystem;
+}
+
+}  // namespace hearth

@@ -1,0 +1,14 @@
+#pragma once
+// The Lua host's script interface, one function per exposed class.
+#include "lua/fwd.h"
+
+namespace hearth {
+
+namespace engine {
+class Engine;
+}
+
+void RegisterLuaComponentScript(lua::State& state, engine::Engine& engine);
+void RegisterCryptUtilityScript(lua::State& state, engine::Engine& engine);
+
+}  // namespace hearth

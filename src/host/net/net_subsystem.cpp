@@ -1,0 +1,13 @@
+#include "host/net/net_subsystem.h"
+
+#include "host/app/subsystem.h"
+#include "host/net/net_lua.h"
+
+namespace hearth {
+
+const Subsystem& NetSubsystem() {
+  static const Subsystem subsystem{.name = "net", .register_script_api = &RegisterNetScriptApi};
+  return subsystem;
+}
+
+}  // namespace hearth

@@ -1,0 +1,30 @@
+#include "host/scenes/scenes_subsystem.h"
+
+#include <string>
+
+#include "engine/asset_extensions.h"
+#include "host/app/subsystem.h"
+#include "host/scenes/scene_extension.h"
+
+namespace hearth {
+
+namespace {
+constexpr const char* kStartScene = "Assets/Game/Start";
+
+// The game starts in the start scene.
+void OnStart(engine::Engine&) {
+  SceneExtension::ActiveScenePath = std::string(kStartScene) + engine::kSceneExtension;
+}
+
+void ResetStatics() {
+  SceneExtension::ActiveScenePath.clear();
+}
+}  // namespace
+
+const Subsystem& ScenesSubsystem() {
+  static const Subsystem subsystem{
+      .name = "scenes", .on_start = &OnStart, .reset_statics = &ResetStatics};
+  return subsystem;
+}
+
+}  // namespace hearth

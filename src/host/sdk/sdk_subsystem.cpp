@@ -1,0 +1,39 @@
+#include "host/sdk/sdk_subsystem.h"
+
+#include "engine/component_factory.h"
+#include "host/app/client_app.h"
+#include "host/app/subsystem.h"
+#include "host/sdk/sdk_component.h"
+#include "host/sdk/sdk_lua.h"
+
+namespace hearth {
+
+namespace {
+void RegisterComponents(engine::ComponentFactory& factory) {
+  using T = SDKComponent;
+  factory.Register<T>("SDKComponent")
+      .Field("m_IsOpenSDK", &T::m_IsOpenSDK)
+      .Field("m_IsObbMode", &T::m_IsObbMode)
+      .Field("m_IsOpenPay", &T::m_IsOpenPay)
+      .Field("m_IsTestIP", &T::m_IsTestIP)
+      .Field("m_ChannelName", &T::m_ChannelName)
+      .Field("m_WebEvnetUrl", &T::m_WebEvnetUrl)
+      .Field("m_ObbCdnUrl", &T::m_ObbCdnUrl);
+  ClientApp::Declare<SDKComponent>("SDK");
+}
+
+void RegisterScripts(lua::State& state, engine::Engine& engine) {
+  RegisterSdkScriptApi(state, engine);
+}
+
+}  // namespace
+
+const Subsystem& SdkSubsystem() {
+  static const Subsystem subsystem{.name = "sdk",
+                                   .register_components = &RegisterComponents,
+                                   .register_script_api = &RegisterScripts,
+                                   .reset_statics = &SDKComponent::ResetStatics};
+  return subsystem;
+}
+
+}  // namespace hearth

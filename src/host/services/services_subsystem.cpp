@@ -1,0 +1,44 @@
+#include "host/services/services_subsystem.h"
+
+#include "engine/component_factory.h"
+#include "framework/localization/localization_component.h"
+#include "host/app/client_app.h"
+#include "host/app/subsystem.h"
+#include "host/services/custom_resource_component.h"
+#include "host/services/localization_helper.h"
+#include "host/services/services_lua.h"
+#include "host/services/web_request_event_register.h"
+
+namespace hearth {
+
+namespace {
+void RegisterComponents(engine::ComponentFactory& factory) {
+  factory.Register<CustomResourceComponent>("CustomResourceComponent")
+      .Field("m_Timeout", &CustomResourceComponent::m_Timeout);
+  factory.Register<WebRequestEventRegister>("WebRequestEventRegister");
+  ClientApp::Declare<CustomResourceComponent>("CustomResource");
+}
+
+void RegisterScripts(lua::State& state, engine::Engine& engine) {
+  RegisterServicesScriptApi(state, engine);
+}
+
+// The localization manager parses dictionaries with the game's own format.
+void OnStart(engine::Engine&) {
+  auto* localization = ClientApp::Get<framework::LocalizationComponent>();
+  if (localization != nullptr && !localization->helper()) {
+    localization->SetHelper(std::make_shared<LocalizationHelper>());
+  }
+}
+
+}  // namespace
+
+const Subsystem& ServicesSubsystem() {
+  static const Subsystem subsystem{.name = "services",
+                                   .register_components = &RegisterComponents,
+                                   .register_script_api = &RegisterScripts,
+                                   .on_start = &OnStart};
+  return subsystem;
+}
+
+}  // namespace hearth

@@ -1,0 +1,30 @@
+#include "host/timers/timers_subsystem.h"
+
+#include "engine/component_factory.h"
+#include "host/app/client_app.h"
+#include "host/app/subsystem.h"
+#include "host/timers/timer_component.h"
+#include "host/timers/timers_lua.h"
+
+namespace hearth {
+
+namespace {
+void RegisterComponents(engine::ComponentFactory& factory) {
+  factory.Register<TimerComponent>("TimerComponent");
+  ClientApp::Declare<TimerComponent>("Timer");
+}
+
+void RegisterScripts(lua::State& state, engine::Engine& engine) {
+  RegisterTimerHelperScript(state, engine);
+  RegisterTimerComponentScript(state, engine);
+}
+}  // namespace
+
+const Subsystem& TimersSubsystem() {
+  static const Subsystem subsystem{.name = "timers",
+                                   .register_components = &RegisterComponents,
+                                   .register_script_api = &RegisterScripts};
+  return subsystem;
+}
+
+}  // namespace hearth
