@@ -9,14 +9,6 @@ using Registration = void (*)(lua::State&, engine::Engine&);
 
 // Bases before the classes that derive from them; the channel before its extension.
 constexpr Registration kRegistrations[] = {
-    &RegisterNetworkTypesScript,
-    &RegisterNetworkAddressScript,
-    &RegisterPacketScript,
-    &RegisterIPacketHeaderScript,
-    &RegisterIPacketHandlerScript,
-    &RegisterINetworkChannelHelperScript,
-    &RegisterNetworkChannelScript,
-    &RegisterNetworkComponentScript,
     &RegisterNetworkConnectedEventArgsScript,
     &RegisterNetworkClosedEventArgsScript,
     &RegisterNetworkMissHeartBeatEventArgsScript,

@@ -1,8 +1,8 @@
 #pragma once
-// The network layer as the scripts see it: the framework's network manager, channels, packets and
-// network events, and the game's frame layout (NetworkChannelHelper, packets, handlers,
-// NetworkChannelExtension.SendMessage). Each class is registered by the function in the
-// *_lua.cpp beside it (the framework's classes by the files named after them here).
+// The game's network layer as the scripts see it: the network events and the game's frame layout
+// (NetworkChannelHelper, packets, handlers, NetworkChannelExtension.SendMessage). Each class is
+// registered by the function in the *_lua.cpp beside it; the framework's network manager,
+// channels and packets are registered with the other framework classes (src/lua/platform).
 #include "lua/fwd.h"
 
 namespace hearth {
@@ -12,18 +12,10 @@ class Engine;
 }
 
 // Registers every class below, bases first. Needs the platform classes (FrameworkComponent,
-// GameEventArgs) registered before it.
+// GameEventArgs, the channel and packet interfaces) registered before it.
 void RegisterNetScriptApi(lua::State& state, engine::Engine& engine);
 
-// The framework's network classes.
-void RegisterNetworkTypesScript(lua::State& state, engine::Engine& engine);
-void RegisterNetworkAddressScript(lua::State& state, engine::Engine& engine);
-void RegisterPacketScript(lua::State& state, engine::Engine& engine);
-void RegisterIPacketHeaderScript(lua::State& state, engine::Engine& engine);
-void RegisterIPacketHandlerScript(lua::State& state, engine::Engine& engine);
-void RegisterINetworkChannelHelperScript(lua::State& state, engine::Engine& engine);
-void RegisterNetworkChannelScript(lua::State& state, engine::Engine& engine);
-void RegisterNetworkComponentScript(lua::State& state, engine::Engine& engine);
+// The framework's network events.
 void RegisterNetworkConnectedEventArgsScript(lua::State& state, engine::Engine& engine);
 void RegisterNetworkClosedEventArgsScript(lua::State& state, engine::Engine& engine);
 void RegisterNetworkMissHeartBeatEventArgsScript(lua::State& state, engine::Engine& engine);

@@ -6,16 +6,11 @@ namespace {
 using Registration = void (*)(lua::State&, engine::Engine&);
 
 constexpr Registration kServicesRegistrations[] = {
-    &RegisterWebRequestComponentScript,
     &RegisterWebRequestEventArgsScript,
-    &RegisterDownloadComponentScript,
     &RegisterDownloadEventArgsScript,
-    &RegisterLoadBytesCallbacksScript,
-    &RegisterImageLoaderScript,
     &RegisterWebRequestEventScript,
     &RegisterWebRequestEventRegisterScript,
     &RegisterCustomResourceComponentScript,
-    &RegisterLocalizationManagerScript,
     &RegisterLocalizationHelperScript,
     &RegisterLocalizationDataScript,
     &RegisterStringInfosScript,

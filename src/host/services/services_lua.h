@@ -1,10 +1,9 @@
 #pragma once
-// The content services as the scripts see them: the framework's web-request and download
-// managers with their events, the load-bytes callbacks and image loaders, WebRequestEvent,
-// WebRequestEventRegister, CustomResourceComponent, the localization manager's dictionary with
-// LocalizationHelper, LocalizationData, StringInfos, StringItem and XMLUtility. Each class is
-// registered by the function in the *_lua.cpp beside it (the framework's classes here, since the
-// framework knows no Lua).
+// The content services as the scripts see them: the web-request and download events,
+// WebRequestEvent, WebRequestEventRegister, CustomResourceComponent, LocalizationHelper,
+// LocalizationData, StringInfos, StringItem and XMLUtility. Each class is registered by the
+// function in the *_lua.cpp beside it; the framework's managers are registered with the other
+// framework classes (src/lua/platform).
 #include "lua/fwd.h"
 
 namespace hearth {
@@ -16,16 +15,11 @@ class Engine;
 // Registers all of them; `engine` must outlive the state.
 void RegisterServicesScriptApi(lua::State& state, engine::Engine& engine);
 
-void RegisterWebRequestComponentScript(lua::State& state, engine::Engine& engine);
 void RegisterWebRequestEventArgsScript(lua::State& state, engine::Engine& engine);
-void RegisterDownloadComponentScript(lua::State& state, engine::Engine& engine);
 void RegisterDownloadEventArgsScript(lua::State& state, engine::Engine& engine);
-void RegisterLoadBytesCallbacksScript(lua::State& state, engine::Engine& engine);
-void RegisterImageLoaderScript(lua::State& state, engine::Engine& engine);
 void RegisterWebRequestEventScript(lua::State& state, engine::Engine& engine);
 void RegisterWebRequestEventRegisterScript(lua::State& state, engine::Engine& engine);
 void RegisterCustomResourceComponentScript(lua::State& state, engine::Engine& engine);
-void RegisterLocalizationManagerScript(lua::State& state, engine::Engine& engine);
 void RegisterLocalizationHelperScript(lua::State& state, engine::Engine& engine);
 void RegisterLocalizationDataScript(lua::State& state, engine::Engine& engine);
 void RegisterStringInfosScript(lua::State& state, engine::Engine& engine);

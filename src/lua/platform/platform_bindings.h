@@ -36,5 +36,18 @@ void RegisterProcedures(State& state, engine::Engine& engine);
 void RegisterSettingComponent(State& state, engine::Engine& engine);
 void RegisterLocalizationComponent(State& state, engine::Engine& engine);
 void RegisterResourceComponent(State& state, engine::Engine& engine);
+void RegisterLocalizationManager(State& state, engine::Engine& engine);
+void RegisterLoadBytesCallbacks(State& state, engine::Engine& engine);
+void RegisterImageLoader(State& state, engine::Engine& engine);
+void RegisterWebRequestComponent(State& state, engine::Engine& engine);
+void RegisterDownloadComponent(State& state, engine::Engine& engine);
+void RegisterNetworkTypes(State& state, engine::Engine& engine);
+void RegisterNetworkAddress(State& state, engine::Engine& engine);
+void RegisterPacket(State& state, engine::Engine& engine);
+void RegisterIPacketHeader(State& state, engine::Engine& engine);
+void RegisterIPacketHandler(State& state, engine::Engine& engine);
+void RegisterINetworkChannelHelper(State& state, engine::Engine& engine);
+void RegisterNetworkChannel(State& state, engine::Engine& engine);
+void RegisterNetworkComponent(State& state, engine::Engine& engine);
 
 }  // namespace hearth::lua::platform

@@ -1,10 +1,10 @@
 #include "framework/resource/load_bytes_callbacks.h"
-#include "host/services/services_lua.h"
 #include "lua/class.h"
+#include "lua/platform/platform_bindings.h"
 
-namespace hearth {
+namespace hearth::lua::platform {
 
-void RegisterLoadBytesCallbacksScript(lua::State& state, engine::Engine&) {
+void RegisterLoadBytesCallbacks(lua::State& state, engine::Engine&) {
   using T = framework::LoadBytesCallbacks;
   lua::Class<T>(state, "LoadBytesCallbacks", "The callbacks of a load of raw bytes")
       .Constructor<framework::LoadBytesSuccessCallback>(
@@ -15,4 +15,4 @@ void RegisterLoadBytesCallbacksScript(lua::State& state, engine::Engine&) {
       .Property("LoadBytesFailureCallback", &T::LoadBytesFailure, "the failure function or nil");
 }
 
-}  // namespace hearth
+}  // namespace hearth::lua::platform

@@ -1,12 +1,12 @@
 #include "framework/net/i_packet_handler.h"
 #include "framework/net/network_channel.h"
 #include "framework/net/packet.h"
-#include "host/net/net_lua.h"
 #include "lua/class.h"
+#include "lua/platform/platform_bindings.h"
 
-namespace hearth {
+namespace hearth::lua::platform {
 
-void RegisterIPacketHandlerScript(lua::State& state, engine::Engine&) {
+void RegisterIPacketHandler(lua::State& state, engine::Engine&) {
   using framework::IPacketHandler;
   lua::Class<IPacketHandler>(state, "IPacketHandler",
                              "Receives the packets of one id on the main thread")
@@ -18,4 +18,4 @@ void RegisterIPacketHandlerScript(lua::State& state, engine::Engine&) {
           "Handle(sender, packet): handles one packet as if the channel `sender` received it");
 }
 
-}  // namespace hearth
+}  // namespace hearth::lua::platform

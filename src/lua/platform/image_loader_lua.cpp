@@ -3,11 +3,11 @@
 
 #include "framework/resource/image_loader.h"
 #include "framework/resource/texture.h"
-#include "host/services/services_lua.h"
 #include "lua/class.h"
+#include "lua/platform/platform_bindings.h"
 #include "lua/table_adapter.h"
 
-namespace hearth {
+namespace hearth::lua::platform {
 
 namespace {
 // A Lua table standing in for an image loader: its SetTexture(self, texture) is called.
@@ -23,7 +23,7 @@ class ScriptImageLoader final : public framework::ImageLoader {
 };
 }  // namespace
 
-void RegisterImageLoaderScript(lua::State& state, engine::Engine&) {
+void RegisterImageLoader(lua::State& state, engine::Engine&) {
   // The resource manager's face may have described textures already; keep its description.
   if (state.registry().FindByType(typeid(framework::Texture)) == nullptr) {
     lua::Class<framework::Texture>(state, "Texture", "A decoded picture, RGBA 8 bits per channel")
@@ -42,4 +42,4 @@ void RegisterImageLoaderScript(lua::State& state, engine::Engine&) {
       .Adapter<ScriptImageLoader>();
 }
 
-}  // namespace hearth
+}  // namespace hearth::lua::platform

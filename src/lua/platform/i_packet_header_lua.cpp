@@ -1,10 +1,10 @@
 #include "framework/net/i_packet_header.h"
-#include "host/net/net_lua.h"
 #include "lua/class.h"
+#include "lua/platform/platform_bindings.h"
 
-namespace hearth {
+namespace hearth::lua::platform {
 
-void RegisterIPacketHeaderScript(lua::State& state, engine::Engine&) {
+void RegisterIPacketHeader(lua::State& state, engine::Engine&) {
   using framework::IPacketHeader;
   lua::Class<IPacketHeader>(state, "IPacketHeader",
                             "What a channel helper reads from a frame header")
@@ -12,4 +12,4 @@ void RegisterIPacketHeaderScript(lua::State& state, engine::Engine&) {
                 "the number of bytes that follow the header");
 }
 
-}  // namespace hearth
+}  // namespace hearth::lua::platform

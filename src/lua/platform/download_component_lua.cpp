@@ -2,14 +2,14 @@
 #include <string>
 
 #include "engine/engine.h"
-#include "framework/http/download_component.h"
 #include "framework/core/writable_path.h"
-#include "host/services/services_lua.h"
+#include "framework/http/download_component.h"
 #include "lua/class.h"
+#include "lua/platform/platform_bindings.h"
 
-namespace hearth {
+namespace hearth::lua::platform {
 
-void RegisterDownloadComponentScript(lua::State& state, engine::Engine& engine) {
+void RegisterDownloadComponent(lua::State& state, engine::Engine& engine) {
   using T = framework::DownloadComponent;
   lua::Class<T>(state, "DownloadComponent",
                 "The download manager: files downloaded into place with resume, with start, "
@@ -34,4 +34,4 @@ void RegisterDownloadComponentScript(lua::State& state, engine::Engine& engine) 
       .Method("RemoveAllDownloads", &T::RemoveAllDownloads, "stops every download");
 }
 
-}  // namespace hearth
+}  // namespace hearth::lua::platform

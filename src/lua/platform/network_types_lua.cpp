@@ -1,10 +1,10 @@
 #include "framework/net/network_types.h"
-#include "host/net/net_lua.h"
 #include "lua/class.h"
+#include "lua/platform/platform_bindings.h"
 
-namespace hearth {
+namespace hearth::lua::platform {
 
-void RegisterNetworkTypesScript(lua::State& state, engine::Engine&) {
+void RegisterNetworkTypes(lua::State& state, engine::Engine&) {
   using framework::AddressFamily;
   using framework::NetworkErrorCode;
   using framework::ServiceType;
@@ -32,4 +32,4 @@ void RegisterNetworkTypesScript(lua::State& state, engine::Engine&) {
       "Why a network channel failed (NetworkErrorEventArgs.ErrorCode)");
 }
 
-}  // namespace hearth
+}  // namespace hearth::lua::platform

@@ -1,10 +1,10 @@
 #include "framework/net/packet.h"
-#include "host/net/net_lua.h"
 #include "lua/class.h"
+#include "lua/platform/platform_bindings.h"
 
-namespace hearth {
+namespace hearth::lua::platform {
 
-void RegisterPacketScript(lua::State& state, engine::Engine&) {
+void RegisterPacket(lua::State& state, engine::Engine&) {
   using framework::Packet;
   lua::Class<Packet>(state, "Packet", "Base of network packets; Id picks the packet handlers")
       .Property("Id", &Packet::Id, "the packet-type id handlers are registered for")
@@ -12,4 +12,4 @@ void RegisterPacketScript(lua::State& state, engine::Engine&) {
           "Clear", [](Packet& packet) { packet.Clear(); }, "resets the packet for reuse");
 }
 
-}  // namespace hearth
+}  // namespace hearth::lua::platform

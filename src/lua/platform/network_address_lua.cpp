@@ -1,10 +1,10 @@
 #include "framework/net/network_address.h"
-#include "host/net/net_lua.h"
 #include "lua/class.h"
+#include "lua/platform/platform_bindings.h"
 
-namespace hearth {
+namespace hearth::lua::platform {
 
-void RegisterNetworkAddressScript(lua::State& state, engine::Engine&) {
+void RegisterNetworkAddress(lua::State& state, engine::Engine&) {
   using framework::NetworkAddress;
   lua::Class<NetworkAddress>(state, "NetworkAddress", "The address family of a server address")
       .Static("LiteralFamily", &NetworkAddress::LiteralFamily,
@@ -13,4 +13,4 @@ void RegisterNetworkAddressScript(lua::State& state, engine::Engine&) {
               "FamilyOf(address) -> AddressFamily; resolves a host name (blocks for the lookup)");
 }
 
-}  // namespace hearth
+}  // namespace hearth::lua::platform

@@ -3,12 +3,12 @@
 
 #include "engine/bytes.h"
 #include "framework/http/web_request_component.h"
-#include "host/services/services_lua.h"
 #include "lua/class.h"
+#include "lua/platform/platform_bindings.h"
 
-namespace hearth {
+namespace hearth::lua::platform {
 
-void RegisterWebRequestComponentScript(lua::State& state, engine::Engine&) {
+void RegisterWebRequestComponent(lua::State& state, engine::Engine&) {
   using T = framework::WebRequestComponent;
   lua::Class<T>(state, "WebRequestComponent",
                 "The web-request manager: queued GET and POST requests whose start, success and "
@@ -41,4 +41,4 @@ void RegisterWebRequestComponentScript(lua::State& state, engine::Engine&) {
               "drops every request; returns how many");
 }
 
-}  // namespace hearth
+}  // namespace hearth::lua::platform

@@ -2,12 +2,12 @@
 #include <string>
 
 #include "framework/net/network_component.h"
-#include "host/net/net_lua.h"
 #include "lua/class.h"
+#include "lua/platform/platform_bindings.h"
 
-namespace hearth {
+namespace hearth::lua::platform {
 
-void RegisterNetworkComponentScript(lua::State& state, engine::Engine&) {
+void RegisterNetworkComponent(lua::State& state, engine::Engine&) {
   using framework::INetworkChannelHelper;
   using framework::NetworkComponent;
   using framework::ServiceType;
@@ -35,4 +35,4 @@ void RegisterNetworkComponentScript(lua::State& state, engine::Engine&) {
                 "the number of channels");
 }
 
-}  // namespace hearth
+}  // namespace hearth::lua::platform

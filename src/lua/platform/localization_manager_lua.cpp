@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "framework/localization/localization_component.h"
-#include "host/services/services_lua.h"
 #include "lua/class.h"
+#include "lua/platform/platform_bindings.h"
 
-namespace hearth {
+namespace hearth::lua::platform {
 
 namespace {
 using M = framework::LocalizationComponent;
@@ -18,7 +18,7 @@ std::string Get(const M& m, const std::string& key, std::vector<std::string> arg
 }
 }  // namespace
 
-void RegisterLocalizationManagerScript(lua::State& state, engine::Engine&) {
+void RegisterLocalizationManager(lua::State& state, engine::Engine&) {
   constexpr const char* kGetString =
       "GetString(key, ...): the text with {0}, {1}... filled from the arguments (or one array "
       "of them); \"<NoKey>key\" for an unknown key, \"<Error>key,text\" for a malformed text";
@@ -68,4 +68,4 @@ void RegisterLocalizationManagerScript(lua::State& state, engine::Engine&) {
           "error, userData), userData): loads and parses a dictionary asset on a later frame");
 }
 
-}  // namespace hearth
+}  // namespace hearth::lua::platform

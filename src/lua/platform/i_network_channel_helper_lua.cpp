@@ -1,10 +1,10 @@
 #include "framework/net/i_network_channel_helper.h"
-#include "host/net/net_lua.h"
 #include "lua/class.h"
+#include "lua/platform/platform_bindings.h"
 
-namespace hearth {
+namespace hearth::lua::platform {
 
-void RegisterINetworkChannelHelperScript(lua::State& state, engine::Engine&) {
+void RegisterINetworkChannelHelper(lua::State& state, engine::Engine&) {
   using framework::INetworkChannelHelper;
   lua::Class<INetworkChannelHelper>(state, "INetworkChannelHelper",
                                     "The frame layout a network channel is created with")
@@ -16,4 +16,4 @@ void RegisterINetworkChannelHelperScript(lua::State& state, engine::Engine&) {
               "SendHeartBeat() -> true when a heartbeat went out");
 }
 
-}  // namespace hearth
+}  // namespace hearth::lua::platform

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "framework/net/network_channel.h"
-#include "host/net/net_lua.h"
 #include "lua/class.h"
+#include "lua/platform/platform_bindings.h"
 
-namespace hearth {
+namespace hearth::lua::platform {
 
 namespace {
 using framework::ConnectionLimits;
@@ -142,7 +142,7 @@ void RegisterOperations(lua::Class<NetworkChannel>& cls) {
 }
 }  // namespace
 
-void RegisterNetworkChannelScript(lua::State& state, engine::Engine&) {
+void RegisterNetworkChannel(lua::State& state, engine::Engine&) {
   lua::Class<NetworkChannel> cls(state, "NetworkChannel",
                                  "A named TCP channel to a game server; packets and events reach "
                                  "the main thread once per frame, in order");
@@ -151,4 +151,4 @@ void RegisterNetworkChannelScript(lua::State& state, engine::Engine&) {
   RegisterOperations(cls);
 }
 
-}  // namespace hearth
+}  // namespace hearth::lua::platform
