@@ -8,9 +8,11 @@
 #include <rapidjson/writer.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -89,6 +91,35 @@ class LuaBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, LuaBui
     lua_pushnumber(L_, value);
     return Add();
   }
+  // Numbers arrive as their text (the reader's own decimal conversion is not used: its
+  // full-precision path reads out of bounds on long fractions) and are converted exactly here:
+  // an integer that fits 64 bits as an integer, anything else as the nearest double.
+  bool RawNumber(const char* text, rapidjson::SizeType length, bool) {
+    const char* end = text + length;
+    if (std::none_of(text, end, [](char c) { return c == '.' || c == 'e' || c == 'E'; })) {
+      std::int64_t integer = 0;
+      if (auto [at, error] = std::from_chars(text, end, integer);
+          error == std::errc() && at == end) {
+        return Int64(integer);
+      }
+      std::uint64_t natural = 0;
+      if (auto [at, error] = std::from_chars(text, end, natural);
+          error == std::errc() && at == end) {
+        return Uint64(natural);
+      }
+    }
+    double number = 0;
+    auto [at, error] = std::from_chars(text, end, number);
+    if (error == std::errc::result_out_of_range) {
+      // Underflow rounds to zero, overflow is refused; the text is zero-terminated here.
+      number = std::strtod(std::string(text, length).c_str(), nullptr);
+      if (std::isinf(number))
+        return Fail(rapidjson::GetParseError_En(rapidjson::kParseErrorNumberTooBig));
+    } else if (error != std::errc() || at != end) {
+      return Fail(rapidjson::GetParseError_En(rapidjson::kParseErrorValueInvalid));
+    }
+    return Double(number);
+  }
   bool String(const char* text, rapidjson::SizeType length, bool) {
     lua_pushlstring(L_, text, length);
     return Add();
@@ -158,7 +189,8 @@ int DecodeBody(lua_State* L) {
   rapidjson::MemoryStream stream(text, length);
   LuaBuilder builder(L);
   rapidjson::Reader reader;
-  constexpr unsigned kFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseFullPrecisionFlag;
+  constexpr unsigned kFlags =
+      rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag;
   const rapidjson::ParseResult result = reader.Parse<kFlags>(stream, builder);
   if (result.IsError()) {
     const char* reason = builder.failure() != nullptr ? builder.failure()

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
 #include <string>
 
 #include "lua_test.h"
@@ -244,6 +245,35 @@ TEST_F(LuaRapidJsonTest, NumbersKeepTheirKind) {
             "[1.0,0.1,1e300,-2.5]");
   EXPECT_THAT(ErrorOf("json.encode(0/0)"), HasSubstr("rapidjson.encode: cannot encode NaN"));
   EXPECT_THAT(ErrorOf("json.encode({math.huge})"), HasSubstr("cannot encode NaN or infinity"));
+}
+
+// Long fractions and exponents at the edges of double, which a peer controls (a game server's
+// frame is decoded with this module): each is converted exactly, never read past its text.
+TEST_F(LuaRapidJsonTest, NumbersAtTheEdgesOfDoubleAreExact) {
+  struct Case {
+    const char* json;
+    double value;
+  };
+  const std::string long_fraction = "0." + std::string(400, '0') + "1";
+  const std::string long_digits = "1." + std::string(5000, '3');
+  for (const auto& [json, value] : std::vector<std::pair<std::string, double>>{
+           {long_fraction, 0.0},
+           {"[" + long_fraction + "]", 0.0},
+           {long_digits, 1.3333333333333333},
+           {"2.2250738585072011e-308", 2.2250738585072011e-308},
+           {"4.9406564584124654e-324", 4.9406564584124654e-324},
+           {"1.7976931348623157e308", 1.7976931348623157e308},
+           {"0.1", 0.1},
+           {"-0.0", -0.0},
+           {"123.456e-789", 0.0}}) {
+    state.SetGlobal("text", json);
+    Exec("value = json.decode(text)");
+    const double decoded = Eval<double>("return type(value) == 'table' and value[1] or value");
+    EXPECT_EQ(decoded, value) << json.substr(0, 40);
+    EXPECT_EQ(std::signbit(decoded), std::signbit(value)) << json.substr(0, 40);
+  }
+  EXPECT_THAT(ErrorOf("json.decode('1.8e308')"),
+              HasSubstr("Number too big to be stored in double"));
 }
 
 TEST_F(LuaRapidJsonTest, StringsWithZerosRoundTrip) {
