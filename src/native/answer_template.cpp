@@ -20,8 +20,8 @@ bool AllDigits(std::string_view text) {
 
 // The argument index between the braces of the placeholder at `offset`.
 std::size_t IndexOf(std::string_view digits, std::size_t offset) {
-  if (!AllDigits(digits)) throw TemplateError(kNotAnIndex + std::to_string(offset));
-  if (digits.size() > 2) throw TemplateError(kTooHigh + std::to_string(offset));
+  if (!AllDigits(digits)) throw AnswerTemplateError(kNotAnIndex + std::to_string(offset));
+  if (digits.size() > 2) throw AnswerTemplateError(kTooHigh + std::to_string(offset));
   return static_cast<std::size_t>(std::stoi(std::string(digits)));
 }
 }  // namespace
@@ -37,14 +37,14 @@ AnswerTemplate AnswerTemplate::Parse(std::string_view text) {
       i += 2;
       continue;
     }
-    if (c == '}') throw TemplateError(kStrayBrace + std::to_string(i));
+    if (c == '}') throw AnswerTemplateError(kStrayBrace + std::to_string(i));
     if (c != '{') {
       result.AddLiteral(text.substr(i, 1));
       ++i;
       continue;
     }
     const std::size_t close = text.find('}', i);
-    if (close == std::string_view::npos) throw TemplateError(kUnclosed + std::to_string(i));
+    if (close == std::string_view::npos) throw AnswerTemplateError(kUnclosed + std::to_string(i));
     result.AddArgument(IndexOf(text.substr(i + 1, close - i - 1), i));
     i = close + 1;
   }

@@ -70,7 +70,7 @@ class Reader {
     if (!value.IsString()) Fail(path, kExpectedString);
     try {
       return AnswerTemplate::Parse(std::string_view(value.GetString(), value.GetStringLength()));
-    } catch (const TemplateError& e) {
+    } catch (const AnswerTemplateError& e) {
       Fail(path, e.what());
     }
   }

@@ -3,17 +3,18 @@
 // method receives: texts as they are, integers in decimal, numbers in their shortest form,
 // booleans as "true"/"false". None has no text and fails the call.
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <variant>
 
+#include "engine/error.h"
+
 namespace hearth {
 
 // A call argument without a text form.
-class SdkCallError : public std::invalid_argument {
+class SdkCallError : public Error {
  public:
-  explicit SdkCallError(const std::string& what) : std::invalid_argument(what) {}
+  using Error::Error;
 };
 
 class SdkCallArgument {

@@ -6,10 +6,10 @@
 #include "engine/engine.h"
 #include "engine/files.h"
 #include "framework/core/base_component.h"
-#include "framework/resource/resource_component.h"
-#include "framework/http/resume_writer.h"
-#include "framework/resource/texture.h"
 #include "framework/core/writable_path.h"
+#include "framework/http/resume_writer.h"
+#include "framework/resource/resource_component.h"
+#include "framework/resource/texture.h"
 #include "host/app/client_app.h"
 
 namespace hearth {
@@ -201,10 +201,11 @@ bool CustomResourceComponent::TakeTotal(Download& d, framework::HttpTransfer& he
 
 bool CustomResourceComponent::OpenPartial(Download& d) const {
   framework::PartialFile& file = d.writer.file();
-  if (!d.writer.Open(d.save.string() + kPartialSuffix) ||
-      // A partial file longer than the remote one is not a start of it.
-      (file.length() > d.total && !file.Truncate())) {
-    d.error = file.error();
+  Result<> ready = d.writer.Open(d.save.string() + kPartialSuffix);
+  // A partial file longer than the remote one is not a start of it.
+  if (ready && file.length() > d.total) ready = file.Truncate();
+  if (!ready) {
+    d.error = ready.error();
     return false;
   }
   d.complete = file.length() == d.total;
@@ -261,14 +262,14 @@ void CustomResourceComponent::EndTransfer(Download& d) {
 // Completeness is this download's own: `progress` may still say 100 from an earlier one.
 void CustomResourceComponent::MoveIntoPlace(Download& d) {
   framework::PartialFile& file = d.writer.file();
-  file.Close();
+  (void)file.Close();
   if (!d.complete) return;
   std::error_code ignored;
   std::filesystem::remove(d.save, ignored);
-  if (file.MoveInto(d.save)) {
+  if (Result<> moved = file.MoveInto(d.save); moved) {
     isDone_ = true;
   } else {
-    d.error = file.error();
+    d.error = moved.error();
   }
 }
 

@@ -5,12 +5,12 @@
 #include <string_view>
 
 #include "engine/engine.h"
-#include "framework/resource/builtin_resources.h"
-#include "framework/http/download_component.h"
 #include "framework/core/event_component.h"
-#include "framework/localization/localization_component.h"
-#include "framework/ui_forms/open_ui_form_success_event_args.h"
 #include "framework/core/setting_component.h"
+#include "framework/http/download_component.h"
+#include "framework/localization/localization_component.h"
+#include "framework/resource/builtin_resources.h"
+#include "framework/ui_forms/open_ui_form_success_event_args.h"
 #include "framework/ui_forms/ui_form.h"
 #include "framework/ui_forms/ui_group.h"
 #include "host/app/client_app.h"
@@ -169,9 +169,10 @@ void LoadingUILogic::SetButtonTexts() {
 }
 
 void LoadingUILogic::StartVideo() {
-  std::string error;
-  videoClip = framework::BuiltinResources::Of(engine()).Load(kVideoClipName,
-                                                             framework::AssetKind::RawBytes, error);
+  // Without the clip the loading screen simply shows no video.
+  videoClip = framework::BuiltinResources::Of(engine())
+                  .Load(kVideoClipName, framework::AssetKind::RawBytes)
+                  .value_or(nullptr);
   LoadingVideoPlayer* player = m_videoPlayer.Get();
   if (!videoClip || player == nullptr) return;
   player->clip = videoClip;

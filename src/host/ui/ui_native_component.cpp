@@ -4,8 +4,8 @@
 
 #include "engine/engine.h"
 #include "engine/object_template.h"
-#include "framework/resource/builtin_resources.h"
 #include "framework/localization/localization_component.h"
+#include "framework/resource/builtin_resources.h"
 #include "host/app/client_app.h"
 #include "host/ui/ui_native_logic.h"
 
@@ -30,8 +30,10 @@ void UINativeComponent::ParseDictionary() {
 int UINativeComponent::OpenUIForm(const std::string& uiAssetName) {
   ParseDictionary();
   std::string error;
-  const framework::AssetPtr asset = framework::BuiltinResources::Of(engine()).Load(
-      uiAssetName, framework::AssetKind::ObjectTemplate, error);
+  const Result<framework::AssetPtr> loaded = framework::BuiltinResources::Of(engine()).Load(
+      uiAssetName, framework::AssetKind::ObjectTemplate);
+  const framework::AssetPtr asset = loaded.value_or(nullptr);
+  if (!loaded) error = loaded.error();
   engine::SceneObject* instance = nullptr;
   if (asset) {
     try {
