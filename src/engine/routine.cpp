@@ -111,7 +111,7 @@ bool RoutineScheduler::Step(Entry& entry) {
     try {
       std::rethrow_exception(error);
     } catch (const std::exception& e) {
-      log_.Exception(std::string("routine failed: ") + e.what());
+      log_.Exception(fmt::format("routine failed: {}", e.what()));
     } catch (...) {
       log_.Exception("routine failed with an unknown error");
     }

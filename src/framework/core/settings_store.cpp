@@ -157,7 +157,7 @@ const T* SettingsStore::Find(const std::string& key, const char* wanted) const {
   auto it = values_.find(key);
   if (it == values_.end()) return nullptr;
   if (const T* v = std::get_if<T>(&it->second)) return v;
-  log_.Warning("setting '" + key + "' is not " + wanted + "; using the default");
+  log_.Warning("setting '{}' is not {}; using the default", key, wanted);
   return nullptr;
 }
 
@@ -174,7 +174,7 @@ int SettingsStore::GetInt(const std::string& key, int default_value) const {
         *i <= std::numeric_limits<int>::max()) {
       return static_cast<int>(*i);
     }
-    log_.Warning("setting '" + key + "' is not a 32-bit integer; using the default");
+    log_.Warning("setting '{}' is not a 32-bit integer; using the default", key);
   }
   return default_value;
 }
@@ -184,7 +184,7 @@ float SettingsStore::GetFloat(const std::string& key, float default_value) const
   if (it == values_.end()) return default_value;
   if (const auto* d = std::get_if<double>(&it->second)) return static_cast<float>(*d);
   if (const auto* i = std::get_if<std::int64_t>(&it->second)) return static_cast<float>(*i);
-  log_.Warning("setting '" + key + "' is not a number; using the default");
+  log_.Warning("setting '{}' is not a number; using the default", key);
   return default_value;
 }
 

@@ -148,7 +148,7 @@ bool Decide(Transfer& t) {
   curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
   t.decided = true;
   if (status >= 400) {
-    t.Abort(Status::Failed, "HTTP " + std::to_string(status) + " for " + t.job.url);
+    t.Abort(Status::Failed, fmt::format("HTTP {} for {}", status, t.job.url));
     return false;
   }
   if (status == 206) {

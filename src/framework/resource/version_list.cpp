@@ -57,7 +57,7 @@ const rapidjson::Value& Member(const rapidjson::Value& object, const char* name,
     throw VersionListError(Where(source, fmt::format("{}: expected an object", path)));
   const auto it = object.FindMember(name);
   if (it == object.MemberEnd())
-    throw VersionListError(Where(source, path + "." + name + ": missing"));
+    throw VersionListError(Where(source, fmt::format("{}.{}: missing", path, name)));
   return it->value;
 }
 
@@ -88,7 +88,7 @@ VersionList::Pack ReadPack(const rapidjson::Value& v, const std::string& source,
   VersionList::Pack pack;
   pack.name = String(v, "name", source, path);
   if (!ContentLayout::IsValidPackName(pack.name)) {
-    throw VersionListError(Where(source, path + ".name: not a valid pack name"));
+    throw VersionListError(Where(source, fmt::format("{}.name: not a valid pack name", path)));
   }
   pack.length = Count(v, "length", source, path);
   pack.compressed_length = Count(v, "compressedLength", source, path);
@@ -163,11 +163,11 @@ void VersionList::BuildIndex(const std::string& source) {
   std::unordered_map<std::string, bool> names;
   for (std::size_t p = 0; p < packs.size(); ++p) {
     if (!names.emplace(packs[p].name, true).second) {
-      throw VersionListError(Where(source, "pack listed twice: " + packs[p].name));
+      throw VersionListError(Where(source, fmt::format("pack listed twice: {}", packs[p].name)));
     }
     for (const std::string& asset : packs[p].assets) {
       if (!pack_of_asset_.emplace(asset, p).second) {
-        throw VersionListError(Where(source, "asset listed twice: " + asset));
+        throw VersionListError(Where(source, fmt::format("asset listed twice: {}", asset)));
       }
     }
   }

@@ -3,18 +3,17 @@
 // method receives: texts as they are, integers in decimal, numbers in their shortest form,
 // booleans as "true"/"false". None has no text and fails the call.
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <variant>
 
-#include "engine/error.h"
-
 namespace hearth {
 
 // A call argument without a text form.
-class SdkCallError : public Error {
+class SdkCallError : public std::invalid_argument {
  public:
-  using Error::Error;
+  explicit SdkCallError(const std::string& what) : std::invalid_argument(what) {}
 };
 
 class SdkCallArgument {

@@ -6,10 +6,10 @@
 #include "engine/engine.h"
 #include "framework/core/base_component.h"
 #include "framework/core/procedure_owner.h"
-#include "framework/resource/resource_component.h"
 #include "framework/core/setting_component.h"
-#include "framework/ui_forms/ui_component.h"
 #include "framework/http/web_request_component.h"
+#include "framework/resource/resource_component.h"
+#include "framework/ui_forms/ui_component.h"
 #include "host/app/asset_utility.h"
 #include "host/app/client_app.h"
 #include "host/sdk/sdk_component.h"
@@ -34,14 +34,6 @@ constexpr const char* kLoadingScreen = "loading_1000";
 constexpr const char* kInitFailedKey = "initfailed";
 // The design resolution of the UI, portrait.
 constexpr uikit::Point kDesignSize{720, 1280};
-
-constexpr const char* kNoSDK = "ProcedureLaunch: there is no SDKComponent in the start scene";
-constexpr const char* kNoNative =
-    "ProcedureLaunch: there is no UINativeComponent in the start scene to open the loading screen";
-constexpr const char* kNoUI = "ProcedureLaunch: there is no UIComponent in the start scene";
-constexpr const char* kNoResourceProcedure =
-    "ProcedureLaunch: the resource mode is neither package, updatable nor editor; start-up "
-    "stops here. Mode: ";
 
 struct UIGroupEntry {
   const char* name;
@@ -123,7 +115,9 @@ void ProcedureLaunch::SetProgressSwitch() {
 void ProcedureLaunch::OpenLoadingScreen() {
   UINativeComponent* native = ClientApp::UINative.Get();
   if (native == nullptr) {
-    engine_->log().Error(kNoNative);
+    engine_->log().Error(
+        "ProcedureLaunch: there is no UINativeComponent in the start scene to open the loading "
+        "screen");
     return;
   }
   native->OpenUIForm(AssetUtility::GetNativeUIPath(kLoadingScreen));
@@ -132,7 +126,7 @@ void ProcedureLaunch::OpenLoadingScreen() {
 void ProcedureLaunch::AddUIGroups() {
   framework::UIComponent* ui = ClientApp::UI.Get();
   if (ui == nullptr) {
-    engine_->log().Error(kNoUI);
+    engine_->log().Error("ProcedureLaunch: there is no UIComponent in the start scene");
     return;
   }
   for (const UIGroupEntry& group : kUIGroups) ui->AddUIGroup(group.name, group.depth);
@@ -163,7 +157,8 @@ void ProcedureLaunch::InitSDK() {
   IsInitSDK = true;
   SDKComponent* sdk = SDK();
   if (sdk == nullptr) {
-    if (engine_ != nullptr) engine_->log().Error(kNoSDK);
+    if (engine_ != nullptr)
+      engine_->log().Error("ProcedureLaunch: there is no SDKComponent in the start scene");
     HandshakeFailed();
     return;
   }
@@ -195,7 +190,10 @@ void ProcedureLaunch::ChangeToResourceProcedure(framework::ProcedureOwner& owner
   } else if (!reported_stay_) {
     // Nothing can load without a resource mode: say so once instead of waiting in silence.
     reported_stay_ = true;
-    engine_->log().Error(kNoResourceProcedure + std::to_string(static_cast<int>(mode)));
+    engine_->log().Error(
+        "ProcedureLaunch: the resource mode is neither package, updatable nor editor; start-up "
+        "stops here. Mode: {}",
+        static_cast<int>(mode));
     if (engine_->application().isBatchMode()) QuitApplication(*engine_, kStartupFailedExitCode);
   }
 }

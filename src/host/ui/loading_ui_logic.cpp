@@ -25,7 +25,6 @@ engine::Handle<LoadingUILogic> LoadingUILogic::_instance;
 namespace {
 constexpr const char* kControllerName = "c1";
 constexpr const char* kVideoObjectName = "LoadingVideo";
-constexpr const char* kMissingPart = "LoadingUILogic: the loading screen's package has no ";
 constexpr int kLoadingPage = 0;
 constexpr int kBoxPage = 1;
 constexpr int kYesNoPage = 0;
@@ -54,7 +53,7 @@ uikit::UiHandle<T> Part(engine::Engine& engine, uikit::UiObject& from,
     if (!at) break;
   }
   auto part = std::dynamic_pointer_cast<T>(at);
-  if (!part) engine.log().Error(kMissingPart + spelled);
+  if (!part) engine.log().Error("LoadingUILogic: the loading screen's package has no {}", spelled);
   return uikit::UiHandle<T>(part);
 }
 

@@ -12,7 +12,6 @@
 namespace hearth {
 
 namespace {
-constexpr const char* kCannotOpen = "UINativeComponent.OpenUIForm: cannot open '";
 constexpr const char* kUixmlField = "UINativeComponent.uixml";
 }  // namespace
 
@@ -43,7 +42,7 @@ int UINativeComponent::OpenUIForm(const std::string& uiAssetName) {
     }
   }
   if (instance == nullptr) {
-    engine().log().Error(kCannotOpen + uiAssetName + "': " + error);
+    engine().log().Error("UINativeComponent.OpenUIForm: cannot open '{}': {}", uiAssetName, error);
     return -1;
   }
   instance->set_name(std::filesystem::path(asset->name()).stem().string());

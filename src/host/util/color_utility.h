@@ -1,18 +1,18 @@
 #pragma once
 // Colours from the hex texts designers and scripts write ("#RRGGBB", "0xRRGGBBAA", ...).
 // Stateless.
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
-#include "engine/error.h"
 #include "engine/types.h"
 
 namespace hearth {
 
 // A text that does not spell a colour; the message quotes the text as given.
-class HexColorError : public Error {
+class HexColorError : public std::invalid_argument {
  public:
-  using Error::Error;
+  using std::invalid_argument::invalid_argument;
 };
 
 class ColorUtility {
