@@ -1,24 +1,24 @@
 #pragma once
 // Component types by name, with per-field setters, so object templates can create components
 // and set their editor fields. Field values are JSON; each setter checks its value's type.
+#include <rapidjson/document.h>
+
 #include <functional>
 #include <map>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include <rapidjson/document.h>
-
+#include "engine/error.h"
 #include "engine/scene_object.h"
 #include "engine/types.h"
 
 namespace hearth::engine {
 
 // A value of the wrong type; the message says what was expected.
-class FieldError : public std::runtime_error {
+class FieldError : public Error {
  public:
-  explicit FieldError(const std::string& what) : std::runtime_error(what) {}
+  using Error::Error;
 };
 
 namespace json_field {
@@ -70,12 +70,12 @@ struct Reader<std::string> {
 template <int N>
 glm::vec<N, float> ReadVector(const rapidjson::Value& v) {
   if (!v.IsArray() || v.Size() != N) {
-    throw FieldError("expected an array of " + std::to_string(N) + " numbers");
+    throw FieldError("expected an array of {} numbers", N);
   }
   glm::vec<N, float> out;
   for (int i = 0; i < N; ++i) {
     if (!v[static_cast<rapidjson::SizeType>(i)].IsNumber()) {
-      throw FieldError("expected an array of " + std::to_string(N) + " numbers");
+      throw FieldError("expected an array of {} numbers", N);
     }
     out[i] = static_cast<float>(v[static_cast<rapidjson::SizeType>(i)].GetDouble());
   }
@@ -131,21 +131,19 @@ class ComponentFactory {
     // A data member set straight from the template value.
     template <class M>
     Builder& Field(const std::string& name, M T::*member) {
-      type_.fields[name] = {
-          [](const rapidjson::Value& v) { (void)json_field::Reader<M>::Read(v); },
-          [member](Component& c, const rapidjson::Value& v) {
-            static_cast<T&>(c).*member = json_field::Reader<M>::Read(v);
-          }};
+      type_.fields[name] = {[](const rapidjson::Value& v) { (void)json_field::Reader<M>::Read(v); },
+                            [member](Component& c, const rapidjson::Value& v) {
+                              static_cast<T&>(c).*member = json_field::Reader<M>::Read(v);
+                            }};
       return *this;
     }
     // A field set through a function (for properties with side effects).
     template <class M>
     Builder& Setter(const std::string& name, std::function<void(T&, M)> setter) {
-      type_.fields[name] = {
-          [](const rapidjson::Value& v) { (void)json_field::Reader<M>::Read(v); },
-          [setter](Component& c, const rapidjson::Value& v) {
-            setter(static_cast<T&>(c), json_field::Reader<M>::Read(v));
-          }};
+      type_.fields[name] = {[](const rapidjson::Value& v) { (void)json_field::Reader<M>::Read(v); },
+                            [setter](Component& c, const rapidjson::Value& v) {
+                              setter(static_cast<T&>(c), json_field::Reader<M>::Read(v));
+                            }};
       return *this;
     }
 

@@ -8,8 +8,6 @@ namespace hearth::engine {
 
 namespace {
 constexpr int kMaxFixedStepsPerFrame = 16;
-constexpr const char* kTransformDestroyRefused =
-    "a transform cannot be destroyed on its own; destroy its scene object instead";
 
 // Roots as handles: destroying one root may destroy others from its callbacks.
 std::vector<Handle<SceneObject>> RootHandles(const Scene& scene) {
@@ -73,7 +71,7 @@ SceneObject& Engine::CreateObject(std::string name, Transform* parent) {
 
 void Engine::Destroy(Object& object, bool immediate) {
   if (dynamic_cast<Transform*>(&object) != nullptr) {
-    log_->Warning(kTransformDestroyRefused);
+    log_->Warning("a transform cannot be destroyed on its own; destroy its scene object instead");
     return;
   }
   if (immediate) {
@@ -138,8 +136,8 @@ void Engine::DestroyObjectTree(SceneObject& root) {
   for (const auto& h : behaviours) {
     if (Behaviour* b = h.Get(); b != nullptr) b->TearDownDestroy();
   }
-  if (SceneObject* r = tree.front().Get(); r != nullptr && r->scene_ != nullptr &&
-                                           r->transform().parent() == nullptr) {
+  if (SceneObject* r = tree.front().Get();
+      r != nullptr && r->scene_ != nullptr && r->transform().parent() == nullptr) {
     r->scene_->RemoveRoot(*r);
   }
   // Children before parents, so each detaches from a live parent.
@@ -211,7 +209,8 @@ bool Engine::SendMessageTo(std::string_view object_name, const std::string& meth
 // Scenes ----------------------------------------------------------------------------------
 
 Scene& Engine::CreateScene(std::string name, std::string path) {
-  scenes_.push_back(std::make_unique<Scene>(next_scene_handle_++, std::move(name), std::move(path)));
+  scenes_.push_back(
+      std::make_unique<Scene>(next_scene_handle_++, std::move(name), std::move(path)));
   return *scenes_.back();
 }
 
@@ -249,7 +248,9 @@ bool Engine::UnloadScene(Scene& scene) {
 
 // Frame loop ------------------------------------------------------------------------------
 
-void Engine::RegisterBehaviour(Behaviour& behaviour) { behaviours_.emplace_back(&behaviour); }
+void Engine::RegisterBehaviour(Behaviour& behaviour) {
+  behaviours_.emplace_back(&behaviour);
+}
 
 template <class F>
 void Engine::ForEachLiveBehaviour(F&& f) {

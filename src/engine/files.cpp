@@ -11,34 +11,39 @@
 namespace hearth::engine {
 
 namespace {
-// Whole regular file; a folder, a missing file or a read error give nullopt.
+// Whole regular file; a folder, a missing file or a read error give the reason.
 template <class Buffer>
-std::optional<Buffer> ReadWhole(const std::filesystem::path& path) {
+Result<Buffer> ReadWhole(const std::filesystem::path& path) {
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+  const auto status = std::filesystem::status(path, ec);
+  if (!std::filesystem::exists(status)) return Fail("cannot read {}: no such file", path.string());
+  if (!std::filesystem::is_regular_file(status)) {
+    return Fail("cannot read {}: not a regular file", path.string());
+  }
   std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
+  if (!in) return Fail("cannot read {}: {}", path.string(), std::strerror(errno));
   try {
     Buffer buffer((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
+    if (in.bad()) return Fail("cannot read {}: read error", path.string());
     return buffer;
-  } catch (const std::ios_base::failure&) {
-    return std::nullopt;
+  } catch (const std::ios_base::failure& e) {
+    return Fail("cannot read {}: {}", path.string(), e.what());
   }
 }
 }  // namespace
 
-std::optional<Bytes> ReadFileBytes(const std::filesystem::path& path) {
+Result<Bytes> ReadFileBytes(const std::filesystem::path& path) {
   return ReadWhole<Bytes>(path);
 }
 
-std::optional<std::string> ReadFileText(const std::filesystem::path& path) {
+Result<std::string> ReadFileText(const std::filesystem::path& path) {
   return ReadWhole<std::string>(path);
 }
 
 namespace {
-std::string ErrnoText(const std::string& what, const std::filesystem::path& path) {
-  return what + " " + path.string() + ": " + std::strerror(errno);
+// "cannot write <path>: <errno text>".
+std::string ErrnoText(std::string_view what, const std::filesystem::path& path) {
+  return fmt::format("{} {}: {}", what, path.string(), std::strerror(errno));
 }
 
 void WriteAll(int fd, std::string_view contents, const std::filesystem::path& path) {
@@ -96,7 +101,7 @@ std::filesystem::path JoinInside(const std::filesystem::path& folder, std::strin
     if (part == "..") escapes = true;
   }
   if (escapes) {
-    throw FileError("refusing file name '" + std::string(name) + "': it must stay inside " +
+    throw FileError("refusing file name '{}': it must stay inside {}", name,
                     folder.generic_string());
   }
   return folder / relative;

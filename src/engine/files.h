@@ -2,23 +2,23 @@
 // File helpers shared by every layer: whole-file reads, atomic replacement, and joining an
 // outside-supplied name under a folder without letting it escape that folder.
 #include <filesystem>
-#include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "engine/bytes.h"
+#include "engine/error.h"
+#include "engine/result.h"
 
 namespace hearth::engine {
 
-class FileError : public std::runtime_error {
+class FileError : public Error {
  public:
-  explicit FileError(const std::string& what) : std::runtime_error(what) {}
+  using Error::Error;
 };
 
-// The file's bytes, or nullopt when it cannot be read.
-std::optional<Bytes> ReadFileBytes(const std::filesystem::path& path);
-std::optional<std::string> ReadFileText(const std::filesystem::path& path);
+// The file's bytes, or why it cannot be read ("cannot read <path>: <reason>").
+Result<Bytes> ReadFileBytes(const std::filesystem::path& path);
+Result<std::string> ReadFileText(const std::filesystem::path& path);
 
 // Writes through a temporary file in the same folder, flushes it to disk and renames it over
 // `path`, so readers see the old file or the new one, never half of one. Throws FileError.

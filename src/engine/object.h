@@ -4,9 +4,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "engine/error.h"
 
 namespace hearth::engine {
 
@@ -40,9 +41,9 @@ class ObjectTable {
 };
 
 // Thrown when code uses an object through a handle after the object was destroyed.
-class DestroyedObjectError : public std::runtime_error {
+class DestroyedObjectError : public Error {
  public:
-  explicit DestroyedObjectError(const std::string& what) : std::runtime_error(what) {}
+  using Error::Error;
 };
 
 // Base of scene objects and components: a name, an identity, and the owning table.
@@ -88,8 +89,8 @@ class Handle {
     }
   }
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Handle(const Handle<U>& other) : table_(other.table()), id_(other.id()) {}
+  requires std::is_convertible_v<U*, T*> Handle(const Handle<U>& other)
+      : table_(other.table()), id_(other.id()) {}
 
   // None, or destroyed.
   bool IsNull() const { return Find() == nullptr; }
@@ -102,9 +103,7 @@ class Handle {
 
   ObjectId id() const { return id_; }
   const std::shared_ptr<ObjectTable>& table() const { return table_; }
-  bool operator==(const Handle& other) const {
-    return table_ == other.table_ && id_ == other.id_;
-  }
+  bool operator==(const Handle& other) const { return table_ == other.table_ && id_ == other.id_; }
   void Reset() {
     table_.reset();
     id_ = {};

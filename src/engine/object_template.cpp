@@ -32,20 +32,21 @@ struct ObjectTemplate::Node {
 struct TemplateParser {
   // Building, waking and destroying walk the tree recursively; bounded depth keeps the stack safe.
   static constexpr int kMaxDepth = 256;
-  static constexpr const char* kTooDeep = "objects nested deeper than 256 levels";
 
   const std::string& source;
   const ComponentFactory& factory;
   const Layers& layers;
 
   [[noreturn]] void Fail(const std::string& path, const std::string& problem) const {
-    throw TemplateError(source + ": " + (path.empty() ? "" : path + ": ") + problem);
+    if (path.empty()) throw TemplateError("{}: {}", source, problem);
+    throw TemplateError("{}: {}: {}", source, path, problem);
   }
 
   std::unique_ptr<ObjectTemplate::Node> ParseNode(const rapidjson::Value& v,
                                                   const std::string& path, int depth = 0) {
     if (!v.IsObject()) Fail(path, "expected an object");
-    if (depth > kMaxDepth) Fail(path, kTooDeep);
+    if (depth > kMaxDepth)
+      Fail(path, fmt::format("objects nested deeper than {} levels", kMaxDepth));
     auto node = std::make_unique<ObjectTemplate::Node>();
     for (auto it = v.MemberBegin(); it != v.MemberEnd(); ++it) {
       const std::string key(it->name.GetString(), it->name.GetStringLength());
@@ -93,7 +94,7 @@ struct TemplateParser {
     }
     const std::string name = json_field::Reader<std::string>::Read(value);
     const int layer = layers.NameToLayer(name);
-    if (layer < 0) Fail(field, "unknown layer '" + name + "'");
+    if (layer < 0) Fail(field, fmt::format("unknown layer '{}'", name));
     return layer;
   }
 
@@ -111,7 +112,8 @@ struct TemplateParser {
       ObjectTemplate::Node::ComponentSpec spec;
       spec.type = type_it->value.GetString();
       const ComponentFactory::Type* type = factory.Find(spec.type);
-      if (type == nullptr) Fail(where + ".type", "unknown component type '" + spec.type + "'");
+      if (type == nullptr)
+        Fail(where + ".type", fmt::format("unknown component type '{}'", spec.type));
       for (auto it = c.MemberBegin(); it != c.MemberEnd(); ++it) {
         const std::string key(it->name.GetString(), it->name.GetStringLength());
         const std::string field = where + "." + key;
@@ -122,7 +124,7 @@ struct TemplateParser {
             continue;
           }
           auto f = type->fields.find(key);
-          if (f == type->fields.end()) Fail(field, "unknown field of " + spec.type);
+          if (f == type->fields.end()) Fail(field, fmt::format("unknown field of {}", spec.type));
           f->second.check(it->value);
         } catch (const FieldError& e) {
           Fail(field, e.what());
@@ -134,15 +136,16 @@ struct TemplateParser {
   }
 };
 
-std::shared_ptr<ObjectTemplate> ObjectTemplate::Parse(std::string_view json, std::string source_name,
+std::shared_ptr<ObjectTemplate> ObjectTemplate::Parse(std::string_view json,
+                                                      std::string source_name,
                                                       const ComponentFactory& factory,
                                                       const Layers& layers) {
   auto document = std::make_shared<rapidjson::Document>();
   // Iterative parsing: a deeply nested input must not exhaust the stack.
   document->Parse<rapidjson::kParseIterativeFlag>(json.data(), json.size());
   if (document->HasParseError()) {
-    throw TemplateError(source_name + ": not valid JSON at offset " +
-                        std::to_string(document->GetErrorOffset()) + ": " +
+    throw TemplateError("{}: not valid JSON at offset {}: {}", source_name,
+                        document->GetErrorOffset(),
                         rapidjson::GetParseError_En(document->GetParseError()));
   }
   std::shared_ptr<ObjectTemplate> result(new ObjectTemplate());
@@ -155,7 +158,9 @@ std::shared_ptr<ObjectTemplate> ObjectTemplate::Parse(std::string_view json, std
 
 ObjectTemplate::~ObjectTemplate() = default;
 
-const std::string& ObjectTemplate::root_name() const { return root_->name; }
+const std::string& ObjectTemplate::root_name() const {
+  return root_->name;
+}
 
 namespace {
 SceneObject& Build(Engine& engine, const ObjectTemplate::Node& node, Transform* parent,
@@ -169,7 +174,7 @@ SceneObject& Build(Engine& engine, const ObjectTemplate::Node& node, Transform* 
   if (node.scale) object.transform().set_localScale(*node.scale);
   for (const auto& spec : node.components) {
     const ComponentFactory::Type* type = engine.factories().Find(spec.type);
-    if (type == nullptr) throw TemplateError(source + ": unknown component type '" + spec.type + "'");
+    if (type == nullptr) throw TemplateError("{}: unknown component type '{}'", source, spec.type);
     Component& component = type->create(object);
     for (const auto& [name, value] : spec.fields) type->fields.at(name).apply(component, *value);
     if (auto* b = dynamic_cast<Behaviour*>(&component); b != nullptr && !spec.enabled) {

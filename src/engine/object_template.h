@@ -2,9 +2,10 @@
 // Object templates: a JSON description of an object tree with its components and their editor
 // fields, checked as a whole when parsed so that instantiating it cannot fail half way.
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "engine/error.h"
 
 namespace hearth::engine {
 
@@ -15,9 +16,9 @@ class SceneObject;
 class Transform;
 
 // Malformed template: the message names the file and the field ("file: children[0].tag: ...").
-class TemplateError : public std::runtime_error {
+class TemplateError : public Error {
  public:
-  explicit TemplateError(const std::string& what) : std::runtime_error(what) {}
+  using Error::Error;
 };
 
 class ObjectTemplate {

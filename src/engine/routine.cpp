@@ -43,7 +43,8 @@ bool OwnerCanRun(const Handle<Behaviour>& owner) {
 }  // namespace
 
 RoutineId RoutineScheduler::Start(Behaviour& owner, Routine routine) {
-  auto entry = std::make_unique<Entry>(Entry{next_id_++, Handle<Behaviour>(&owner), std::move(routine)});
+  auto entry =
+      std::make_unique<Entry>(Entry{next_id_++, Handle<Behaviour>(&owner), std::move(routine)});
   // The first step may already have stopped its owner (destroyed or deactivated it).
   if (!Step(*entry) || !OwnerCanRun(entry->owner)) return 0;
   const RoutineId id = entry->id;
@@ -97,7 +98,8 @@ bool RoutineScheduler::Due(const Entry& entry, Point point) const {
 void RoutineScheduler::Schedule(Entry& entry) {
   const YieldInstruction& wait = entry.routine.handle_.promise().wait;
   entry.frame = time_.frameCount();
-  if (wait.kind() == YieldInstruction::Kind::Seconds) entry.resume_at = time_.time() + wait.seconds();
+  if (wait.kind() == YieldInstruction::Kind::Seconds)
+    entry.resume_at = time_.time() + wait.seconds();
   if (wait.kind() == YieldInstruction::Kind::SecondsRealtime) {
     entry.resume_at = time_.unscaledTime() + wait.seconds();
   }
@@ -111,7 +113,7 @@ bool RoutineScheduler::Step(Entry& entry) {
     try {
       std::rethrow_exception(error);
     } catch (const std::exception& e) {
-      log_.Exception(std::string("routine failed: ") + e.what());
+      log_.Exception(fmt::format("routine failed: {}", e.what()));
     } catch (...) {
       log_.Exception("routine failed with an unknown error");
     }

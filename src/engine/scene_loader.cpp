@@ -40,33 +40,32 @@ Scene& LoadScene(Engine& engine, std::string_view json, const std::string& path,
   rapidjson::Document doc;
   doc.Parse<rapidjson::kParseIterativeFlag>(json.data(), json.size());
   if (doc.HasParseError()) {
-    throw TemplateError(path + ": not valid JSON at offset " + std::to_string(doc.GetErrorOffset()) +
-                        ": " + rapidjson::GetParseError_En(doc.GetParseError()));
+    throw TemplateError("{}: not valid JSON at offset {}: {}", path, doc.GetErrorOffset(),
+                        rapidjson::GetParseError_En(doc.GetParseError()));
   }
-  if (!doc.IsObject()) throw TemplateError(path + ": expected a JSON object");
+  if (!doc.IsObject()) throw TemplateError("{}: expected a JSON object", path);
   std::string name;
   const rapidjson::Value* objects = nullptr;
   for (auto it = doc.MemberBegin(); it != doc.MemberEnd(); ++it) {
     const std::string key = it->name.GetString();
     if (key == "name") {
-      if (!it->value.IsString()) throw TemplateError(path + ": name: expected a string");
+      if (!it->value.IsString()) throw TemplateError("{}: name: expected a string", path);
       name = it->value.GetString();
     } else if (key == "objects") {
-      if (!it->value.IsArray()) throw TemplateError(path + ": objects: expected an array");
+      if (!it->value.IsArray()) throw TemplateError("{}: objects: expected an array", path);
       objects = &it->value;
     } else {
-      throw TemplateError(path + ": " + key + ": unknown key");
+      throw TemplateError("{}: {}: unknown key", path, key);
     }
   }
-  if (name.empty()) throw TemplateError(path + ": name: missing scene name");
+  if (name.empty()) throw TemplateError("{}: name: missing scene name", path);
 
   std::vector<std::shared_ptr<ObjectTemplate>> templates;
   if (objects != nullptr) {
     for (rapidjson::SizeType i = 0; i < objects->Size(); ++i) {
       // Re-writing the object below recurses; refuse absurd nesting before it does.
       if (Depth((*objects)[i]) > kMaxDepth) {
-        throw TemplateError(path + ": objects[" + std::to_string(i) + "]: nested deeper than " +
-                            std::to_string(kMaxDepth) + " levels");
+        throw TemplateError("{}: objects[{}]: nested deeper than {} levels", path, i, kMaxDepth);
       }
       rapidjson::StringBuffer buffer;
       rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
@@ -79,7 +78,7 @@ Scene& LoadScene(Engine& engine, std::string_view json, const std::string& path,
         std::string what = e.what();
         const std::string prefix = path + ": ";
         if (what.rfind(prefix, 0) == 0) what = what.substr(prefix.size());
-        throw TemplateError(prefix + "objects[" + std::to_string(i) + "]." + what);
+        throw TemplateError("{}objects[{}].{}", prefix, i, what);
       }
     }
   }

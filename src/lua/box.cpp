@@ -8,6 +8,7 @@
 namespace hearth::lua::detail {
 
 namespace {
+// What tostring gives scripts for a destroyed object; part of the script interface.
 constexpr const char* kDestroyedSuffix = " (destroyed)";
 
 void Initialise(Box* box, ClassInfo* cls, void* object, BoxKind kind) {

@@ -10,8 +10,8 @@ namespace {
 // Registry slot where the message handler leaves the traceback of the last error.
 char traceback_key;
 
-constexpr const char* kStackOverflow = "Lua stack overflow";
-constexpr const char* kOutOfMemory = "not enough memory";
+// Error texts scripts see, in Lua's own wording; part of the script interface. They are formatted
+// by lua_pushfstring on the Lua stack, where a longjmp may cross the formatting.
 constexpr const char* kErrorObject = "(error object is a %s value)";
 constexpr const char* kBadResultType = "bad result #%d (%s expected, got %s)";
 constexpr const char* kBadResult = "bad result #%d (%s)";
@@ -19,7 +19,7 @@ constexpr const char* kBadValueType = "bad value (%s expected, got %s)";
 constexpr const char* kBadValue = "bad value (%s)";
 
 std::string ErrorMessage(lua_State* L, int status) {
-  if (status == LUA_ERRMEM) return kOutOfMemory;
+  if (status == LUA_ERRMEM) return "not enough memory";
   size_t length = 0;
   // Only strings and numbers: a __tostring here would run outside any protected call.
   if (lua_type(L, -1) == LUA_TSTRING || lua_type(L, -1) == LUA_TNUMBER) {
@@ -66,7 +66,7 @@ int MessageHandler(lua_State* L) {
 }
 
 void ThrowStackOverflow() {
-  throw Error(kStackOverflow);
+  throw Error("Lua stack overflow");
 }
 
 void ThrowCallError(lua_State* L, int status) {

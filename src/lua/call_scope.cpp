@@ -5,10 +5,6 @@
 
 namespace hearth::lua {
 
-namespace {
-constexpr const char* kOtherState = "the function belongs to another Lua state";
-}
-
 CallScope::CallScope(const State& state) : L_(state.get()) {
   if (!lua_checkstack(L_, kReservedArguments + 4)) detail::ThrowStackOverflow();
   lua_pushcfunction(L_, &detail::MessageHandler);
@@ -26,7 +22,7 @@ void CallScope::Fail(int status) {
 
 void CallScope::Unusable(const Ref& function) const {
   function.Lock();  // throws for an empty reference or a closed state
-  throw Error(kOtherState);
+  throw Error("the function belongs to another Lua state");
 }
 
 }  // namespace hearth::lua

@@ -9,7 +9,7 @@
 namespace hearth::lua::detail {
 
 namespace {
-constexpr const char* kUnknownException = "unknown C++ exception";
+// An error text scripts see, part of the script interface; lua_pushfstring formats it.
 constexpr const char* kNoOverload = "no overload of '%s' takes (%s)";
 constexpr const char* kOwnedClosureName = "hearth.closure";
 
@@ -94,7 +94,7 @@ Failure CaptureException() noexcept {
     failure_message = e.what();
     return {FailureKind::kPositioned, 0, nullptr};
   } catch (...) {
-    failure_message = kUnknownException;
+    failure_message = "unknown C++ exception";
     return {FailureKind::kPositioned, 0, nullptr};
   }
 }

@@ -2,11 +2,7 @@
 
 namespace hearth::lua {
 
-namespace {
-constexpr const char* kDestroyedPrefix = "attempt to use a destroyed ";
-}
-
 DestroyedError::DestroyedError(const std::string& class_name)
-    : std::runtime_error(kDestroyedPrefix + class_name) {}
+    : hearth::Error("attempt to use a destroyed {}", class_name) {}
 
 }  // namespace hearth::lua

@@ -1,11 +1,12 @@
 #pragma once
 // Thrown when a script uses a host object whose engine object has been destroyed.
-#include <stdexcept>
 #include <string>
+
+#include "engine/error.h"
 
 namespace hearth::lua {
 
-class DestroyedError : public std::runtime_error {
+class DestroyedError : public hearth::Error {
  public:
   explicit DestroyedError(const std::string& class_name);
 };

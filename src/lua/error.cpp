@@ -3,7 +3,7 @@
 namespace hearth::lua {
 
 Error::Error(const std::string& message, std::string traceback)
-    : std::runtime_error(message), traceback_(std::move(traceback)) {}
+    : hearth::Error(message), traceback_(std::move(traceback)) {}
 
 std::string Error::Describe() const {
   if (traceback_.empty()) return what();

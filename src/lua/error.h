@@ -1,12 +1,13 @@
 #pragma once
 // The exception that carries a Lua error into C++: the Lua message and, when the error was
 // raised while running Lua code, the traceback of the Lua stack at that moment.
-#include <stdexcept>
 #include <string>
+
+#include "engine/error.h"
 
 namespace hearth::lua {
 
-class Error : public std::runtime_error {
+class Error : public hearth::Error {
  public:
   explicit Error(const std::string& message, std::string traceback = {});
 

@@ -1,5 +1,6 @@
 #include "lua/rapidjson_module.h"
 
+#include <fmt/format.h>
 #include <rapidjson/error/en.h>
 #include <rapidjson/memorystream.h>
 #include <rapidjson/prettywriter.h>
@@ -31,16 +32,6 @@ constexpr const char* kObjectKind = "object";
 constexpr const char* kArrayKind = "array";
 // Deeper documents are refused both ways; it also stops reference cycles when encoding.
 constexpr int kMaxDepth = 1000;
-
-constexpr const char* kDecodeError = "rapidjson.decode: %s (at offset %zu)";
-constexpr const char* kTooDeep = "nesting deeper than 1000";
-constexpr const char* kTrailing = "unexpected data after the document";
-constexpr const char* kNoStack = "not enough Lua stack";
-constexpr const char* kEncodePrefix = "rapidjson.encode: ";
-constexpr const char* kCannotEncode = "cannot encode a value of type ";
-constexpr const char* kNotFinite = "cannot encode NaN or infinity";
-constexpr const char* kBadKey = "table keys must be strings or numbers, not ";
-constexpr const char* kDeepEncode = "nesting deeper than 1000 (or a reference cycle)";
 
 // Registry keys of the two marker metatables, and the address behind rapidjson.null.
 char object_marker;
@@ -152,8 +143,8 @@ class LuaBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, LuaBui
     return true;
   }
   bool Open(char* marker, const char* kind, lua_Integer first) {
-    if (static_cast<int>(open_.size()) >= kMaxDepth) return Fail(kTooDeep);
-    if (!lua_checkstack(L_, 4)) return Fail(kNoStack);
+    if (static_cast<int>(open_.size()) >= kMaxDepth) return Fail("nesting deeper than 1000");
+    if (!lua_checkstack(L_, 4)) return Fail("not enough Lua stack");
     lua_newtable(L_);
     PushMarker(L_, marker, kind);
     lua_setmetatable(L_, -2);
@@ -175,10 +166,7 @@ class LuaBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, LuaBui
 };
 
 std::string DecodeMessage(const char* reason, std::size_t offset) {
-  const int size = std::snprintf(nullptr, 0, kDecodeError, reason, offset);
-  std::string message(static_cast<std::size_t>(size), '\0');
-  std::snprintf(message.data(), message.size() + 1, kDecodeError, reason, offset);
-  return message;
+  return fmt::format("rapidjson.decode: {} (at offset {})", reason, offset);
 }
 
 int DecodeBody(lua_State* L) {
@@ -198,7 +186,8 @@ int DecodeBody(lua_State* L) {
     throw std::runtime_error(DecodeMessage(reason, result.Offset()));
   }
   // The stream reads a zero byte as its end, so a document must have consumed everything.
-  if (stream.Tell() != length) throw std::runtime_error(DecodeMessage(kTrailing, stream.Tell()));
+  if (stream.Tell() != length)
+    throw std::runtime_error(DecodeMessage("unexpected data after the document", stream.Tell()));
   return 1;
 }
 
@@ -257,7 +246,7 @@ class Encoder {
       default:
         break;
     }
-    Fail(kCannotEncode + std::string(luaL_typename(L_, index)));
+    Fail(fmt::format("cannot encode a value of type {}", luaL_typename(L_, index)));
   }
 
  private:
@@ -267,13 +256,13 @@ class Encoder {
       return;
     }
     const lua_Number number = lua_tonumber(L_, index);
-    if (!std::isfinite(number)) Fail(kNotFinite);
+    if (!std::isfinite(number)) Fail("cannot encode NaN or infinity");
     writer_.Double(number);
   }
 
   void WriteTable(int index) {
-    if (++depth_ > kMaxDepth) Fail(kDeepEncode);
-    if (!lua_checkstack(L_, 4)) Fail(kNoStack);
+    if (++depth_ > kMaxDepth) Fail("nesting deeper than 1000 (or a reference cycle)");
+    if (!lua_checkstack(L_, 4)) Fail("not enough Lua stack");
     lua_Integer count = 0;
     if (KindOf(index, &count) == TableKind::kArray) {
       WriteArray(index, count);
@@ -357,7 +346,8 @@ class Encoder {
         lua_pop(L_, 1);
       } else {
         lua_pop(L_, 1);
-        Fail(kBadKey + std::string(lua_typename(L_, key.type)));
+        Fail(fmt::format("table keys must be strings or numbers, not {}",
+                         lua_typename(L_, key.type)));
       }
       keys.push_back(std::move(key));
     }
@@ -375,7 +365,7 @@ class Encoder {
   }
 
   [[noreturn]] void Fail(const std::string& reason) {
-    throw std::runtime_error(kEncodePrefix + reason);
+    throw std::runtime_error(fmt::format("rapidjson.encode: {}", reason));
   }
 
   lua_State* L_;

@@ -5,11 +5,6 @@
 
 namespace hearth::lua {
 
-namespace {
-constexpr const char* kClosedState = "the Lua state is closed";
-constexpr const char* kEmptyReference = "empty Lua reference";
-}  // namespace
-
 Ref::Ref(std::shared_ptr<detail::Core> core, lua_State* L, int index) : core_(std::move(core)) {
   lua_pushvalue(L, index);
   ref_ = luaL_ref(L, LUA_REGISTRYINDEX);
@@ -69,7 +64,7 @@ bool Ref::operator==(const Ref& other) const {
 }
 
 void Ref::ThrowDead() const {
-  throw Error(state() == nullptr && core_ ? kClosedState : kEmptyReference);
+  throw Error(state() == nullptr && core_ ? "the Lua state is closed" : "empty Lua reference");
 }
 
 }  // namespace hearth::lua

@@ -1,6 +1,7 @@
 #include "lua/stack.h"
 
 #include <cxxabi.h>
+#include <fmt/format.h>
 
 #include <cstdlib>
 
@@ -10,9 +11,6 @@ namespace hearth::lua {
 
 namespace detail {
 namespace {
-constexpr const char* kNotShared = "cannot pass this %s to Lua: it has no shared owner and no copy";
-constexpr const char* kNoConversion = "cannot pass a value of type %s to Lua";
-
 std::string Demangled(const char* name) {
   int status = 0;
   char* text = abi::__cxa_demangle(name, nullptr, nullptr, &status);
@@ -21,20 +19,16 @@ std::string Demangled(const char* name) {
   return result;
 }
 
-std::string Format(const char* format, const std::string& argument) {
-  const int size = std::snprintf(nullptr, 0, format, argument.c_str());
-  std::string text(static_cast<std::size_t>(size), '\0');
-  std::snprintf(text.data(), text.size() + 1, format, argument.c_str());
-  return text;
-}
 }  // namespace
 
 void ThrowNotShared(const char* class_name) {
-  throw std::runtime_error(Format(kNotShared, class_name));
+  throw std::runtime_error(
+      fmt::format("cannot pass this {} to Lua: it has no shared owner and no copy", class_name));
 }
 
 void ThrowNoConversion(const char* type_name) {
-  throw std::runtime_error(Format(kNoConversion, Demangled(type_name)));
+  throw std::runtime_error(
+      fmt::format("cannot pass a value of type {} to Lua", Demangled(type_name)));
 }
 
 bool IsCallable(lua_State* L, int index) {

@@ -1,17 +1,15 @@
 #include "lua/stack_guard.h"
 
+#include <fmt/format.h>
+
 #include <cstdio>
 #include <cstdlib>
 
 namespace hearth::lua {
 
 #ifndef NDEBUG
-namespace {
-constexpr const char* kUnbalancedStack = "Lua stack unbalanced: expected depth %d, found %d\n";
-}
-
 void StackGuard::Fail(int expected, int actual) {
-  std::fprintf(stderr, kUnbalancedStack, expected, actual);
+  fmt::print(stderr, "Lua stack unbalanced: expected depth {}, found {}\n", expected, actual);
   std::abort();
 }
 #endif

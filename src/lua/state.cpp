@@ -6,9 +6,9 @@
 namespace hearth::lua {
 
 namespace {
-constexpr const char* kCannotCreate = "cannot create a Lua state";
-constexpr const char* kNoSearchers = "package.searchers is missing";
 constexpr const char* kTextOnly = "t";  // precompiled chunks are refused
+// Lua's own text for a module that fails to load, which scripts see; part of the script
+// interface, formatted by lua_pushfstring.
 constexpr const char* kLoadingFailed = "error loading module '%s':\n\t%s";
 // Searcher 1 is package.preload; ours follow it.
 constexpr lua_Integer kFirstLoaderSlot = 2;
@@ -43,7 +43,7 @@ int SearchLoader(lua_State* L) {
 
 State::State() : core_(std::make_shared<detail::Core>()) {
   L_ = luaL_newstate();
-  if (L_ == nullptr) throw Error(kCannotCreate);
+  if (L_ == nullptr) throw Error("cannot create a Lua state");
   core_->L = L_;
   registry_ = std::make_unique<detail::Registry>(L_, core_);
   luaL_openlibs(L_);
@@ -77,7 +77,7 @@ void State::AddLoader(Loader loader) {
   lua_getglobal(L_, LUA_LOADLIBNAME);
   if (!lua_istable(L_, -1) || lua_getfield(L_, -1, "searchers") != LUA_TTABLE) {
     lua_settop(L_, guard_top);
-    throw Error(kNoSearchers);
+    throw Error("package.searchers is missing");
   }
   const lua_Integer slot = kFirstLoaderSlot + static_cast<lua_Integer>(loaders_.size()) - 1;
   // Shift the searchers from `slot` on up by one, then put ours in.

@@ -1,20 +1,18 @@
 #include "lua/table_adapter.h"
 
+#include <fmt/format.h>
+
 #include <string>
 
 #include "lua/stack_guard.h"
 
 namespace hearth::lua {
 
-namespace {
-constexpr const char* kNoSuchFunction = "no such function ";
-}
-
 void TableAdapter::PushMember(lua_State* L, const char* member) const {
   table_.Push(L);
   lua_pushstring(L, member);
   detail::GetProtected(L);
-  if (lua_type(L, -1) != LUA_TFUNCTION) throw Error(kNoSuchFunction + std::string(member));
+  if (lua_type(L, -1) != LUA_TFUNCTION) throw Error(fmt::format("no such function {}", member));
 }
 
 bool TableAdapter::Has(const char* member) const {

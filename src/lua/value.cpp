@@ -5,10 +5,6 @@
 
 namespace hearth::lua {
 
-namespace {
-constexpr const char* kNoState = "the value belongs to no open Lua state";
-}
-
 Value::Value(Ref ref) : ref_(std::move(ref)), type_(ref_.type()) {
   if (type_ == LUA_TNONE) type_ = LUA_TNIL;
 }
@@ -29,7 +25,7 @@ const char* Value::TypeName() const {
 
 namespace detail {
 void ThrowNoState() {
-  throw Error(kNoState);
+  throw Error("the value belongs to no open Lua state");
 }
 }  // namespace detail
 

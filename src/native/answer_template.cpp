@@ -5,10 +5,6 @@
 namespace hearth::native {
 
 namespace {
-constexpr const char* kUnclosed = "a placeholder is not closed at offset ";
-constexpr const char* kNotAnIndex = "a placeholder is not an argument index at offset ";
-constexpr const char* kTooHigh = "a placeholder names an argument past 99 at offset ";
-constexpr const char* kStrayBrace = "a lone '}' (write '}}') at offset ";
 
 bool AllDigits(std::string_view text) {
   if (text.empty()) return false;
@@ -20,8 +16,10 @@ bool AllDigits(std::string_view text) {
 
 // The argument index between the braces of the placeholder at `offset`.
 std::size_t IndexOf(std::string_view digits, std::size_t offset) {
-  if (!AllDigits(digits)) throw TemplateError(kNotAnIndex + std::to_string(offset));
-  if (digits.size() > 2) throw TemplateError(kTooHigh + std::to_string(offset));
+  if (!AllDigits(digits))
+    throw AnswerTemplateError("a placeholder is not an argument index at offset {}", offset);
+  if (digits.size() > 2)
+    throw AnswerTemplateError("a placeholder names an argument past 99 at offset {}", offset);
   return static_cast<std::size_t>(std::stoi(std::string(digits)));
 }
 }  // namespace
@@ -37,14 +35,15 @@ AnswerTemplate AnswerTemplate::Parse(std::string_view text) {
       i += 2;
       continue;
     }
-    if (c == '}') throw TemplateError(kStrayBrace + std::to_string(i));
+    if (c == '}') throw AnswerTemplateError("a lone '}}' (write '}}}}') at offset {}", i);
     if (c != '{') {
       result.AddLiteral(text.substr(i, 1));
       ++i;
       continue;
     }
     const std::size_t close = text.find('}', i);
-    if (close == std::string_view::npos) throw TemplateError(kUnclosed + std::to_string(i));
+    if (close == std::string_view::npos)
+      throw AnswerTemplateError("a placeholder is not closed at offset {}", i);
     result.AddArgument(IndexOf(text.substr(i + 1, close - i - 1), i));
     i = close + 1;
   }

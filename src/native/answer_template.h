@@ -3,17 +3,18 @@
 // first argument, "{1}" the second, and so on; "{{" and "}}" stand for single braces. A
 // placeholder past the last argument becomes the empty text.
 #include <cstddef>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/error.h"
+
 namespace hearth::native {
 
 // A malformed template; the message says what is wrong and where.
-class TemplateError : public std::runtime_error {
+class AnswerTemplateError : public Error {
  public:
-  explicit TemplateError(const std::string& what) : std::runtime_error(what) {}
+  using Error::Error;
 };
 
 class AnswerTemplate {
@@ -22,7 +23,7 @@ class AnswerTemplate {
   static constexpr std::size_t kMaxIndex = 99;
 
   AnswerTemplate() = default;
-  // Throws TemplateError.
+  // Throws AnswerTemplateError.
   static AnswerTemplate Parse(std::string_view text);
   // A text taken as it is, braces included.
   static AnswerTemplate Literal(std::string text);

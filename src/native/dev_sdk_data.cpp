@@ -1,5 +1,7 @@
 #include "native/dev_sdk_data.h"
 
+#include <fmt/format.h>
+
 #include <stdexcept>
 #include <utility>
 
@@ -7,7 +9,6 @@ namespace hearth::native {
 
 namespace {
 constexpr const char* kFirstField = "ret";
-constexpr const char* kCommaInValue = "SDK data: a comma cannot stand in the value of ";
 }  // namespace
 
 std::string DevSdkData::AnswerText() const {
@@ -19,7 +20,8 @@ std::string DevSdkData::AnswerText() const {
   std::string text = kFirstField;
   for (const auto& [key, value] : fields) {
     if (value->find(',') != std::string::npos)
-      throw std::invalid_argument(kCommaInValue + std::string(key));
+      throw std::invalid_argument(
+          fmt::format("SDK data: a comma cannot stand in the value of {}", key));
     text += ',';
     text += key;
     text += ',';

@@ -1,5 +1,7 @@
 #include "native/simulated_native_sdk.h"
 
+#include <fmt/format.h>
+
 #include <exception>
 #include <utility>
 
@@ -7,21 +9,12 @@
 
 namespace hearth::native {
 
-namespace {
-constexpr const char* kCallLog = "simulated SDK: ";
-constexpr const char* kNoMethod = "simulated SDK: an answer to %s names no method; dropped";
-constexpr const char* kQueueFull = "simulated SDK: too many answers waiting; dropped one to ";
-constexpr const char* kNoReceiver = "simulated SDK: nothing on \"SDK\" takes ";
-constexpr const char* kAnswerFailed = "simulated SDK: the answer ";
-constexpr const char* kFailedWith = " failed: ";
-}  // namespace
-
 SimulatedNativeSdk::SimulatedNativeSdk(engine::Engine& engine, SimulatedSdkScript script)
     : engine_(engine), script_(std::move(script)) {}
 
 void SimulatedNativeSdk::Invoke(const std::string& method, const std::vector<std::string>& args) {
   // Only the name is logged: arguments may carry what the player typed.
-  engine_.log().Info(kCallLog + method);
+  engine_.log().Info("simulated SDK: {}", method);
   Record(method, args);
   for (SdkAnswer& answer : script_.AnswersFor(method, args)) Queue(std::move(answer), method);
 }
@@ -33,13 +26,12 @@ void SimulatedNativeSdk::Record(const std::string& method, const std::vector<std
 
 void SimulatedNativeSdk::Queue(SdkAnswer answer, const std::string& from) {
   if (answer.method.empty()) {
-    std::string line = kNoMethod;
-    line.replace(line.find("%s"), 2, from);
-    engine_.log().Warning(line);
+    engine_.log().Warning("simulated SDK: an answer to {} names no method; dropped", from);
     return;
   }
   if (pending_.size() >= kMaxPending) {
-    engine_.log().Warning(kQueueFull + answer.method);
+    engine_.log().Warning("simulated SDK: too many answers waiting; dropped one to {}",
+                          answer.method);
     return;
   }
   const std::int64_t due = engine_.time().frameCount() + answer.frames;
@@ -70,10 +62,11 @@ void SimulatedNativeSdk::Send(const SdkAnswer& answer) {
   // A failing receiver is logged as the engine's message delivery does; the other answers go on.
   try {
     if (!engine_.SendMessageTo(kAnswerObject, answer.method, answer.text)) {
-      engine_.log().Warning(kNoReceiver + answer.method);
+      engine_.log().Warning("simulated SDK: nothing on \"SDK\" takes {}", answer.method);
     }
   } catch (const std::exception& e) {
-    engine_.log().Exception(kAnswerFailed + answer.method + kFailedWith + e.what());
+    engine_.log().Exception(
+        fmt::format("simulated SDK: the answer {} failed: {}", answer.method, e.what()));
   }
 }
 

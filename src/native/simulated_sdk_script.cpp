@@ -1,5 +1,6 @@
 #include "native/simulated_sdk_script.h"
 
+#include <fmt/format.h>
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 
@@ -11,15 +12,6 @@
 namespace hearth::native {
 
 namespace {
-constexpr const char* kCannotRead = "cannot read the SDK script ";
-constexpr const char* kTooLarge = " is larger than 1 MiB";
-constexpr const char* kNotJson = "not JSON: ";
-constexpr const char* kExpectedObject = "expected an object";
-constexpr const char* kExpectedArray = "expected an array of answers";
-constexpr const char* kExpectedString = "expected a string";
-constexpr const char* kExpectedFrames = "expected a whole number of frames from 0 to 100000";
-constexpr const char* kUnknownField = "unknown field";
-constexpr const char* kMissing = "missing";
 
 constexpr const char* kSuccess = "success";
 constexpr const char* kObbPresent = "true";
@@ -36,11 +28,12 @@ class Reader {
   explicit Reader(std::string source) : source_(std::move(source)) {}
 
   [[noreturn]] void Fail(const std::string& field, const std::string& what) const {
-    throw SdkScriptError(source_ + ": " + (field.empty() ? "" : field + ": ") + what);
+    if (field.empty()) throw SdkScriptError("{}: {}", source_, what);
+    throw SdkScriptError("{}: {}: {}", source_, field, what);
   }
 
   void RequireObject(const Json& value, const std::string& field) const {
-    if (!value.IsObject()) Fail(field, kExpectedObject);
+    if (!value.IsObject()) Fail(field, "expected an object");
   }
 
   // Only `known` members may appear.
@@ -50,7 +43,7 @@ class Reader {
       const std::string_view name(member.name.GetString(), member.name.GetStringLength());
       bool found = false;
       for (std::string_view k : known) found = found || k == name;
-      if (!found) Fail(Join(field, std::string(name)), kUnknownField);
+      if (!found) Fail(Join(field, std::string(name)), "unknown field");
     }
   }
 
@@ -58,19 +51,19 @@ class Reader {
     if (!object.HasMember("frames")) return fallback;
     const Json& value = object["frames"];
     if (!value.IsInt() || value.GetInt() < 0 || value.GetInt() > SimulatedSdkScript::kMaxFrames) {
-      Fail(Join(field, "frames"), kExpectedFrames);
+      Fail(Join(field, "frames"), "expected a whole number of frames from 0 to 100000");
     }
     return value.GetInt();
   }
 
   AnswerTemplate Template(const Json& object, const std::string& field, const char* name) const {
     const std::string path = Join(field, name);
-    if (!object.HasMember(name)) Fail(path, kMissing);
+    if (!object.HasMember(name)) Fail(path, "missing");
     const Json& value = object[name];
-    if (!value.IsString()) Fail(path, kExpectedString);
+    if (!value.IsString()) Fail(path, "expected a string");
     try {
       return AnswerTemplate::Parse(std::string_view(value.GetString(), value.GetStringLength()));
-    } catch (const TemplateError& e) {
+    } catch (const AnswerTemplateError& e) {
       Fail(path, e.what());
     }
   }
@@ -103,9 +96,10 @@ SimulatedSdkScript SimulatedSdkScript::Default(const DevSdkData& data, int frame
 SimulatedSdkScript SimulatedSdkScript::Load(const std::filesystem::path& file) {
   std::error_code error;
   const std::uintmax_t size = std::filesystem::file_size(file, error);
-  if (!error && size > kMaxFileBytes) throw SdkScriptError(file.string() + kTooLarge);
-  const std::optional<std::string> text = error ? std::nullopt : engine::ReadFileText(file);
-  if (!text) throw SdkScriptError(kCannotRead + file.string());
+  if (!error && size > kMaxFileBytes)
+    throw SdkScriptError("{} is larger than 1 MiB", file.string());
+  const Result<std::string> text = engine::ReadFileText(file);
+  if (!text) throw SdkScriptError("cannot read the SDK script {}", file.string());
   return Parse(*text, file.string());
 }
 
@@ -114,8 +108,9 @@ SimulatedSdkScript SimulatedSdkScript::Parse(std::string_view json, const std::s
   rapidjson::Document document;
   document.Parse(json.data(), json.size());
   if (document.HasParseError()) {
-    reader.Fail("", kNotJson + std::string(rapidjson::GetParseError_En(document.GetParseError())) +
-                        " at offset " + std::to_string(document.GetErrorOffset()));
+    reader.Fail("", fmt::format("not JSON: {} at offset {}",
+                                rapidjson::GetParseError_En(document.GetParseError()),
+                                document.GetErrorOffset()));
   }
   reader.RequireObject(document, "");
   reader.CheckMembers(document, "", {"frames", "methods"});
@@ -127,7 +122,7 @@ SimulatedSdkScript SimulatedSdkScript::Parse(std::string_view json, const std::s
   for (const auto& member : methods.GetObject()) {
     const std::string name(member.name.GetString(), member.name.GetStringLength());
     const std::string field = "methods." + name;
-    if (!member.value.IsArray()) reader.Fail(field, kExpectedArray);
+    if (!member.value.IsArray()) reader.Fail(field, "expected an array of answers");
     script.methods_[name];  // listed without answers: called without an answer
     rapidjson::SizeType index = 0;
     for (const Json& entry : member.value.GetArray()) {

@@ -11,20 +11,20 @@
 // lists no answer, is called without an answer.
 #include <filesystem>
 #include <map>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/error.h"
 #include "native/answer_template.h"
 #include "native/dev_sdk_data.h"
 
 namespace hearth::native {
 
 // An unreadable or malformed script; the message names the file and the field.
-class SdkScriptError : public std::runtime_error {
+class SdkScriptError : public Error {
  public:
-  explicit SdkScriptError(const std::string& what) : std::runtime_error(what) {}
+  using Error::Error;
 };
 
 // One answer made from a call: sent as `method`(`text`) to the scene object "SDK" once

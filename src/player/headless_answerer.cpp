@@ -28,12 +28,6 @@ constexpr int kYesNoPage = 0;  // of the dialog: a question
 constexpr const char* kOkPolicy = "ok";
 constexpr const char* kYesPolicy = "yes";
 
-constexpr const char* kMissed =
-    "headless answer: a touch would not reach the box's button; clicking it directly: ";
-constexpr const char* kUnanswered =
-    "headless answer: a question needs Yes or No and the answer policy is \"ok\" (give --answer "
-    "yes or --answer no): ";
-
 std::shared_ptr<uikit::UiObject> ChildOf(const std::shared_ptr<uikit::UiObject>& from,
                                          std::string_view name) {
   auto* component = dynamic_cast<uikit::UiComponent*>(from.get());
@@ -112,7 +106,10 @@ void HeadlessAnswerer::AfterFrame(std::int64_t frame) {
   if (button.empty()) {
     story_.Add(frame, kind + " \"" + box.text + "\": left unanswered (answer policy ok)");
     unanswered_ = box.text;
-    engine_.log().Error(kUnanswered + box.text);
+    engine_.log().Error(
+        "headless answer: a question needs Yes or No and the answer policy is \"ok\" (give "
+        "--answer yes or --answer no): {}",
+        box.text);
     engine_.application().Quit(kUnansweredExitCode);
     return;
   }
@@ -126,7 +123,9 @@ void HeadlessAnswerer::AfterFrame(std::int64_t frame) {
 void HeadlessAnswerer::Press(const std::string& button) {
   const auto part = BoxPart(button);
   if (Touch(part)) return;
-  engine_.log().Warning(kMissed + button);
+  engine_.log().Warning(
+      "headless answer: a touch would not reach the box's button; clicking it directly: {}",
+      button);
   if (auto target = part.get()) {
     uikit::UiEvent click;
     click.type = std::string(uikit::kEventClick);

@@ -1,5 +1,6 @@
 #include "player/json_config.h"
 
+#include <fmt/format.h>
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 #include <rapidjson/prettywriter.h>
@@ -13,15 +14,15 @@
 namespace hearth::player {
 
 namespace {
-constexpr const char* kNotJson = ": not valid JSON at offset ";
-constexpr const char* kNotObject = ": the configuration must be one JSON object";
-constexpr const char* kUnknown = ": unknown member '";
-constexpr const char* kUnknownHint = "' (hearth --help lists the options)";
-constexpr const char* kBadValue = ": member '";
-constexpr const char* kBadScalar = "' must be a string, a number, a boolean or an array of them";
-constexpr const char* kBadFields =
-    "' must be an object of components holding objects of fields ({\"SDKComponent\": "
-    "{\"m_IsTestIP\": true}}), or an array of \"Component.field=value\" texts";
+// The member of scene fields holds neither form it may take.
+CLI::ConfigError BadFields(const std::string& source, std::string_view name) {
+  return CLI::ConfigError(fmt::format(
+      "{}: member '{}' must be an object of components holding objects of fields "
+      "({{\"SDKComponent\": {{\"m_IsTestIP\": true}}}}), or an array of \"Component.field=value\" "
+      "texts",
+      source, name));
+}
+
 // The member whose value is an object of start-scene fields.
 constexpr std::string_view kSceneFields = "set";
 constexpr std::string_view kConfigOption = "--config";
@@ -63,21 +64,24 @@ std::vector<CLI::ConfigItem> JsonConfig::from_config(std::istream& input) const 
   rapidjson::Document doc;
   doc.Parse<rapidjson::kParseCommentsFlag>(text.data(), text.size());
   if (doc.HasParseError()) {
-    throw CLI::ConfigError(source + kNotJson + std::to_string(doc.GetErrorOffset()) + ": " +
-                           rapidjson::GetParseError_En(doc.GetParseError()));
+    throw CLI::ConfigError(fmt::format("{}: not valid JSON at offset {}: {}", source,
+                                       doc.GetErrorOffset(),
+                                       rapidjson::GetParseError_En(doc.GetParseError())));
   }
-  if (!doc.IsObject()) throw CLI::ConfigError(source + kNotObject);
+  if (!doc.IsObject())
+    throw CLI::ConfigError(fmt::format("{}: the configuration must be one JSON object", source));
   std::vector<CLI::ConfigItem> items;
   for (const auto& member : doc.GetObject()) {
     const std::string name(member.name.GetString(), member.name.GetStringLength());
-    if (!known_.contains(name)) throw CLI::ConfigError(source + kUnknown + name + kUnknownHint);
+    if (!known_.contains(name))
+      throw CLI::ConfigError(
+          fmt::format("{}: unknown member '{}' (hearth --help lists the options)", source, name));
     CLI::ConfigItem item;
     item.name = name;
     const rapidjson::Value& value = member.value;
     if (name == kSceneFields && value.IsObject()) {
       for (const auto& component : value.GetObject()) {
-        if (!component.value.IsObject())
-          throw CLI::ConfigError(source + kBadValue + name + kBadFields);
+        if (!component.value.IsObject()) throw BadFields(source, name);
         for (const auto& field : component.value.GetObject()) {
           item.inputs.push_back(std::string(component.name.GetString()) + "." +
                                 field.name.GetString() + "=" + JsonText(field.value));
@@ -86,14 +90,19 @@ std::vector<CLI::ConfigItem> JsonConfig::from_config(std::istream& input) const 
     } else if (value.IsArray()) {
       for (const auto& element : value.GetArray()) {
         auto scalar = ScalarText(element);
-        if (!scalar) throw CLI::ConfigError(source + kBadValue + name + kBadScalar);
+        if (!scalar)
+          throw CLI::ConfigError(fmt::format(
+              "{}: member '{}' must be a string, a number, a boolean or an array of them", source,
+              name));
         item.inputs.push_back(Resolve(name, *scalar));
       }
     } else if (auto scalar = ScalarText(value)) {
       item.inputs.push_back(Resolve(name, *scalar));
     } else {
-      throw CLI::ConfigError(source + kBadValue + name +
-                             (name == kSceneFields ? kBadFields : kBadScalar));
+      if (name == kSceneFields) throw BadFields(source, name);
+      throw CLI::ConfigError(
+          fmt::format("{}: member '{}' must be a string, a number, a boolean or an array of them",
+                      source, name));
     }
     items.push_back(std::move(item));
   }

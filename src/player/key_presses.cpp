@@ -8,25 +8,21 @@
 
 namespace hearth::player {
 
-namespace {
-constexpr const char* kBadPress = "--press expects KEY@SECONDS (Escape@2.5), got '";
-constexpr const char* kUnknownKey = "--press: no key named '";
-}  // namespace
-
 KeyPresses::KeyPresses(const std::vector<std::string>& entries) {
   for (const std::string& entry : entries) {
     const std::size_t at = entry.find('@');
-    if (at == std::string::npos || at == 0) throw KeyPressError(kBadPress + entry + "'");
+    if (at == std::string::npos || at == 0)
+      throw KeyPressError("--press expects KEY@SECONDS (Escape@2.5), got '{}'", entry);
     const std::string name = entry.substr(0, at);
     const auto key = engine::KeyCodeFromName(name);
-    if (!key) throw KeyPressError(kUnknownKey + name + "'");
+    if (!key) throw KeyPressError("--press: no key named '{}'", name);
     double seconds = 0;
     try {
       std::size_t used = 0;
       seconds = std::stod(entry.substr(at + 1), &used);
       if (used != entry.size() - at - 1 || !std::isfinite(seconds) || seconds < 0) throw 0;
     } catch (...) {
-      throw KeyPressError(kBadPress + entry + "'");
+      throw KeyPressError("--press expects KEY@SECONDS (Escape@2.5), got '{}'", entry);
     }
     presses_.push_back({*key, name, seconds});
   }

@@ -3,10 +3,10 @@
 // after the main script started), so a scripted session can meet the escape key the way a game
 // on a device does: key down for one frame through the engine's input, then up. Owns the list.
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "engine/error.h"
 #include "engine/input.h"
 
 namespace hearth::engine {
@@ -18,9 +18,9 @@ namespace hearth::player {
 class RunStory;
 
 // A malformed press; the message names it.
-class KeyPressError : public std::runtime_error {
+class KeyPressError : public Error {
  public:
-  explicit KeyPressError(const std::string& what) : std::runtime_error(what) {}
+  using Error::Error;
 };
 
 class KeyPresses {

@@ -1,5 +1,7 @@
 #include "player/player.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -42,19 +44,6 @@ constexpr const char* kLuaProcedure = "ProcedureLua";
 const std::vector<std::string> kLaunchChain = {kLaunchProcedure,       "ProcedureUpdatableMode",
                                                "ProcedurePackageMode", "ProcedureEditorMode",
                                                "ProcedurePreLoad",     kLuaProcedure};
-
-constexpr const char* kNoStartScene = "cannot read the start scene ";
-constexpr const char* kSceneRejected = "start scene rejected: ";
-constexpr const char* kNoProcedure = "this player has no procedure '";
-constexpr const char* kNoProcedureHint = "' (from the start scene or --entrance/--procedures)";
-constexpr const char* kNoSdk = "the SDK script was refused: ";
-constexpr const char* kFailedPrefix = "start-up failed: ";
-constexpr const char* kAnswerPolicy = "headless answers to the loading screen's boxes: ";
-constexpr const char* kQuitCode = "the game quit with exit code ";
-constexpr const char* kSeeLog = " (the log says why)";
-constexpr const char* kUnfinished = "start-up did not finish within ";
-constexpr const char* kStillIn = " frames (still in ";
-constexpr const char* kQuitEarly = "the game quit during start-up, in ";
 
 engine::EngineConfig MakeConfig(const PlayerOptions& o) {
   engine::EngineConfig config;
@@ -139,7 +128,9 @@ bool Player::Boot() {
 bool Player::ReadStartScene(std::string& scene) {
   const std::filesystem::path file = std::filesystem::path(options_.data_path) / StartScenePath();
   const auto text = engine::ReadFileText(file);
-  if (!text) return Fail(ExitCode::kStartupFailed, kNoStartScene + file.string());
+  if (!text)
+    return Fail(ExitCode::kStartupFailed,
+                fmt::format("cannot read the start scene {}", file.string()));
   try {
     scene = SceneFieldOverrides::Apply(*text, SceneFieldOverrides::FromOptions(options_),
                                        engine_->factories());
@@ -166,7 +157,7 @@ bool Player::InstallNativeSdk() {
     native::InstallNativeSdk(
         *engine_, native::MakeNativeSdk(*engine_, engine_->application().platform(), script));
   } catch (const native::SdkScriptError& e) {
-    return Fail(ExitCode::kUsage, kNoSdk + std::string(e.what()));
+    return Fail(ExitCode::kUsage, fmt::format("the SDK script was refused: {}", e.what()));
   }
   return true;
 }
@@ -175,14 +166,15 @@ bool Player::LoadStartScene(const std::string& scene) {
   try {
     engine::LoadScene(*engine_, scene, StartScenePath());
   } catch (const engine::TemplateError& e) {
-    return Fail(ExitCode::kStartupFailed, kSceneRejected + std::string(e.what()));
+    return Fail(ExitCode::kStartupFailed, fmt::format("start scene rejected: {}", e.what()));
   }
   return true;
 }
 
 void Player::StartWatching() {
   watcher_ = std::make_unique<RunWatcher>(*engine_, story_, options_.answer);
-  const std::string policy = kAnswerPolicy + options_.answer;
+  const std::string policy =
+      fmt::format("headless answers to the loading screen's boxes: {}", options_.answer);
   engine_->log().Info(policy);
   story_.Add(0, policy);
 }
@@ -209,7 +201,12 @@ bool Player::ApplyProcedureOverrides() {
   }
   const framework::ProcedureTypes& types = framework::Procedures(*engine_);
   for (const std::string& name : list) {
-    if (!types.Has(name)) return Fail(ExitCode::kUsage, kNoProcedure + name + kNoProcedureHint);
+    if (!types.Has(name))
+      return Fail(
+          ExitCode::kUsage,
+          fmt::format(
+              "this player has no procedure '{}' (from the start scene or --entrance/--procedures)",
+              name));
   }
   return true;
 }
@@ -263,18 +260,20 @@ int Player::Outcome(bool quit) {
   const std::string procedure = watcher_->last_procedure();
   if (quit && app_code != 0) {
     const std::string cause = watcher_->failure_cause();
-    failure_ =
-        kFailedPrefix + (cause.empty() ? kQuitCode + std::to_string(app_code) + kSeeLog : cause);
+    failure_ = fmt::format(
+        "start-up failed: {}",
+        (cause.empty() ? fmt::format("the game quit with exit code {} (the log says why)", app_code)
+                       : cause));
     return ExitCode::kStartupFailed;
   }
   // Without a procedure chain there is no start-up to finish.
   if (procedure.empty() || watcher_->main_started()) return ExitCode::kQuit;
   if (quit) {
-    failure_ = kQuitEarly + procedure;
+    failure_ = fmt::format("the game quit during start-up, in {}", procedure);
     return ExitCode::kQuitDuringStartup;
   }
-  failure_ = std::string(kFailedPrefix) + kUnfinished + std::to_string(frames_run_) + kStillIn +
-             procedure + ")";
+  failure_ = fmt::format("start-up failed: start-up did not finish within {} frames (still in {})",
+                         frames_run_, procedure);
   return ExitCode::kStartupFailed;
 }
 

@@ -1,5 +1,7 @@
 #include "player/run_watcher.h"
 
+#include <fmt/format.h>
+
 #include <filesystem>
 
 #include "engine/engine.h"
@@ -25,9 +27,6 @@ namespace {
 constexpr const char* kProbeName = "HeadlessPlayer";
 // Preloaded assets under this folder are game scripts, which the preload decrypts.
 constexpr std::string_view kGameScripts = "Assets/Game/BuildResources/Lua";
-constexpr const char* kBoxShown = "the loading screen showed \"";
-constexpr const char* kUnanswered = "the question \"";
-constexpr const char* kUnansweredEnd = "\" needs --answer yes or --answer no";
 
 // "Assets/Game/BuildResources/UI/Prefabs/Login.template" -> "Login".
 std::string WindowName(const std::string& asset) {
@@ -69,8 +68,11 @@ void RunWatcher::AfterFrame(std::int64_t frame) {
 }
 
 std::string RunWatcher::failure_cause() const {
-  if (!answerer_.unanswered().empty()) return kUnanswered + answerer_.unanswered() + kUnansweredEnd;
-  if (!answerer_.last_notice().empty()) return kBoxShown + answerer_.last_notice() + "\"";
+  if (!answerer_.unanswered().empty())
+    return fmt::format("the question \"{}\" needs --answer yes or --answer no",
+                       answerer_.unanswered());
+  if (!answerer_.last_notice().empty())
+    return fmt::format("the loading screen showed \"{}\"", answerer_.last_notice());
   return last_error_;
 }
 

@@ -14,13 +14,6 @@
 namespace hearth::player {
 
 namespace {
-constexpr const char* kBadSet = "--set expects Component.field=value, got '";
-constexpr const char* kUnknownType = ": no component type '";
-constexpr const char* kUnknownField = ": the component type has no editor field '";
-constexpr const char* kNotInScene = ": the start scene has no ";
-constexpr const char* kNoFolder = "--content: no such folder or server address: ";
-constexpr const char* kBadKey =
-    "--version-list-key: neither 64 hexadecimal digits nor a readable file holding them: ";
 constexpr std::size_t kKeyDigits = 64;
 
 constexpr const char* kBase = "BaseComponent";
@@ -52,7 +45,7 @@ FieldOverride ParseSet(const std::string& entry) {
   const std::size_t equals = entry.find('=');
   const std::size_t dot = entry.find('.');
   if (equals == std::string::npos || dot == std::string::npos || dot == 0 || dot + 1 >= equals) {
-    throw OverrideError(kBadSet + entry + "'");
+    throw OverrideError("--set expects Component.field=value, got '{}'", entry);
   }
   return {entry.substr(0, dot), entry.substr(dot + 1, equals - dot - 1),
           ValueJson(entry.substr(equals + 1)), "--set " + entry.substr(0, equals)};
@@ -75,7 +68,9 @@ std::string KeyHex(const std::string& option) {
   if (auto text = engine::ReadFileText(option); text && IsHexKey(Trimmed(*text))) {
     return Trimmed(*text);
   }
-  throw OverrideError(kBadKey + option);
+  throw OverrideError(
+      "--version-list-key: neither 64 hexadecimal digits nor a readable file holding them: {}",
+      option);
 }
 
 bool IsAddress(const std::string& content) {
@@ -110,7 +105,8 @@ void AddContent(const PlayerOptions& o, std::vector<FieldOverride>& out) {
     return;
   }
   std::error_code ec;
-  if (!std::filesystem::is_directory(o.content, ec)) throw OverrideError(kNoFolder + o.content);
+  if (!std::filesystem::is_directory(o.content, ec))
+    throw OverrideError("--content: no such folder or server address: {}", o.content);
   const std::string absolute = std::filesystem::absolute(o.content).lexically_normal().string();
   if (o.resource_mode != "editor") {
     out.push_back({kResource, "m_ReadOnlyPath", Quoted(ViewOf(absolute, "package")), origin});
@@ -140,15 +136,16 @@ void AddSdk(const PlayerOptions& o, std::vector<FieldOverride>& out) {
 // Checks the override against the component type before anything is written.
 void Check(const FieldOverride& o, const engine::ComponentFactory& factory) {
   const engine::ComponentFactory::Type* type = factory.Find(o.component);
-  if (type == nullptr) throw OverrideError(o.origin + kUnknownType + o.component + "'");
+  if (type == nullptr) throw OverrideError("{}: no component type '{}'", o.origin, o.component);
   const auto field = type->fields.find(o.field);
-  if (field == type->fields.end()) throw OverrideError(o.origin + kUnknownField + o.field + "'");
+  if (field == type->fields.end())
+    throw OverrideError("{}: the component type has no editor field '{}'", o.origin, o.field);
   rapidjson::Document value;
   value.Parse(o.json.data(), o.json.size());
   try {
     field->second.check(value);
   } catch (const engine::FieldError& e) {
-    throw OverrideError(o.origin + ": " + o.component + "." + o.field + ": " + e.what());
+    throw OverrideError("{}: {}.{}: {}", o.origin, o.component, o.field, e.what());
   }
 }
 
@@ -205,7 +202,8 @@ std::string SceneFieldOverrides::Apply(std::string_view scene_json,
   // The scene loader reports a malformed scene with the file's name and the offset.
   if (doc.HasParseError()) return std::string(scene_json);
   for (const FieldOverride& o : overrides) {
-    if (SetIn(doc, o, doc) == 0) throw OverrideError(o.origin + kNotInScene + o.component);
+    if (SetIn(doc, o, doc) == 0)
+      throw OverrideError("{}: the start scene has no {}", o.origin, o.component);
   }
   rapidjson::StringBuffer buffer;
   rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);

@@ -3,11 +3,11 @@
 // content location, the SDK switches, --set): collected from the options and written into the
 // start scene's JSON before it loads, so every component wakes with them as if the scene had
 // carried them. Stateless.
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/error.h"
 #include "player/player_options.h"
 
 namespace hearth::engine {
@@ -17,9 +17,9 @@ class ComponentFactory;
 namespace hearth::player {
 
 // A refused override; the message names the option it came from.
-class OverrideError : public std::runtime_error {
+class OverrideError : public Error {
  public:
-  explicit OverrideError(const std::string& what) : std::runtime_error(what) {}
+  using Error::Error;
 };
 
 struct FieldOverride {

@@ -1,13 +1,14 @@
 #pragma once
 // Thrown when a package description cannot be used; the message names the package and field.
-#include <stdexcept>
 #include <string>
+
+#include "engine/error.h"
 
 namespace hearth::uikit {
 
-class PackageError : public std::runtime_error {
+class PackageError : public Error {
  public:
-  explicit PackageError(const std::string& what) : std::runtime_error(what) {}
+  using Error::Error;
 };
 
 }  // namespace hearth::uikit

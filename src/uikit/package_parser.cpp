@@ -1,5 +1,6 @@
 #include "uikit/package_parser.h"
 
+#include <fmt/format.h>
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 
@@ -15,25 +16,6 @@ namespace hearth::uikit {
 namespace {
 
 using Value = rapidjson::Value;
-
-constexpr std::string_view kNotJson = "is not valid JSON";
-constexpr std::string_view kExpectedObject = "expected an object";
-constexpr std::string_view kExpectedArray = "expected an array";
-constexpr std::string_view kExpectedString = "expected a string";
-constexpr std::string_view kExpectedNonEmpty = "expected a non-empty string";
-constexpr std::string_view kExpectedNumber = "expected a number";
-constexpr std::string_view kExpectedInteger = "expected an integer";
-constexpr std::string_view kExpectedBool = "expected true or false";
-constexpr std::string_view kExpectedColor = "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"";
-constexpr std::string_view kUnknownType = "unknown object type";
-constexpr std::string_view kUnknownItem = "names no item of this package";
-constexpr std::string_view kDuplicateId = "repeats an item id";
-constexpr std::string_view kTooDeep = "nests objects too deeply";
-constexpr std::string_view kFileNeeded = "an image item needs a file";
-constexpr std::string_view kTypeOrSource = "needs a type or a src";
-constexpr std::string_view kContainsItself = "contains its own item through src";
-constexpr std::string_view kSoundFile = "a sound item needs a .wav, .ogg or .mp3 file";
-constexpr std::string_view kNotAnObject = "names a sound or font item, which is no object";
 
 constexpr std::string_view kSoundType = "sound";
 constexpr std::string_view kFontType = "font";
@@ -56,7 +38,7 @@ class Reader {
   explicit Reader(std::string source) : source_(std::move(source)) {}
 
   [[noreturn]] void Fail(const std::string& field, std::string_view problem) const {
-    throw PackageError("UI package " + source_ + ": " + field + ": " + std::string(problem));
+    throw PackageError("UI package {}: {}: {}", source_, field, problem);
   }
 
   const Value* Member(const Value& object, const char* key) const {
@@ -68,19 +50,20 @@ class Reader {
                      bool non_empty = false) const {
     const Value* value = Member(object, key);
     if (value == nullptr) {
-      if (required) Fail(path + key, non_empty ? kExpectedNonEmpty : kExpectedString);
+      if (required)
+        Fail(path + key, non_empty ? "expected a non-empty string" : "expected a string");
       return {};
     }
-    if (!value->IsString()) Fail(path + key, kExpectedString);
+    if (!value->IsString()) Fail(path + key, "expected a string");
     std::string text(value->GetString(), value->GetStringLength());
-    if (non_empty && text.empty()) Fail(path + key, kExpectedNonEmpty);
+    if (non_empty && text.empty()) Fail(path + key, "expected a non-empty string");
     return text;
   }
 
   float Float(const Value& object, const char* key, const std::string& path, float fallback) const {
     const Value* value = Member(object, key);
     if (value == nullptr) return fallback;
-    if (!value->IsNumber()) Fail(path + key, kExpectedNumber);
+    if (!value->IsNumber()) Fail(path + key, "expected a number");
     return static_cast<float>(value->GetDouble());
   }
 
@@ -88,21 +71,21 @@ class Reader {
                 double fallback) const {
     const Value* value = Member(object, key);
     if (value == nullptr) return fallback;
-    if (!value->IsNumber()) Fail(path + key, kExpectedNumber);
+    if (!value->IsNumber()) Fail(path + key, "expected a number");
     return value->GetDouble();
   }
 
   int Int(const Value& object, const char* key, const std::string& path, int fallback) const {
     const Value* value = Member(object, key);
     if (value == nullptr) return fallback;
-    if (!value->IsInt()) Fail(path + key, kExpectedInteger);
+    if (!value->IsInt()) Fail(path + key, "expected an integer");
     return value->GetInt();
   }
 
   bool Bool(const Value& object, const char* key, const std::string& path, bool fallback) const {
     const Value* value = Member(object, key);
     if (value == nullptr) return fallback;
-    if (!value->IsBool()) Fail(path + key, kExpectedBool);
+    if (!value->IsBool()) Fail(path + key, "expected true or false");
     return value->GetBool();
   }
 
@@ -110,7 +93,8 @@ class Reader {
                       std::uint32_t fallback) const {
     if (Member(object, key) == nullptr) return fallback;
     std::string text = String(object, key, path, false);
-    if ((text.size() != 7 && text.size() != 9) || text[0] != '#') Fail(path + key, kExpectedColor);
+    if ((text.size() != 7 && text.size() != 9) || text[0] != '#')
+      Fail(path + key, "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
     std::uint32_t color = 0;
     for (std::size_t i = 1; i < text.size(); ++i) {
       char c = text[i];
@@ -118,7 +102,7 @@ class Reader {
                   : c >= 'a' && c <= 'f' ? c - 'a' + 10
                   : c >= 'A' && c <= 'F' ? c - 'A' + 10
                                          : -1;
-      if (digit < 0) Fail(path + key, kExpectedColor);
+      if (digit < 0) Fail(path + key, "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
       color = color * 16 + static_cast<std::uint32_t>(digit);
     }
     return text.size() == 7 ? (color << 8) | 0xFF : color;
@@ -126,7 +110,7 @@ class Reader {
 
   const Value* Array(const Value& object, const char* key, const std::string& path) const {
     const Value* value = Member(object, key);
-    if (value != nullptr && !value->IsArray()) Fail(path + key, kExpectedArray);
+    if (value != nullptr && !value->IsArray()) Fail(path + key, "expected an array");
     return value;
   }
 
@@ -144,14 +128,14 @@ std::string Indexed(const std::string& path, const char* key, rapidjson::SizeTyp
 }
 
 void RequireObject(const Reader& reader, const Value& value, const std::string& field) {
-  if (!value.IsObject()) reader.Fail(field, kExpectedObject);
+  if (!value.IsObject()) reader.Fail(field, "expected an object");
 }
 
 void ReadKind(const Reader& reader, const Value& json, const std::string& path,
               ObjectDescription& object) {
   std::string type = reader.String(json, "type", path, false);
   if (type.empty()) {
-    if (object.source.empty()) reader.Fail(path + "type", kTypeOrSource);
+    if (object.source.empty()) reader.Fail(path + "type", "needs a type or a src");
     return;
   }
   for (const auto& [name, kind] : kKinds) {
@@ -160,7 +144,7 @@ void ReadKind(const Reader& reader, const Value& json, const std::string& path,
       return;
     }
   }
-  reader.Fail(path + "type", kUnknownType);
+  reader.Fail(path + "type", "unknown object type");
 }
 
 void ReadPlacement(const Reader& reader, const Value& json, const std::string& path,
@@ -205,7 +189,8 @@ void ReadControllers(const Reader& reader, const Value& json, const std::string&
     controller.name = reader.String((*list)[i], "name", field + ".", true, true);
     const Value* pages = reader.Array((*list)[i], "pages", field + ".");
     for (rapidjson::SizeType p = 0; pages != nullptr && p < pages->Size(); ++p) {
-      if (!(*pages)[p].IsString()) reader.Fail(Indexed(field + ".", "pages", p), kExpectedString);
+      if (!(*pages)[p].IsString())
+        reader.Fail(Indexed(field + ".", "pages", p), "expected a string");
       controller.pages.emplace_back((*pages)[p].GetString());
     }
     object.controllers.push_back(std::move(controller));
@@ -242,7 +227,7 @@ void ReadChildren(const Reader& reader, const Value& json, const std::string& pa
 
 void ReadObject(const Reader& reader, const Value& json, const std::string& field, int depth,
                 ObjectDescription& object) {
-  if (depth > PackageParser::kMaxDepth) reader.Fail(field, kTooDeep);
+  if (depth > PackageParser::kMaxDepth) reader.Fail(field, "nests objects too deeply");
   RequireObject(reader, json, field);
   std::string path = field + ".";
   object.name = reader.String(json, "name", path, false);
@@ -273,7 +258,8 @@ PackageItem ReadItem(const Reader& reader, const Value& json, const std::string&
   std::string type = reader.String(json, "type", path, true, true);
   item.file = reader.String(json, "file", path, false);
   if (type == kSoundType) {
-    if (!IsSoundFile(item.file)) reader.Fail(path + "file", kSoundFile);
+    if (!IsSoundFile(item.file))
+      reader.Fail(path + "file", "a sound item needs a .wav, .ogg or .mp3 file");
     item.type = ItemType::Sound;
     return item;
   }
@@ -288,17 +274,17 @@ PackageItem ReadItem(const Reader& reader, const Value& json, const std::string&
   item.object.source.clear();
   item.object.name = item.name;
   if (item.object.kind == ObjectKind::Image && item.file.empty())
-    reader.Fail(path + "file", kFileNeeded);
+    reader.Fail(path + "file", "an image item needs a file");
   return item;
 }
 
 void CheckSources(const Reader& reader, const ObjectDescription& object, const std::string& field,
                   const std::set<std::string>& ids, const std::set<std::string>& objects) {
   if (!object.source.empty() && ids.count(object.source) == 0) {
-    reader.Fail(field + ".src", kUnknownItem);
+    reader.Fail(field + ".src", "names no item of this package");
   }
   if (!object.source.empty() && objects.count(object.source) == 0) {
-    reader.Fail(field + ".src", kNotAnObject);
+    reader.Fail(field + ".src", "names a sound or font item, which is no object");
   }
   for (std::size_t i = 0; i < object.children.size(); ++i) {
     CheckSources(reader, object.children[i], field + ".children[" + std::to_string(i) + "]", ids,
@@ -321,7 +307,8 @@ void CheckNoCycle(const Reader& reader, const std::vector<PackageItem>& items, s
   for (const auto& source : sources) {
     for (std::size_t j = 0; j < items.size(); ++j) {
       if (items[j].id != source) continue;
-      if (state[j] == 1) reader.Fail("items[" + std::to_string(j) + "]", kContainsItself);
+      if (state[j] == 1)
+        reader.Fail("items[" + std::to_string(j) + "]", "contains its own item through src");
       if (state[j] == 0) CheckNoCycle(reader, items, j, state);
     }
   }
@@ -336,22 +323,22 @@ std::unique_ptr<UiPackage> PackageParser::Parse(std::span<const std::uint8_t> by
   rapidjson::Document document;
   document.Parse(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   if (document.HasParseError()) {
-    reader.Fail(
-        "offset " + std::to_string(document.GetErrorOffset()),
-        std::string(kNotJson) + " (" + rapidjson::GetParseError_En(document.GetParseError()) + ")");
+    reader.Fail("offset " + std::to_string(document.GetErrorOffset()),
+                fmt::format("is not valid JSON ({})",
+                            rapidjson::GetParseError_En(document.GetParseError())));
   }
   RequireObject(reader, document, "(top level)");
   std::string id = reader.String(document, "id", "", true, true);
   std::string name = reader.String(document, "name", "", true, true);
   const Value* list = reader.Array(document, "items", "");
-  if (list == nullptr) reader.Fail("items", kExpectedArray);
+  if (list == nullptr) reader.Fail("items", "expected an array");
   std::vector<PackageItem> items;
   std::set<std::string> ids;
   std::set<std::string> objects;
   for (rapidjson::SizeType i = 0; i < list->Size(); ++i) {
     std::string field = Indexed("", "items", i);
     items.push_back(ReadItem(reader, (*list)[i], field));
-    if (!ids.insert(items.back().id).second) reader.Fail(field + ".id", kDuplicateId);
+    if (!ids.insert(items.back().id).second) reader.Fail(field + ".id", "repeats an item id");
     if (items.back().type == ItemType::Object) objects.insert(items.back().id);
   }
   for (std::size_t i = 0; i < items.size(); ++i) {

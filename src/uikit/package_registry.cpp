@@ -8,18 +8,12 @@
 #include "uikit/ui_list.h"
 
 namespace hearth::uikit {
-namespace {
-
-constexpr std::string_view kDuplicatePackage = ": id: a package with this id is already added";
-
-}  // namespace
-
 UiPackage& PackageRegistry::AddPackage(std::span<const std::uint8_t> description,
                                        const std::string& source, std::string asset_prefix,
                                        ResourceLoader loader) {
   auto package = PackageParser::Parse(description, source);
   if (GetById(package->id()) != nullptr) {
-    throw PackageError("UI package " + source + std::string(kDuplicatePackage));
+    throw PackageError("UI package {}: id: a package with this id is already added", source);
   }
   package->SetResourceSource(std::move(asset_prefix), std::move(loader));
   packages_.push_back(std::move(package));

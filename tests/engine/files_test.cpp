@@ -54,10 +54,13 @@ TEST(FilesTest, WriteFileAtomicFailureKeepsTheOldFileAndNamesThePath) {
   EXPECT_EQ(ReadFileText(file), "keep me");
 }
 
-TEST(FilesTest, ReadingAMissingFileGivesNothing) {
+TEST(FilesTest, ReadingAMissingFileOrAFolderSaysWhy) {
   TempFolder folder;
-  EXPECT_EQ(ReadFileText(folder.path() / "missing"), std::nullopt);
-  EXPECT_EQ(ReadFileBytes(folder.path() / "missing"), std::nullopt);
+  const fs::path missing = folder.path() / "missing";
+  EXPECT_EQ(ReadFileText(missing).error(), "cannot read " + missing.string() + ": no such file");
+  EXPECT_FALSE(ReadFileBytes(missing).has_value());
+  EXPECT_EQ(ReadFileText(folder.path()).error(),
+            "cannot read " + folder.path().string() + ": not a regular file");
 }
 
 TEST(FilesTest, JoinInsideAcceptsRelativeNamesThatStayInside) {

@@ -48,7 +48,7 @@ TEST(AnswerTemplateTest, MalformedPlaceholdersAreRejectedWithTheirOffset) {
     try {
       AnswerTemplate::Parse(text);
       ADD_FAILURE() << text << " was accepted";
-    } catch (const TemplateError& e) {
+    } catch (const AnswerTemplateError& e) {
       EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << text << ": " << e.what();
     }
   }

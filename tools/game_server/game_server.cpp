@@ -8,11 +8,6 @@
 
 namespace hearth::tools {
 
-namespace {
-constexpr const char* kNotLoopback = "the dev game server serves loopback addresses only: ";
-
-}  // namespace
-
 GameServer::GameServer(GameServerOptions options) : options_(std::move(options)), acceptor_(io_) {
   fault_ = {options_.fault, options_.fault_on};
 }
@@ -25,7 +20,8 @@ void GameServer::Start() {
   asio::error_code parse_error;
   const asio::ip::address address = asio::ip::make_address(options_.host, parse_error);
   if (parse_error || !address.is_loopback())
-    throw std::invalid_argument(kNotLoopback + options_.host);
+    throw std::invalid_argument("the dev game server serves loopback addresses only: " +
+                                options_.host);
   const asio::ip::tcp::endpoint endpoint(address, options_.port);
   acceptor_.open(endpoint.protocol());
   acceptor_.set_option(asio::ip::tcp::acceptor::reuse_address(true));

@@ -11,10 +11,6 @@
 namespace hearth::tools {
 
 namespace {
-constexpr const char* kBadLength = "closing a connection: frame length out of range: ";
-constexpr const char* kMessage = "message id ";
-constexpr const char* kBodyBytes = " body bytes ";
-constexpr const char* kAnswered = " answered with code ";
 
 std::int32_t ReadInt(const std::uint8_t* bytes) {
   const std::uint32_t value = (std::uint32_t(bytes[0]) << 24) | (std::uint32_t(bytes[1]) << 16) |
@@ -81,7 +77,7 @@ void GameServerSession::OnHeader(const asio::error_code& error) {
   server_.Record(number_, header_.data(), header_.size());
   const std::int32_t length = ReadInt(header_.data());
   if (length < 4 || length > server_.options().max_frame_length) {
-    std::cerr << kBadLength << length << std::endl;
+    std::cerr << "closing a connection: frame length out of range: " << length << std::endl;
     return Close();
   }
   body_.resize(static_cast<std::size_t>(length));
@@ -113,7 +109,8 @@ void GameServerSession::Answer(std::int32_t id, Bytes body) {
     code = mapped->second;
   }
   if (options.verbose) {
-    std::cout << kMessage << id << kBodyBytes << body.size() << kAnswered << code << std::endl;
+    std::cout << "message id " << id << " body bytes " << body.size() << " answered with code "
+              << code << std::endl;
   }
   Reply(Frame(code, body), id);
 }

@@ -15,11 +15,6 @@ namespace {
 constexpr const char* kDescription =
     "Dev game server: echoes framed messages (4-byte big-endian length, 4-byte id, body) with a "
     "code mapping, answers heartbeats and injects faults for tests. Loopback addresses only.";
-constexpr const char* kListening = "hearth-game-server listening on ";
-constexpr const char* kBadMapping = "--map takes ID=CODE, got: ";
-constexpr const char* kBadFault =
-    "--fault takes none, close-mid-frame, huge-length, drip, stall, stall-mid-frame or "
-    "ignore-heartbeat";
 
 bool ParseMappings(const std::vector<std::string>& texts,
                    hearth::tools::GameServerOptions& options) {
@@ -38,7 +33,7 @@ bool ParseMappings(const std::vector<std::string>& texts,
       }
       options.code_map[id] = code;
     } catch (const std::exception&) {
-      std::cerr << kBadMapping << text << std::endl;
+      std::cerr << "--map takes ID=CODE, got: " << text << std::endl;
       return false;
     }
   }
@@ -81,7 +76,9 @@ int main(int argc, char** argv) {
   if (!ParseMappings(mappings, options)) return 2;
   const auto parsed_fault = hearth::tools::FaultFromName(fault);
   if (!parsed_fault) {
-    std::cerr << kBadFault << std::endl;
+    std::cerr << "--fault takes none, close-mid-frame, huge-length, drip, stall, stall-mid-frame "
+                 "or ignore-heartbeat"
+              << std::endl;
     return 2;
   }
   options.fault = *parsed_fault;
@@ -96,7 +93,8 @@ int main(int argc, char** argv) {
     std::cerr << e.what() << std::endl;
     return 1;
   }
-  std::cout << kListening << options.host << ":" << server.port() << std::endl;
+  std::cout << "hearth-game-server listening on " << options.host << ":" << server.port()
+            << std::endl;
 
   asio::io_context signals_context;
   asio::signal_set signals(signals_context, SIGINT, SIGTERM);

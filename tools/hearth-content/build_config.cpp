@@ -11,16 +11,6 @@
 namespace hearth::tools {
 
 namespace {
-constexpr const char* kCannotRead = "cannot read the build config ";
-constexpr const char* kNotJson = "not valid JSON: ";
-constexpr const char* kNotObject = "the build config must be one JSON object";
-constexpr const char* kUnknownMember = "unknown member (check its spelling)";
-constexpr const char* kMissing = "missing";
-constexpr const char* kTwice = "given twice";
-constexpr const char* kKeyLength =
-    "must be 16, 24 or 32 ASCII characters (the text itself is not shown)";
-constexpr const char* kHeaderAscii = "must be non-empty printable ASCII";
-constexpr const char* kPlatform = "each platform must be \"and\" (Android, Windows) or \"ios\"";
 
 const std::set<std::string> kMembers = {
     "headerName", "keyText",      "platforms",      "appVersion",        "signingKeyFile",
@@ -33,7 +23,7 @@ class Reader {
       : object_(object), source_(std::move(source)) {}
 
   [[noreturn]] void Fail(const std::string& field, const std::string& what) const {
-    throw BuildError(source_ + ": " + field + ": " + what);
+    throw BuildError("{}: {}: {}", source_, field, what);
   }
   const rapidjson::Value* Find(const char* name) const {
     const auto it = object_.FindMember(name);
@@ -42,7 +32,7 @@ class Reader {
   std::string String(const char* name, bool required, std::string fallback = {}) const {
     const rapidjson::Value* v = Find(name);
     if (v == nullptr) {
-      if (required) Fail(name, kMissing);
+      if (required) Fail(name, "missing");
       return fallback;
     }
     if (!v->IsString()) Fail(name, "expected a string");
@@ -57,7 +47,7 @@ class Reader {
   std::vector<std::string> Strings(const char* name, bool required) const {
     const rapidjson::Value* v = Find(name);
     if (v == nullptr) {
-      if (required) Fail(name, kMissing);
+      if (required) Fail(name, "missing");
       return {};
     }
     if (!v->IsArray()) Fail(name, "expected an array of strings");
@@ -82,13 +72,13 @@ bool IsPrintableAscii(const std::string& s) {
 std::string PlatformTag(const std::string& name, const Reader& r) {
   if (name == "and" || name == "android" || name == "Android") return "and";
   if (name == "ios" || name == "iOS" || name == "iphone") return "ios";
-  r.Fail("platforms", kPlatform);
+  r.Fail("platforms", "each platform must be \"and\" (Android, Windows) or \"ios\"");
 }
 }  // namespace
 
 BuildConfig BuildConfig::Load(const std::filesystem::path& file) {
   const auto text = engine::ReadFileText(file);
-  if (!text) throw BuildError(kCannotRead + file.string());
+  if (!text) throw BuildError("cannot read the build config {}", file.string());
   return Parse(*text, file.string(), file.parent_path());
 }
 
@@ -98,32 +88,33 @@ BuildConfig BuildConfig::Parse(const std::string& json, const std::string& sourc
   // Comments let a config say what its values are for (the demo's marks its development keys).
   doc.Parse<rapidjson::kParseCommentsFlag>(json.data(), json.size());
   if (doc.HasParseError()) {
-    throw BuildError(source + ": " + kNotJson + rapidjson::GetParseError_En(doc.GetParseError()) +
-                     " at offset " + std::to_string(doc.GetErrorOffset()));
+    throw BuildError("{}: not valid JSON: {} at offset {}", source,
+                     rapidjson::GetParseError_En(doc.GetParseError()), doc.GetErrorOffset());
   }
-  if (!doc.IsObject()) throw BuildError(source + ": " + kNotObject);
+  if (!doc.IsObject()) throw BuildError("{}: the build config must be one JSON object", source);
   const Reader r(doc, source);
   std::set<std::string> seen;
   for (const auto& m : doc.GetObject()) {
     const std::string name(m.name.GetString(), m.name.GetStringLength());
-    if (!kMembers.contains(name)) r.Fail(name, kUnknownMember);
-    if (!seen.insert(name).second) r.Fail(name, kTwice);
+    if (!kMembers.contains(name)) r.Fail(name, "unknown member (check its spelling)");
+    if (!seen.insert(name).second) r.Fail(name, "given twice");
   }
   BuildConfig c;
   c.headerName = r.String("headerName", true);
-  if (!IsPrintableAscii(c.headerName)) r.Fail("headerName", kHeaderAscii);
+  if (!IsPrintableAscii(c.headerName)) r.Fail("headerName", "must be non-empty printable ASCII");
   c.keyText = r.String("keyText", true);
   const std::size_t n = c.keyText.size();
   if ((n != 16 && n != 24 && n != 32) || !IsPrintableAscii(c.keyText))
-    r.Fail("keyText", kKeyLength);
+    r.Fail("keyText", "must be 16, 24 or 32 ASCII characters (the text itself is not shown)");
   for (const std::string& p : r.Strings("platforms", true)) {
     const std::string tag = PlatformTag(p, r);
     if (std::find(c.platforms.begin(), c.platforms.end(), tag) == c.platforms.end())
       c.platforms.push_back(tag);
   }
-  if (c.platforms.empty()) r.Fail("platforms", kPlatform);
+  if (c.platforms.empty())
+    r.Fail("platforms", "each platform must be \"and\" (Android, Windows) or \"ios\"");
   c.appVersion = r.String("appVersion", true);
-  if (c.appVersion.empty()) r.Fail("appVersion", kMissing);
+  if (c.appVersion.empty()) r.Fail("appVersion", "missing");
   const std::filesystem::path key = r.String("signingKeyFile", true);
   c.signingKeyFile = key.is_absolute() ? key : folder / key;
   c.updateUrl = r.String("updateUrl", false);

@@ -5,16 +5,17 @@
 // prints it.
 #include <filesystem>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "engine/error.h"
 
 namespace hearth::tools {
 
 // An unreadable or malformed config; the message names the file and the field.
-class BuildError : public std::runtime_error {
+class BuildError : public Error {
  public:
-  explicit BuildError(const std::string& what) : std::runtime_error(what) {}
+  using Error::Error;
 };
 
 struct BuildConfig {

@@ -27,15 +27,9 @@ using framework::ContentLayout;
 using framework::VersionList;
 
 namespace {
-constexpr const char* kCannotReadKey = "cannot read the signing key file ";
-constexpr const char* kCannotReadAsset = "cannot read ";
-constexpr const char* kBadKey = "the signing key file ";
-constexpr const char* kPackClash = "two folders give the same pack name ";
 constexpr const char* kRootPack = "root";
 constexpr std::string_view kRootPrefix = "Assets/Game/BuildResources/";
 constexpr int kListCompression = 9;
-constexpr const char* kIgnoredList =
-    "note: the source tree's prefilelist.bytes was ignored; the build generates the preload list";
 
 // The script container texts, set for the build and put back afterwards.
 class ContainerKeys {
@@ -190,7 +184,10 @@ std::string BuildReport::ToText() const {
     << "bytes written: " << HumanBytes(bytes_written) << "\n";
   for (const std::string& f : version_files) s << "version file: " << f << "\n";
   s << "version list public key: " << public_key_hex << "\n";
-  if (ignored_hand_written_list) s << kIgnoredList << "\n";
+  if (ignored_hand_written_list)
+    s << "note: the source tree's prefilelist.bytes was ignored; the build generates the preload "
+         "list"
+      << "\n";
   return s.str();
 }
 
@@ -200,12 +197,13 @@ ContentBuilder::ContentBuilder(std::filesystem::path source, BuildConfig config,
 
 BuildReport ContentBuilder::Build() {
   const auto key = engine::ReadFileText(config_.signingKeyFile);
-  if (!key) throw BuildError(kCannotReadKey + config_.signingKeyFile.string());
+  if (!key)
+    throw BuildError("cannot read the signing key file {}", config_.signingKeyFile.string());
   BuildReport report;
   try {
     report.public_key_hex = framework::Ed25519::PublicHexOf(*key);
   } catch (const framework::SignatureError& e) {
-    throw BuildError(kBadKey + config_.signingKeyFile.string() + ": " + e.what());
+    throw BuildError("the signing key file {}: {}", config_.signingKeyFile.string(), e.what());
   }
   private_key_ = *key;
   const std::vector<Shipped> assets = ReadAssets();
@@ -241,7 +239,7 @@ std::vector<ContentBuilder::Shipped> ContentBuilder::ReadAssets() {
   std::vector<std::string> preload;
   for (const SourceAsset& a : SourceTree::Scan(source_)) {
     auto bytes = engine::ReadFileBytes(a.file);
-    if (!bytes) throw BuildError(kCannotReadAsset + a.file.string());
+    if (!bytes) throw BuildError("cannot read {}", a.file.string());
     if (a.role == SourceAsset::Role::GameScript) *bytes = CryptUtility::EncryptLuaScripts(*bytes);
     const std::string below = a.name.substr(kRootPrefix.size());
     const bool listed = std::any_of(config_.preload.begin(), config_.preload.end(),
@@ -271,7 +269,8 @@ std::vector<ContentBuilder::PackOut> ContentBuilder::MakePacks(
     const std::string folder = a.name.substr(0, a.name.rfind('/'));
     if (const auto [it, fresh] = folder_of_pack.emplace(pack, folder);
         !fresh && it->second != folder) {
-      throw BuildError(kPackClash + pack + ": " + it->second + " and " + folder);
+      throw BuildError("two folders give the same pack name {}: {} and {}", pack, it->second,
+                       folder);
     }
     writers[pack].Add(a.name, a.bytes);
     names[pack].push_back(a.name);

@@ -14,8 +14,6 @@
 namespace hearth::tools {
 
 namespace {
-constexpr const char* kExists = " exists already; pass --force to replace it";
-constexpr const char* kCannotWrite = "cannot write ";
 
 // The private key is written with owner-only permissions from the start.
 void WritePrivate(const std::filesystem::path& path, const std::string& pem, bool overwrite) {
@@ -24,14 +22,15 @@ void WritePrivate(const std::filesystem::path& path, const std::string& pem, boo
   const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (overwrite ? O_TRUNC : O_EXCL);
   const int fd = ::open(path.c_str(), flags, 0600);
   if (fd < 0) {
-    if (errno == EEXIST) throw BuildError(path.string() + kExists);
-    throw BuildError(kCannotWrite + path.string() + ": " + std::strerror(errno));
+    if (errno == EEXIST)
+      throw BuildError("{} exists already; pass --force to replace it", path.string());
+    throw BuildError("cannot write {}: {}", path.string(), std::strerror(errno));
   }
   ::fchmod(fd, 0600);
   const bool ok =
       ::write(fd, pem.data(), pem.size()) == static_cast<ssize_t>(pem.size()) && ::fsync(fd) == 0;
   ::close(fd);
-  if (!ok) throw BuildError(kCannotWrite + path.string());
+  if (!ok) throw BuildError("cannot write {}", path.string());
 }
 }  // namespace
 

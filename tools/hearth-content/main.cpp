@@ -9,8 +9,6 @@
 
 namespace {
 constexpr const char* kDescription = "Build Hearth game content and sign its version list";
-constexpr const char* kFailed = "hearth-content: ";
-constexpr const char* kPublicKey = "public key (put it in m_VersionListPublicKey): ";
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -49,10 +47,11 @@ int main(int argc, char** argv) {
           hearth::tools::ContentBuilder(source, c, out).Build();
       std::cout << report.ToText();
     } else {
-      std::cout << kPublicKey << hearth::tools::KeyFile::Generate(key_file, force) << "\n";
+      std::cout << "public key (put it in m_VersionListPublicKey): "
+                << hearth::tools::KeyFile::Generate(key_file, force) << "\n";
     }
   } catch (const std::exception& e) {
-    std::cerr << kFailed << e.what() << "\n";
+    std::cerr << "hearth-content: " << e.what() << "\n";
     return 1;
   }
   return 0;

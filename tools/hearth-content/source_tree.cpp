@@ -8,10 +8,6 @@
 namespace hearth::tools {
 
 namespace {
-constexpr const char* kNoRoot = "no folder Assets/Game/BuildResources in the source tree ";
-constexpr const char* kBadName = "an asset name cannot hold line breaks or backslashes: ";
-constexpr const char* kTwoSources = "two source files for one asset: ";
-constexpr const char* kCannotList = "cannot list ";
 constexpr const char* kPreloadList = "prefilelist.bytes";
 constexpr const char* kGameScripts = "Lua/";
 constexpr const char* kLaunchScripts = "LaunchLua/";
@@ -39,23 +35,26 @@ std::pair<std::string, SourceAsset::Role> ShippedName(std::string relative) {
 std::vector<SourceAsset> SourceTree::Scan(const std::filesystem::path& source) {
   const std::filesystem::path root = source / kRoot;
   std::error_code ec;
-  if (!std::filesystem::is_directory(root, ec)) throw BuildError(kNoRoot + source.string());
+  if (!std::filesystem::is_directory(root, ec))
+    throw BuildError("no folder Assets/Game/BuildResources in the source tree {}", source.string());
   std::map<std::string, SourceAsset> by_name;
   std::filesystem::recursive_directory_iterator it(root, ec), end;
-  if (ec) throw BuildError(kCannotList + root.string() + ": " + ec.message());
+  if (ec) throw BuildError("cannot list {}: {}", root.string(), ec.message());
   for (; it != end; it.increment(ec)) {
-    if (ec) throw BuildError(kCannotList + root.string() + ": " + ec.message());
+    if (ec) throw BuildError("cannot list {}: {}", root.string(), ec.message());
     if (!it->is_regular_file(ec)) continue;
     const std::filesystem::path relative = it->path().lexically_relative(root);
     const std::string rel = relative.generic_string();
     if (Hidden(relative) || rel == kPreloadList) continue;
     if (rel.find_first_of("\r\n\\") != std::string::npos)
-      throw BuildError(kBadName + it->path().string());
+      throw BuildError("an asset name cannot hold line breaks or backslashes: {}",
+                       it->path().string());
     auto [shipped, role] = ShippedName(rel);
     SourceAsset asset{std::string(kRoot) + "/" + shipped, it->path(), role};
     const auto [at, inserted] = by_name.emplace(asset.name, asset);
     if (!inserted) {
-      throw BuildError(kTwoSources + at->second.file.string() + " and " + asset.file.string());
+      throw BuildError("two source files for one asset: {} and {}", at->second.file.string(),
+                       asset.file.string());
     }
   }
   std::vector<SourceAsset> assets;

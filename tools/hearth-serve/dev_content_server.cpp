@@ -17,8 +17,6 @@ namespace {
 
 constexpr std::size_t kChunkBytes = 64 * 1024;
 constexpr time_t kKeepAliveSeconds = 1;
-constexpr const char* kBindError = "hearth-serve: cannot listen on ";
-constexpr const char* kStartError = "hearth-serve: the server did not start listening";
 constexpr auto kStartTimeout = std::chrono::seconds(10);
 constexpr const char* kNotFoundText = "not found";
 constexpr const char* kInjectedStatusText = "injected status";
@@ -274,7 +272,8 @@ DevContentServer::DevContentServer(std::filesystem::path folder, Options options
     impl_->port = options.port;
   }
   if (impl_->port <= 0) {
-    throw std::runtime_error(kBindError + options.host + ":" + std::to_string(options.port));
+    throw std::runtime_error("hearth-serve: cannot listen on " + options.host + ":" +
+                             std::to_string(options.port));
   }
   impl_->listener = std::thread([impl = impl_.get()] { impl->server.listen_after_bind(); });
   WaitUntilListening();
@@ -286,7 +285,7 @@ void DevContentServer::WaitUntilListening() {
   while (!impl_->server.is_running()) {
     if (std::chrono::steady_clock::now() > deadline) {
       Stop();
-      throw std::runtime_error(kStartError);
+      throw std::runtime_error("hearth-serve: the server did not start listening");
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }

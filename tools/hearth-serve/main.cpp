@@ -11,7 +11,6 @@
 namespace {
 
 constexpr const char* kDescription = "Serve a content folder over HTTP on loopback";
-constexpr const char* kBadStatus = "hearth-serve: --status expects PATH=CODE, got ";
 
 // "/packs/a.bin=500" -> ("/packs/a.bin", 500).
 bool ParseStatusOption(const std::string& text, std::map<std::string, int>& into) {
@@ -51,7 +50,7 @@ int main(int argc, char** argv) {
   options.delay = std::chrono::milliseconds(delayMs);
   for (const auto& status : statuses) {
     if (!ParseStatusOption(status, options.statusForPath)) {
-      std::cerr << kBadStatus << status << "\n";
+      std::cerr << "hearth-serve: --status expects PATH=CODE, got " << status << "\n";
       return 2;
     }
   }

@@ -2,12 +2,8 @@
 
 namespace hearth::framework {
 
-namespace {
-constexpr const char* kShutdownLog = "Shutdown framework";
-}
-
 void BaseComponent::Shutdown(ShutdownType type) {
-  engine().log().Info(kShutdownLog);
+  engine().log().Info("Shutdown framework");
   if (type == ShutdownType::Quit) engine().application().Quit(0);
 }
 

@@ -7,11 +7,6 @@
 
 namespace hearth::framework {
 
-namespace {
-constexpr const char* kHandlerFailed = " handler failed: ";
-constexpr const char* kHandlerFailedUnknown = " handler failed with an unknown error";
-}  // namespace
-
 namespace detail {
 std::int32_t NextEventId() {
   static std::atomic<std::int32_t> next{1000};
@@ -95,11 +90,11 @@ void EventPool::Dispatch(engine::Object* sender, GameEventArgs& args) {
       handler(sender, args);
     } catch (const std::exception& e) {
       // The failing handler ends this event's dispatch; the queue itself goes on.
-      log_.Error("event " + std::to_string(id) + kHandlerFailed + e.what());
+      log_.Error("event {} handler failed: {}", id, e.what());
       return;
     } catch (...) {
       // Scripts and libraries may throw anything; it must not escape into the frame loop.
-      log_.Error("event " + std::to_string(id) + kHandlerFailedUnknown);
+      log_.Error("event {} handler failed with an unknown error", id);
       return;
     }
   }

@@ -2,11 +2,6 @@
 
 namespace hearth::framework {
 
-namespace {
-constexpr const char* kUnknownProcedure = "unknown procedure type '";
-constexpr const char* kNoEntrance = "entrance procedure is not in the procedure list: '";
-}  // namespace
-
 ProcedureComponent::ProcedureComponent(engine::SceneObject& owner)
     : FrameworkComponent(owner), owner_(owner.engine()) {}
 
@@ -16,7 +11,7 @@ void ProcedureComponent::Start() {
   for (const std::string& name : m_AvailableProcedureTypeNames) {
     auto procedure = types.Create(name);
     if (!procedure) {
-      engine().log().Error(kUnknownProcedure + name + "'");
+      engine().log().Error("unknown procedure type '{}'", name);
       continue;
     }
     procedures.push_back(std::move(procedure));
@@ -29,7 +24,8 @@ engine::Routine ProcedureComponent::EnterEntrance() {
   co_yield engine::MakeWaitForEndOfFrame();
   if (m_EntranceProcedureTypeName.empty() && m_AvailableProcedureTypeNames.empty()) co_return;
   if (!owner_.Start(m_EntranceProcedureTypeName)) {
-    engine().log().Error(kNoEntrance + m_EntranceProcedureTypeName + "'");
+    engine().log().Error("entrance procedure is not in the procedure list: '{}'",
+                         m_EntranceProcedureTypeName);
   }
 }
 

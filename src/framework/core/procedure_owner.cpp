@@ -4,13 +4,9 @@
 
 namespace hearth::framework {
 
-namespace {
-constexpr const char* kNotInList =
-    "procedure change to a procedure that is not in the procedure list";
-constexpr const char* kNotRunning = "procedure change refused: no procedure is running";
-}  // namespace
-
-ProcedureOwner::~ProcedureOwner() { Shutdown(); }
+ProcedureOwner::~ProcedureOwner() {
+  Shutdown();
+}
 
 void ProcedureOwner::Initialize(std::vector<std::unique_ptr<ProcedureBase>> procedures) {
   procedures_ = std::move(procedures);
@@ -37,11 +33,11 @@ bool ProcedureOwner::ChangeTo(ProcedureBase* next) {
   if (current_ == nullptr) {
     // Before the entrance or while shutting down there is no state to leave; a procedure entered
     // then would never be left, and would outlive the procedures once they are destroyed.
-    engine_.log().Error(kNotRunning);
+    engine_.log().Error("procedure change refused: no procedure is running");
     return false;
   }
   if (next == nullptr) {
-    engine_.log().Error(kNotInList);
+    engine_.log().Error("procedure change to a procedure that is not in the procedure list");
     return false;
   }
   current_->OnLeave(*this, false);

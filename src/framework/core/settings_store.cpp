@@ -14,15 +14,13 @@
 namespace hearth::framework {
 
 namespace {
-// The file's text, or nullopt when it cannot be read; a read error (a folder where the file
-// should be, say) is reported like any unusable file, not thrown.
-std::optional<std::string> ReadSettingsText(const std::filesystem::path& file) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
+// The file's text, or why it cannot be read; a read error (a folder where the file should be,
+// say) is reported like any unusable file, not thrown.
+Result<std::string> ReadSettingsText(const std::filesystem::path& file) {
   try {
     return engine::ReadFileText(file);
-  } catch (const std::exception&) {
-    return std::nullopt;
+  } catch (const std::exception& e) {
+    return Fail(e.what());
   }
 }
 }  // namespace
@@ -30,14 +28,14 @@ std::optional<std::string> ReadSettingsText(const std::filesystem::path& file) {
 SettingsStore::SettingsStore(std::filesystem::path file, engine::Logger& log)
     : file_(std::move(file)), log_(log) {}
 
-std::optional<std::string> SettingsStore::FromJson(const std::string& text) {
+Result<> SettingsStore::FromJson(const std::string& text) {
   rapidjson::Document doc;
   doc.Parse(text.data(), text.size());
   if (doc.HasParseError()) {
-    return "not valid JSON at offset " + std::to_string(doc.GetErrorOffset()) + ": " +
-           rapidjson::GetParseError_En(doc.GetParseError());
+    return Fail("not valid JSON at offset {}: {}", doc.GetErrorOffset(),
+                rapidjson::GetParseError_En(doc.GetParseError()));
   }
-  if (!doc.IsObject()) return std::string("expected a JSON object of settings");
+  if (!doc.IsObject()) return Fail("expected a JSON object of settings");
   std::map<std::string, Value> parsed;
   for (auto it = doc.MemberBegin(); it != doc.MemberEnd(); ++it) {
     const std::string key(it->name.GetString(), it->name.GetStringLength());
@@ -51,11 +49,11 @@ std::optional<std::string> SettingsStore::FromJson(const std::string& text) {
     } else if (v.IsString()) {
       parsed[key] = std::string(v.GetString(), v.GetStringLength());
     } else {
-      return "field '" + key + "': expected a boolean, number or string";
+      return Fail("field '{}': expected a boolean, number or string", key);
     }
   }
   values_ = std::move(parsed);
-  return std::nullopt;
+  return Ok();
 }
 
 std::string SettingsStore::ToJson() const {
@@ -87,9 +85,9 @@ bool SettingsStore::Load() {
     return true;
   }
   const auto text = ReadSettingsText(file_);
-  std::optional<std::string> problem =
-      text ? FromJson(*text) : std::optional<std::string>("cannot be read");
-  if (!problem) {
+  // The file's own text says why it is unusable; a read failure is only "cannot be read".
+  const Result<> loaded = text ? FromJson(*text) : Fail("cannot be read");
+  if (loaded) {
     dirty_ = false;
     return true;
   }
@@ -102,8 +100,12 @@ bool SettingsStore::Load() {
     aside += ".corrupt." + std::to_string(n);
   }
   std::filesystem::rename(file_, aside, ec);
-  log_.Error("settings file " + file_.string() + ": " + *problem + "; using defaults" +
-             (ec ? "" : " (kept as " + aside.string() + ")"));
+  if (ec) {
+    log_.Error("settings file {}: {}; using defaults", file_.string(), loaded.error());
+  } else {
+    log_.Error("settings file {}: {}; using defaults (kept as {})", file_.string(), loaded.error(),
+               aside.string());
+  }
   values_.clear();
   dirty_ = false;
   return false;
@@ -113,7 +115,7 @@ bool SettingsStore::Save() {
   try {
     engine::WriteFileAtomic(file_, ToJson());
   } catch (const engine::FileError& e) {
-    log_.Error(std::string("settings not saved: ") + e.what());
+    log_.Error("settings not saved: {}", e.what());
     return false;
   }
   dirty_ = false;
@@ -155,7 +157,7 @@ const T* SettingsStore::Find(const std::string& key, const char* wanted) const {
   auto it = values_.find(key);
   if (it == values_.end()) return nullptr;
   if (const T* v = std::get_if<T>(&it->second)) return v;
-  log_.Warning("setting '" + key + "' is not " + wanted + "; using the default");
+  log_.Warning("setting '{}' is not {}; using the default", key, wanted);
   return nullptr;
 }
 
@@ -168,10 +170,11 @@ int SettingsStore::GetInt(const std::string& key, int default_value) const {
   auto it = values_.find(key);
   if (it != values_.end()) {
     if (const auto* i = std::get_if<std::int64_t>(&it->second);
-        i != nullptr && *i >= std::numeric_limits<int>::min() && *i <= std::numeric_limits<int>::max()) {
+        i != nullptr && *i >= std::numeric_limits<int>::min() &&
+        *i <= std::numeric_limits<int>::max()) {
       return static_cast<int>(*i);
     }
-    log_.Warning("setting '" + key + "' is not a 32-bit integer; using the default");
+    log_.Warning("setting '{}' is not a 32-bit integer; using the default", key);
   }
   return default_value;
 }
@@ -181,7 +184,7 @@ float SettingsStore::GetFloat(const std::string& key, float default_value) const
   if (it == values_.end()) return default_value;
   if (const auto* d = std::get_if<double>(&it->second)) return static_cast<float>(*d);
   if (const auto* i = std::get_if<std::int64_t>(&it->second)) return static_cast<float>(*i);
-  log_.Warning("setting '" + key + "' is not a number; using the default");
+  log_.Warning("setting '{}' is not a number; using the default", key);
   return default_value;
 }
 
@@ -192,7 +195,8 @@ std::optional<std::string> SettingsStore::TryGetString(const std::string& key) c
   return std::nullopt;
 }
 
-std::string SettingsStore::GetString(const std::string& key, const std::string& default_value) const {
+std::string SettingsStore::GetString(const std::string& key,
+                                     const std::string& default_value) const {
   const std::string* v = Find<std::string>(key, "a string");
   return v != nullptr ? *v : default_value;
 }

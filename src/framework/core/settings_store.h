@@ -9,6 +9,8 @@
 #include <variant>
 #include <vector>
 
+#include "engine/result.h"
+
 namespace hearth::engine {
 class Logger;
 }
@@ -49,8 +51,8 @@ class SettingsStore {
 
   // Serialises to the file's JSON form (sorted keys).
   std::string ToJson() const;
-  // Parses the JSON form; on failure returns the problem ("field 'x': ...") and changes nothing.
-  std::optional<std::string> FromJson(const std::string& text);
+  // Parses the JSON form; on failure gives the problem ("field 'x': ...") and changes nothing.
+  Result<> FromJson(const std::string& text);
 
  private:
   void Set(const std::string& key, Value value);

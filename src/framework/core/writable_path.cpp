@@ -9,10 +9,6 @@
 namespace hearth::framework {
 
 namespace {
-constexpr const char* kOutside =
-    "refused a path outside the application's writable folders (persistent data, temporary "
-    "cache): ";
-constexpr const char* kEmpty = "refused an empty file path";
 
 std::filesystem::path Normal(const std::filesystem::path& path) {
   std::error_code ignored;
@@ -34,13 +30,16 @@ bool Below(const std::filesystem::path& path, const std::filesystem::path& folde
 
 std::filesystem::path ResolveWritablePath(const engine::Application& application,
                                           std::string_view path) {
-  if (path.empty()) throw engine::FileError(kEmpty);
+  if (path.empty()) throw engine::FileError("refused an empty file path");
   const std::filesystem::path persistent = Normal(application.persistentDataPath());
   const std::filesystem::path cache = Normal(application.temporaryCachePath());
   const std::filesystem::path given(path);
   const std::filesystem::path resolved = Normal(given.is_absolute() ? given : persistent / given);
   if (!Below(resolved, persistent) && !Below(resolved, cache)) {
-    throw engine::FileError(kOutside + std::string(path));
+    throw engine::FileError(
+        "refused a path outside the application's writable folders (persistent data, temporary "
+        "cache): {}",
+        path);
   }
   return resolved;
 }

@@ -4,18 +4,17 @@
 #include <chrono>
 #include <filesystem>
 
+#include "framework/core/event_component.h"
+#include "framework/core/reference_pool.h"
 #include "framework/http/download_failure_event_args.h"
 #include "framework/http/download_start_event_args.h"
 #include "framework/http/download_success_event_args.h"
 #include "framework/http/download_update_event_args.h"
-#include "framework/core/event_component.h"
-#include "framework/core/reference_pool.h"
 #include "framework/http/resume_writer.h"
 
 namespace hearth::framework {
 
 namespace {
-constexpr const char* kNoEventBus = "DownloadComponent: no event bus, download events are lost";
 
 template <class Args>
 void FireOn(engine::Engine& engine, engine::Object* sender, std::unique_ptr<Args> args) {
@@ -23,7 +22,7 @@ void FireOn(engine::Engine& engine, engine::Object* sender, std::unique_ptr<Args
     bus->Fire(sender, std::move(args));
     return;
   }
-  engine.log().Warning(kNoEventBus);
+  engine.log().Warning("DownloadComponent: no event bus, download events are lost");
   ReferencePool::Release(std::move(args));
 }
 
@@ -85,16 +84,16 @@ void DownloadComponent::StartWaiting() {
   while (tasks_.running.size() < limit && !tasks_.waiting.empty()) {
     std::unique_ptr<Task> task = std::move(tasks_.waiting.front());
     tasks_.waiting.pop_front();
-    if (!Start(*task)) {
-      ReportFailure(*task, task->writer.error());
+    if (Result<> started = Start(*task); !started) {
+      ReportFailure(*task, started.error());
       continue;
     }
     tasks_.running.push_back(std::move(task));
   }
 }
 
-bool DownloadComponent::Start(Task& task) {
-  if (!task.writer.Open(task.path + kPartialSuffix)) return false;
+Result<> DownloadComponent::Start(Task& task) {
+  if (Result<> opened = task.writer.Open(task.path + kPartialSuffix); !opened) return opened;
   const std::uint64_t held = task.writer.held();
   auto args = ReferencePool::Acquire<DownloadStartEventArgs>();
   args->Fill(task.serial_id, task.path, task.uri, static_cast<std::int64_t>(held), task.user_data);
@@ -109,7 +108,7 @@ bool DownloadComponent::Start(Task& task) {
       std::move(request), [&task](HttpTransfer& transfer, std::span<const std::uint8_t> piece) {
         return task.writer.Take(transfer, piece);
       });
-  return true;
+  return Ok();
 }
 
 void DownloadComponent::ReportProgress() {
@@ -137,18 +136,18 @@ void DownloadComponent::ReportFinished() {
 
 void DownloadComponent::Finish(Task& task) {
   PartialFile& file = task.writer.file();
-  if (const std::string error = task.writer.Outcome(*task.transfer); !error.empty()) {
-    file.Close();
+  if (Result<> outcome = task.writer.Outcome(*task.transfer); !outcome) {
+    (void)file.Close();
     // An empty partial file is no start for a resume; one that holds bytes stays for the next try.
     if (file.length() == 0) {
       std::error_code ignored;
       std::filesystem::remove(file.path(), ignored);
     }
-    ReportFailure(task, error);
+    ReportFailure(task, outcome.error());
     return;
   }
-  if (!file.MoveInto(task.path)) {
-    ReportFailure(task, file.error());
+  if (Result<> moved = file.MoveInto(task.path); !moved) {
+    ReportFailure(task, moved.error());
     return;
   }
   auto args = ReferencePool::Acquire<DownloadSuccessEventArgs>();

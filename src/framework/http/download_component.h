@@ -12,10 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "framework/http/download_speed_meter.h"
+#include "engine/result.h"
 #include "framework/core/framework_component.h"
-#include "framework/http/task_queue.h"
+#include "framework/http/download_speed_meter.h"
 #include "framework/http/http_client.h"
+#include "framework/http/task_queue.h"
 
 namespace hearth::framework {
 
@@ -50,7 +51,7 @@ class DownloadComponent final : public FrameworkComponent {
  private:
   struct Task;
   void StartWaiting();
-  bool Start(Task& task);
+  Result<> Start(Task& task);
   void ReportProgress();
   void ReportFinished();
   void Finish(Task& task);

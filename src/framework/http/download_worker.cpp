@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,16 +24,6 @@ constexpr int kFinishers = 8;
 // Received bytes are gathered up to this much per transfer before one write: libcurl hands them
 // over 16 KiB at a time. Fixed, so memory does not grow with the pack size.
 constexpr std::size_t kWriteBuffer = 256 * 1024;
-constexpr const char* kDiskFull = "disk full while writing ";
-constexpr const char* kCannotWrite = "cannot write ";
-constexpr const char* kCannotOpen = "cannot open ";
-constexpr const char* kLonger = "the server sent more bytes than the listed length ";
-constexpr const char* kShort = "transfer ended after ";
-constexpr const char* kHashMismatch = "SHA-256 mismatch: expected ";
-constexpr const char* kRangeMoved = "the server answered the range from byte ";
-constexpr const char* kRangeUnsatisfiable = "the server refused the range (416); starting over";
-constexpr const char* kUnexpectedStatus = "unexpected HTTP status ";
-constexpr const char* kCannotMove = "cannot move the finished file into place: ";
 
 void GlobalInit() {
   static std::once_flag once;
@@ -120,10 +111,11 @@ struct DownloadWorker::Transfer {
       if (w < 0) {
         const int error = errno;
         if (IsDiskFull(error)) {
-          Abort(Status::DiskFull, kDiskFull + job.partial_path.string());
+          Abort(Status::DiskFull,
+                fmt::format("disk full while writing {}", job.partial_path.string()));
         } else {
-          Abort(Status::Failed,
-                kCannotWrite + job.partial_path.string() + ": " + std::strerror(error));
+          Abort(Status::Failed, fmt::format("cannot write {}: {}", job.partial_path.string(),
+                                            std::strerror(error)));
         }
         return false;
       }
@@ -156,15 +148,16 @@ bool Decide(Transfer& t) {
   curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
   t.decided = true;
   if (status >= 400) {
-    t.Abort(Status::Failed, "HTTP " + std::to_string(status) + " for " + t.job.url);
+    t.Abort(Status::Failed, fmt::format("HTTP {} for {}", status, t.job.url));
     return false;
   }
   if (status == 206) {
     const std::int64_t start = RangeStart(t.content_range);
     if (start != t.requested_from) {
       t.start_over = true;
-      t.Abort(Status::CutOff, kRangeMoved + std::to_string(start) + ", asked for " +
-                                  std::to_string(t.requested_from) + "; starting over");
+      t.Abort(Status::CutOff,
+              fmt::format("the server answered the range from byte {}, asked for {}; starting over",
+                          start, t.requested_from));
       return false;
     }
     return true;
@@ -174,7 +167,7 @@ bool Decide(Transfer& t) {
     if (t.written > 0) t.Truncate();
     return true;
   }
-  t.Abort(Status::Failed, kUnexpectedStatus + std::to_string(status) + " for " + t.job.url);
+  t.Abort(Status::Failed, fmt::format("unexpected HTTP status {} for {}", status, t.job.url));
   return false;
 }
 
@@ -184,7 +177,8 @@ std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) 
   if (!t->decided && !Decide(*t)) return 0;
   if (t->written + static_cast<std::int64_t>(n) > t->job.expected_length) {
     t->discard = true;
-    t->Abort(Status::Failed, kLonger + std::to_string(t->job.expected_length));
+    t->Abort(Status::Failed, fmt::format("the server sent more bytes than the listed length {}",
+                                         t->job.expected_length));
     return 0;
   }
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(data);
@@ -232,7 +226,7 @@ DownloadWorker::Result Complete(Transfer& t) {
     const int error = errno;
     CloseFile(t);
     r.status = IsDiskFull(error) ? Status::DiskFull : Status::Failed;
-    r.error = kCannotWrite + t.job.partial_path.string() + ": " + std::strerror(error);
+    r.error = fmt::format("cannot write {}: {}", t.job.partial_path.string(), std::strerror(error));
     return r;
   }
   CloseFile(t);
@@ -241,16 +235,15 @@ DownloadWorker::Result Complete(Transfer& t) {
     if (actual != t.job.expected_sha256) {
       std::filesystem::remove(t.job.partial_path, ec);
       r.held = 0;
-      r.error = kHashMismatch + t.job.expected_sha256 + ", got " + actual;
+      r.error = fmt::format("SHA-256 mismatch: expected {}, got {}", t.job.expected_sha256, actual);
       return r;
     }
   }
   if (t.job.verify) {
-    std::string problem = t.job.verify(t.job.partial_path);
-    if (!problem.empty()) {
+    if (hearth::Result<> good = t.job.verify(t.job.partial_path); !good) {
       std::filesystem::remove(t.job.partial_path, ec);
       r.held = 0;
-      r.error = std::move(problem);
+      r.error = std::move(good.error());
       return r;
     }
   }
@@ -259,7 +252,7 @@ DownloadWorker::Result Complete(Transfer& t) {
   } else {
     std::filesystem::create_directories(t.job.final_path.parent_path(), ec);
     if (::rename(t.job.partial_path.c_str(), t.job.final_path.c_str()) != 0) {
-      r.error = kCannotMove + std::string(std::strerror(errno));
+      r.error = fmt::format("cannot move the finished file into place: {}", std::strerror(errno));
       return r;
     }
     // No flush of the folder: a crash may lose the rename (the pack is fetched again), but the
@@ -395,7 +388,8 @@ void DownloadWorker::Start(Job job) {
   if (t->fd < 0) {
     const int error = errno;
     Report({t->job.id, IsDiskFull(error) ? Status::DiskFull : Status::Failed,
-            kCannotOpen + t->job.partial_path.string() + ": " + std::strerror(error), 0});
+            fmt::format("cannot open {}: {}", t->job.partial_path.string(), std::strerror(error)),
+            0});
     return;
   }
   // More than the listed length cannot be the file: start over.
@@ -491,8 +485,7 @@ void DownloadWorker::Finish(std::unique_ptr<Transfer> owned, int curl_code) {
       curl_code != CURLE_OK
           ? (t.error[0] != '\0' ? std::string(t.error)
                                 : curl_easy_strerror(static_cast<CURLcode>(curl_code)))
-          : kShort + std::to_string(t.written) + " of " + std::to_string(t.job.expected_length) +
-                " bytes";
+          : fmt::format("transfer ended after {} of {} bytes", t.written, t.job.expected_length);
   const Status status = t.written > t.held_at_start ? Status::CutOff : Status::Failed;
   Report({t.job.id, status, std::move(error), t.written});
 }

@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/result.h"
+
 namespace hearth::framework {
 
 class DownloadWorker {
@@ -27,9 +29,9 @@ class DownloadWorker {
     std::filesystem::path final_path;    // empty: `verify` takes care of the result itself
     std::int64_t expected_length = 0;    // the exact length the file must have
     std::string expected_sha256;         // empty: no hash check
-    // Extra check on the worker thread once the length (and hash) matched; returns an error
-    // text, empty when the file is good.
-    std::function<std::string(const std::filesystem::path& partial)> verify;
+    // Extra check on the worker thread once the length (and hash) matched: the file is good, or
+    // why it is not.
+    std::function<hearth::Result<>(const std::filesystem::path& partial)> verify;
     int timeout_seconds = 30;  // no progress for this long fails the transfer
   };
 

@@ -1,6 +1,7 @@
 #include "framework/http/http_client.h"
 
 #include <curl/curl.h>
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <mutex>
@@ -9,8 +10,6 @@
 namespace hearth::framework {
 
 namespace {
-constexpr const char* kNoMultiHandle = "libcurl: cannot create a multi handle";
-constexpr const char* kAddFailed = "cannot start the transfer: ";
 
 void InitCurlOnce() {
   static std::once_flag once;
@@ -21,7 +20,7 @@ void InitCurlOnce() {
 HttpClient::HttpClient() {
   InitCurlOnce();
   multi_ = curl_multi_init();
-  if (multi_ == nullptr) throw std::runtime_error(kNoMultiHandle);
+  if (multi_ == nullptr) throw std::runtime_error("libcurl: cannot create a multi handle");
 }
 
 HttpClient::~HttpClient() {
@@ -43,7 +42,7 @@ std::unique_ptr<HttpTransfer> HttpClient::Start(HttpRequest request, HttpTransfe
   if (code != CURLM_OK) {
     transfer->Detach();
     transfer->finished_ = true;
-    transfer->error_ = std::string(kAddFailed) + curl_multi_strerror(code);
+    transfer->error_ = fmt::format("cannot start the transfer: {}", curl_multi_strerror(code));
     return transfer;
   }
   transfers_.push_back(transfer.get());

@@ -1,6 +1,7 @@
 #include "framework/http/http_transfer.h"
 
 #include <curl/curl.h>
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cctype>
@@ -16,9 +17,6 @@ constexpr const char* kAllowedProtocols = "http,https,file";
 // A redirect must not turn a web address into a local file read.
 constexpr const char* kAllowedRedirectProtocols = "http,https";
 constexpr long kMaxRedirects = 10;
-constexpr const char* kSetupFailed = "cannot set up the transfer: ";
-constexpr const char* kBodyTooLarge = "response body larger than the limit of ";
-constexpr const char* kHttpErrorPrefix = "HTTP ";
 
 bool SameName(std::string_view a, std::string_view b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
@@ -65,7 +63,7 @@ bool HttpTransfer::Configure() {
   CURL* curl = handle_.get();
   if (curl == nullptr) {
     finished_ = true;
-    error_ = std::string(kSetupFailed) + "no easy handle";
+    error_ = "cannot set up the transfer: no easy handle";
     return false;
   }
   for (const std::string& line : request_.headers) {
@@ -115,7 +113,7 @@ bool HttpTransfer::Configure() {
   }
   if (code != CURLE_OK) {
     finished_ = true;
-    error_ = std::string(kSetupFailed) + curl_easy_strerror(code);
+    error_ = fmt::format("cannot set up the transfer: {}", curl_easy_strerror(code));
     return false;
   }
   return true;
@@ -149,7 +147,7 @@ void HttpTransfer::Finish(int curl_code) {
   if (!abort_reason_.empty()) {
     error_ = abort_reason_;
   } else if (status_ >= 400) {
-    error_ = kHttpErrorPrefix + std::to_string(status_);
+    error_ = fmt::format("HTTP {}", status_);
     if (!reason_phrase_.empty()) error_ += " " + reason_phrase_;
   } else if (curl_code != CURLE_OK) {
     const char* detail = error_buffer_.data();
@@ -169,7 +167,7 @@ bool HttpTransfer::TakeBodyPiece(std::span<const std::uint8_t> piece) {
   received_ += piece.size();
   if (sink_) return sink_(*this, piece);
   if (request_.max_body_bytes > 0 && body_.size() + piece.size() > request_.max_body_bytes) {
-    Fail(kBodyTooLarge + std::to_string(request_.max_body_bytes) + " bytes");
+    Fail(fmt::format("response body larger than the limit of {} bytes", request_.max_body_bytes));
     return false;
   }
   body_.insert(body_.end(), piece.begin(), piece.end());

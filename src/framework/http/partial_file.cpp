@@ -11,13 +11,6 @@
 namespace hearth::framework {
 
 namespace {
-constexpr const char* kOpenFailed = "cannot open ";
-constexpr const char* kWriteFailed = "cannot write ";
-constexpr const char* kTruncateFailed = "cannot truncate ";
-constexpr const char* kSyncFailed = "cannot flush ";
-constexpr const char* kMoveFailed = "cannot move into place ";
-constexpr const char* kFolderFailed = "cannot create the folder of ";
-
 void SyncFolder(const std::filesystem::path& folder) {
   const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
@@ -31,80 +24,74 @@ PartialFile::~PartialFile() {
 }
 
 PartialFile::PartialFile(PartialFile&& other) noexcept
-    : path_(std::move(other.path_)),
-      error_(std::move(other.error_)),
-      length_(other.length_),
-      fd_(std::exchange(other.fd_, -1)) {}
+    : path_(std::move(other.path_)), length_(other.length_), fd_(std::exchange(other.fd_, -1)) {}
 
 PartialFile& PartialFile::operator=(PartialFile&& other) noexcept {
   if (this != &other) {
     if (fd_ >= 0) ::close(fd_);
     path_ = std::move(other.path_);
-    error_ = std::move(other.error_);
     length_ = other.length_;
     fd_ = std::exchange(other.fd_, -1);
   }
   return *this;
 }
 
-bool PartialFile::Fail(const std::string& what) {
-  error_ = what + path_.string() + ": " + std::strerror(errno);
-  return false;
+tl::unexpected<std::string> PartialFile::Fail(std::string_view what) const {
+  return hearth::Fail("{} {}: {}", what, path_.string(), std::strerror(errno));
 }
 
-bool PartialFile::Open(const std::filesystem::path& path) {
-  Close();
+Result<> PartialFile::Open(const std::filesystem::path& path) {
+  (void)Close();
   path_ = path;
-  error_.clear();
   std::error_code ignored;
   if (path.has_parent_path()) {
     std::filesystem::create_directories(path.parent_path(), ignored);
     if (!std::filesystem::is_directory(path.parent_path())) {
       errno = ENOTDIR;
-      return Fail(kFolderFailed);
+      return Fail("cannot create the folder of");
     }
   }
   fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-  if (fd_ < 0) return Fail(kOpenFailed);
+  if (fd_ < 0) return Fail("cannot open");
   struct stat info {};
-  if (::fstat(fd_, &info) != 0) return Fail(kOpenFailed);
+  if (::fstat(fd_, &info) != 0) return Fail("cannot open");
   length_ = static_cast<std::uint64_t>(info.st_size);
-  return true;
+  return Ok();
 }
 
-bool PartialFile::Append(std::span<const std::uint8_t> bytes) {
+Result<> PartialFile::Append(std::span<const std::uint8_t> bytes) {
   while (!bytes.empty()) {
     const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
     if (written < 0) {
       if (errno == EINTR) continue;
-      return Fail(kWriteFailed);
+      return Fail("cannot write");
     }
     length_ += static_cast<std::uint64_t>(written);
     bytes = bytes.subspan(static_cast<std::size_t>(written));
   }
-  return true;
+  return Ok();
 }
 
-bool PartialFile::Truncate() {
-  if (::ftruncate(fd_, 0) != 0) return Fail(kTruncateFailed);
+Result<> PartialFile::Truncate() {
+  if (::ftruncate(fd_, 0) != 0) return Fail("cannot truncate");
   length_ = 0;
-  return true;
+  return Ok();
 }
 
-bool PartialFile::Close() {
-  if (fd_ < 0) return true;
-  const bool synced = ::fsync(fd_) == 0;
-  if (!synced) Fail(kSyncFailed);
+Result<> PartialFile::Close() {
+  if (fd_ < 0) return Ok();
+  Result<> synced = Ok();
+  if (::fsync(fd_) != 0) synced = Fail("cannot flush");
   ::close(fd_);
   fd_ = -1;
   return synced;
 }
 
-bool PartialFile::MoveInto(const std::filesystem::path& target) {
-  if (!Close()) return false;
-  if (::rename(path_.c_str(), target.c_str()) != 0) return Fail(kMoveFailed);
+Result<> PartialFile::MoveInto(const std::filesystem::path& target) {
+  if (Result<> closed = Close(); !closed) return closed;
+  if (::rename(path_.c_str(), target.c_str()) != 0) return Fail("cannot move into place");
   SyncFolder(target.parent_path());
-  return true;
+  return Ok();
 }
 
 }  // namespace hearth::framework

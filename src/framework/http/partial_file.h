@@ -7,6 +7,8 @@
 #include <span>
 #include <string>
 
+#include "engine/result.h"
+
 namespace hearth::framework {
 
 class PartialFile {
@@ -18,26 +20,26 @@ class PartialFile {
   PartialFile(const PartialFile&) = delete;
   PartialFile& operator=(const PartialFile&) = delete;
 
-  // Creates the folder and the file if needed, keeping what it holds. False with error() set.
-  bool Open(const std::filesystem::path& path);
+  // Creates the folder and the file if needed, keeping what it holds. Every step that fails says
+  // why: "cannot write <path>: No space left on device" for a full disk.
+  Result<> Open(const std::filesystem::path& path);
   bool is_open() const { return fd_ >= 0; }
   const std::filesystem::path& path() const { return path_; }
   std::uint64_t length() const { return length_; }
-  const std::string& error() const { return error_; }
 
-  // Writes at the end; false (error() says why, "No space left on device" for a full disk).
-  bool Append(std::span<const std::uint8_t> bytes);
+  // Writes at the end.
+  Result<> Append(std::span<const std::uint8_t> bytes);
   // Drops the held bytes (the server sent the whole file again).
-  bool Truncate();
+  Result<> Truncate();
   // Flushes to disk and closes. Safe to call when already closed.
-  bool Close();
+  Result<> Close();
   // Flushes, closes and renames the file over `target` (replacing it), then flushes the folder.
-  bool MoveInto(const std::filesystem::path& target);
+  Result<> MoveInto(const std::filesystem::path& target);
 
  private:
-  bool Fail(const std::string& what);
+  // "<what> <path>: <errno text>".
+  tl::unexpected<std::string> Fail(std::string_view what) const;
   std::filesystem::path path_;
-  std::string error_;
   std::uint64_t length_ = 0;
   int fd_ = -1;
 };

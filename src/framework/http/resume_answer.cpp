@@ -1,20 +1,13 @@
 #include "framework/http/resume_answer.h"
 
+#include <fmt/format.h>
+
 #include <charconv>
 #include <string_view>
 
 namespace hearth::framework {
 
 namespace {
-
-constexpr const char* kBadContentRange = "unusable Content-Range in a 206 answer: ";
-constexpr const char* kNoContentRange = "206 answer without Content-Range";
-constexpr const char* kWrongOffset = "the server answered from byte ";
-constexpr const char* kWrongOffsetAsked = " but byte ";
-constexpr const char* kWrongOffsetTail = " was asked for";
-constexpr const char* kUnsatisfiable = "the server cannot send from byte ";
-constexpr const char* kUnsatisfiableLength = " (remote length ";
-constexpr const char* kUnexpectedStatus = "unexpected HTTP status ";
 
 std::optional<std::uint64_t> Number(std::string_view text) {
   std::uint64_t value = 0;
@@ -23,17 +16,18 @@ std::optional<std::uint64_t> Number(std::string_view text) {
   return value;
 }
 
-ResumeAnswer Fail(std::string error) {
+ResumeAnswer Unusable(std::string error) {
   return {ResumeAction::Fail, std::move(error)};
 }
 
 ResumeAnswer JudgePartial(std::uint64_t held, const std::optional<std::string>& contentRange) {
-  if (!contentRange) return Fail(kNoContentRange);
+  if (!contentRange) return Unusable("206 answer without Content-Range");
   const auto range = ParseContentRange(*contentRange);
-  if (!range || !range->first) return Fail(kBadContentRange + *contentRange);
+  if (!range || !range->first)
+    return Unusable(fmt::format("unusable Content-Range in a 206 answer: {}", *contentRange));
   if (*range->first != held) {
-    return Fail(kWrongOffset + std::to_string(*range->first) + kWrongOffsetAsked +
-                std::to_string(held) + kWrongOffsetTail);
+    return Unusable(fmt::format("the server answered from byte {} but byte {} was asked for",
+                                *range->first, held));
   }
   return {ResumeAction::Append, {}};
 }
@@ -42,9 +36,11 @@ ResumeAnswer JudgeUnsatisfiable(std::uint64_t held,
                                 const std::optional<std::string>& contentRange) {
   const auto range = contentRange ? ParseContentRange(*contentRange) : std::nullopt;
   if (range && range->length && *range->length == held) return {ResumeAction::Complete, {}};
-  std::string error = kUnsatisfiable + std::to_string(held);
-  if (range && range->length) error += kUnsatisfiableLength + std::to_string(*range->length) + ")";
-  return Fail(error);
+  if (range && range->length) {
+    return Unusable(fmt::format("the server cannot send from byte {} (remote length {})", held,
+                                *range->length));
+  }
+  return Unusable(fmt::format("the server cannot send from byte {}", held));
 }
 
 }  // namespace
@@ -82,7 +78,7 @@ ResumeAnswer JudgeResumeAnswer(std::uint64_t held, long status,
   if (status >= 200 && status < 300) {
     return {held == 0 ? ResumeAction::Append : ResumeAction::StartOver, {}};
   }
-  return Fail(kUnexpectedStatus + std::to_string(status));
+  return Unusable(fmt::format("unexpected HTTP status {}", status));
 }
 
 }  // namespace hearth::framework

@@ -1,16 +1,14 @@
 #include "framework/http/resume_writer.h"
 
+#include <fmt/format.h>
+
 #include <utility>
 
 #include "framework/http/resume_answer.h"
 
 namespace hearth::framework {
 
-namespace {
-constexpr const char* kTooLong = "the server sent more than the expected ";
-}
-
-bool ResumeWriter::Open(const std::filesystem::path& partial) {
+Result<> ResumeWriter::Open(const std::filesystem::path& partial) {
   return file_.Open(partial);
 }
 
@@ -25,11 +23,11 @@ bool ResumeWriter::Take(HttpTransfer& transfer, std::span<const std::uint8_t> pi
   if (!judged_ && !Judge(transfer)) return false;
   if (complete_already_) return true;  // the body of a 416 is no file content
   if (limit_ > 0 && held() + piece.size() > limit_) {
-    transfer.Fail(kTooLong + std::to_string(limit_) + " bytes");
+    transfer.Fail(fmt::format("the server sent more than the expected {} bytes", limit_));
     return false;
   }
-  if (!file_.Append(piece)) {
-    transfer.Fail(file_.error());
+  if (Result<> appended = file_.Append(piece); !appended) {
+    transfer.Fail(appended.error());
     return false;
   }
   arrived_ += piece.size();
@@ -45,9 +43,11 @@ bool ResumeWriter::Judge(HttpTransfer& transfer) {
     case ResumeAction::Append:
       return true;
     case ResumeAction::StartOver:
-      if (file_.Truncate()) return true;
-      transfer.Fail(file_.error());
-      return false;
+      if (Result<> truncated = file_.Truncate(); !truncated) {
+        transfer.Fail(truncated.error());
+        return false;
+      }
+      return true;
     case ResumeAction::Complete:
       complete_already_ = true;
       return true;
@@ -61,21 +61,21 @@ bool ResumeWriter::Judge(HttpTransfer& transfer) {
   return false;
 }
 
-std::string ResumeWriter::Outcome(HttpTransfer& transfer) {
+Result<> ResumeWriter::Outcome(HttpTransfer& transfer) {
   if (!judged_) {
     judged_ = true;
     // No body arrived: a 416 for a file already complete, an empty file or an error.
     const ResumeAnswer answer =
         JudgeResumeAnswer(held(), transfer.status(), transfer.header("Content-Range"));
     if (answer.action == ResumeAction::Complete) complete_already_ = true;
-    if (answer.action == ResumeAction::StartOver && transfer.error().empty() && !file_.Truncate()) {
-      return file_.error();
+    if (answer.action == ResumeAction::StartOver && transfer.error().empty()) {
+      if (Result<> truncated = file_.Truncate(); !truncated) return truncated;
     }
-    if (answer.action == ResumeAction::Fail && transfer.error().empty()) return answer.error;
+    if (answer.action == ResumeAction::Fail && transfer.error().empty()) return Fail(answer.error);
   }
   // A 416 is an HTTP error to the transfer, and here the end of the work.
-  if (complete_already_) return {};
-  return transfer.error();
+  if (complete_already_ || transfer.error().empty()) return Ok();
+  return Fail(transfer.error());
 }
 
 std::uint64_t ResumeWriter::TakeArrived() {

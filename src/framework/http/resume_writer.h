@@ -15,10 +15,9 @@ namespace hearth::framework {
 
 class ResumeWriter {
  public:
-  // Opens (or creates) the partial file; false with error() set.
-  bool Open(const std::filesystem::path& partial);
+  // Opens (or creates) the partial file.
+  Result<> Open(const std::filesystem::path& partial);
   PartialFile& file() { return file_; }
-  const std::string& error() const { return file_.error(); }
   std::uint64_t held() const { return file_.length(); }
   // The Range to ask for ("<held>-" or "<held>-<end>"), none when nothing is held.
   std::optional<std::string> RangeFrom(std::optional<std::uint64_t> end = std::nullopt) const;
@@ -27,9 +26,9 @@ class ResumeWriter {
 
   // The transfer's body sink.
   bool Take(HttpTransfer& transfer, std::span<const std::uint8_t> piece);
-  // Once the transfer finished: the error it failed with, empty when it ended well. A 416 that
+  // Once the transfer finished: whether it ended well, or the error it failed with. A 416 that
   // says the held bytes are the whole file ends well.
-  std::string Outcome(HttpTransfer& transfer);
+  Result<> Outcome(HttpTransfer& transfer);
   // The server said nothing was left to send.
   bool complete_already() const { return complete_already_; }
   // Bytes written since the last call.

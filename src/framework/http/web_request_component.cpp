@@ -12,7 +12,6 @@
 namespace hearth::framework {
 
 namespace {
-constexpr const char* kNoEventBus = "WebRequestComponent: no event bus, request events are lost";
 
 std::chrono::milliseconds Milliseconds(float seconds) {
   return std::chrono::milliseconds(static_cast<std::int64_t>(seconds * 1000.0f));
@@ -24,7 +23,7 @@ void FireOn(engine::Engine& engine, engine::Object* sender, std::unique_ptr<Args
     bus->Fire(sender, std::move(args));
     return;
   }
-  engine.log().Warning(kNoEventBus);
+  engine.log().Warning("WebRequestComponent: no event bus, request events are lost");
   ReferencePool::Release(std::move(args));
 }
 }  // namespace

@@ -1,5 +1,7 @@
 #include "framework/localization/localization_component.h"
 
+#include <fmt/format.h>
+
 #include <charconv>
 
 #include "engine/log.h"
@@ -8,10 +10,6 @@
 namespace hearth::framework {
 
 namespace {
-constexpr std::string_view kNoHelper = "Localization helper is not set; dictionary text ignored.";
-constexpr std::string_view kNoResourceManager = "Resource manager is not available.";
-constexpr std::string_view kParseFailed = "Dictionary could not be parsed.";
-constexpr std::string_view kReadFailed = "Read dictionary failure, asset name '";
 
 // Reads the argument index of a placeholder that starts at pattern[open] == '{'; nullopt when
 // the placeholder is malformed. `close` receives the position of its '}'.
@@ -89,7 +87,7 @@ std::optional<std::string> LocalizationComponent::Format(std::string_view patter
 
 bool LocalizationComponent::ParseData(const std::string& text, const std::any& userData) {
   if (helper_ == nullptr) {
-    engine().log().Warning(kNoHelper);
+    engine().log().Warning("Localization helper is not set; dictionary text ignored.");
     return false;
   }
   return helper_->ParseData(*this, text, userData);
@@ -99,7 +97,7 @@ void LocalizationComponent::ReadData(const std::string& assetName, ReadDataSucce
                                      ReadDataFailure failure, std::any userData) {
   auto* resources = GetComponent<ResourceComponent>(engine());
   if (resources == nullptr) {
-    Fail(failure, assetName, std::string(kNoResourceManager), userData);
+    Fail(failure, assetName, "Resource manager is not available.", userData);
     return;
   }
   std::weak_ptr<bool> alive = alive_;
@@ -112,7 +110,10 @@ void LocalizationComponent::ReadData(const std::string& assetName, ReadDataSucce
         if (alive.expired()) return;
         if (!ParseData(text, data)) {
           const std::string why = helper_ != nullptr ? helper_->LastError() : std::string();
-          Fail(failure, name, std::string(kParseFailed) + (why.empty() ? "" : " " + why), data);
+          Fail(failure, name,
+               why.empty() ? std::string("Dictionary could not be parsed.")
+                           : fmt::format("Dictionary could not be parsed. {}", why),
+               data);
         } else if (success) {
           success(name, duration, data);
         }
@@ -131,8 +132,8 @@ void LocalizationComponent::Fail(const ReadDataFailure& failure, const std::stri
     failure(assetName, error, userData);
     return;
   }
-  engine().log().Warning(std::string(kReadFailed) + assetName + "', error message '" + error +
-                         "'.");
+  engine().log().Warning("Read dictionary failure, asset name '{}', error message '{}'.", assetName,
+                         error);
 }
 
 }  // namespace hearth::framework

@@ -1,31 +1,22 @@
 #include "framework/net/network_channel.h"
 
+#include <fmt/format.h>
+
 #include <exception>
 #include <utility>
 
 #include "engine/log.h"
+#include "framework/core/reference_pool.h"
 #include "framework/net/network_closed_event_args.h"
 #include "framework/net/network_connected_event_args.h"
 #include "framework/net/network_connection.h"
 #include "framework/net/network_custom_error_event_args.h"
 #include "framework/net/network_error_event_args.h"
 #include "framework/net/network_miss_heart_beat_event_args.h"
-#include "framework/core/reference_pool.h"
 
 namespace hearth::framework {
 
 namespace {
-constexpr const char* kChannel = "network channel '";
-constexpr const char* kConnectRefused = "': Connect ignored: ";
-constexpr const char* kIsShutDown = "the channel is shut down";
-constexpr const char* kIsBusy = "the channel is already connecting or connected";
-constexpr const char* kBadPort = "the port is not in 1..65535";
-constexpr const char* kError = "': network error ";
-constexpr const char* kNoHandler = "': no handler for packet id ";
-constexpr const char* kHandlerFailed = "': packet handler failed: ";
-constexpr const char* kHeartBeatFailed = "': heartbeat failed: ";
-constexpr const char* kQueueFull = "the send queue is over its limit of ";
-constexpr const char* kBytes = " bytes";
 constexpr std::int32_t kMaxPort = 65535;
 }  // namespace
 
@@ -79,9 +70,9 @@ bool NetworkChannel::Connect(const std::string& address, std::int32_t port) {
 }
 
 bool NetworkChannel::Connect(const std::string& address, std::int32_t port, AddressFamily family) {
-  if (shut_down_) return Refuse(kIsShutDown);
-  if (state_ != State::Closed) return Refuse(kIsBusy);
-  if (port <= 0 || port > kMaxPort) return Refuse(kBadPort);
+  if (shut_down_) return Refuse("the channel is shut down");
+  if (state_ != State::Closed) return Refuse("the channel is already connecting or connected");
+  if (port <= 0 || port > kMaxPort) return Refuse("the port is not in 1..65535");
   helper_->PrepareForConnecting();
   ++generation_;
   heart_beat_elapsed_ = 0;
@@ -95,7 +86,7 @@ bool NetworkChannel::Connect(const std::string& address, std::int32_t port, Addr
 }
 
 bool NetworkChannel::Refuse(const char* reason) {
-  log().Warning(kChannel + name_ + kConnectRefused + reason);
+  log().Warning("network channel '{}': Connect ignored: {}", name_, reason);
   return false;
 }
 
@@ -123,7 +114,8 @@ bool NetworkChannel::Send(Packet& packet) {
       return false;
     case NetworkConnection::SendResult::QueueFull:
       ReportError(NetworkErrorCode::SendQueueFull, 0,
-                  kQueueFull + std::to_string(limits_.max_send_queue_bytes) + kBytes);
+                  fmt::format("the send queue is over its limit of {} bytes",
+                              limits_.max_send_queue_bytes));
       Close();
       return false;
   }
@@ -178,7 +170,7 @@ void NetworkChannel::Deliver(std::unique_ptr<Packet> packet) {
   received_since_heart_beat_ = true;
   auto found = handlers_.find(packet->Id());
   if (found == handlers_.end()) {
-    log().Warning(kChannel + name_ + kNoHandler + std::to_string(packet->Id()));
+    log().Warning("network channel '{}': no handler for packet id {}", name_, packet->Id());
   } else {
     // By index: a handler may register another one while we walk.
     const std::uint64_t generation = generation_;
@@ -189,7 +181,7 @@ void NetworkChannel::Deliver(std::unique_ptr<Packet> packet) {
         handler->Handle(this, *packet);
       } catch (const std::exception& e) {
         // One bad packet or script must not stop the ones after it.
-        log().Error(kChannel + name_ + kHandlerFailed + e.what());
+        log().Error("network channel '{}': packet handler failed: {}", name_, e.what());
       }
     }
   }
@@ -198,7 +190,8 @@ void NetworkChannel::Deliver(std::unique_ptr<Packet> packet) {
 
 void NetworkChannel::ReportError(NetworkErrorCode code, std::int32_t socket_error,
                                  const std::string& message) {
-  log().Error(kChannel + name_ + kError + NetworkErrorCodeName(code) + ": " + message);
+  log().Error("network channel '{}': network error {}: {}", name_, NetworkErrorCodeName(code),
+              message);
   auto args = ReferencePool::Acquire<NetworkErrorEventArgs>();
   args->Fill(shared_from_this(), code, socket_error, message);
   Fire(std::move(args));
@@ -220,7 +213,7 @@ void NetworkChannel::HeartBeat(float elapsed) {
     heart_beat_sent_ = helper_->SendHeartBeat();
   } catch (const std::exception& e) {
     heart_beat_sent_ = false;
-    log().Error(kChannel + name_ + kHeartBeatFailed + e.what());
+    log().Error("network channel '{}': heartbeat failed: {}", name_, e.what());
   }
 }
 

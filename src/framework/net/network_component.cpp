@@ -1,16 +1,13 @@
 #include "framework/net/network_component.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <stdexcept>
 
 #include "framework/core/event_component.h"
 
 namespace hearth::framework {
-
-namespace {
-constexpr const char* kNameInUse = "a network channel with this name already exists: ";
-constexpr const char* kNoHelper = "a network channel needs a helper: ";
-}  // namespace
 
 NetworkComponent::NetworkComponent(engine::SceneObject& owner) : FrameworkComponent(owner) {}
 
@@ -21,8 +18,11 @@ NetworkComponent::~NetworkComponent() {
 std::shared_ptr<NetworkChannel> NetworkComponent::CreateNetworkChannel(
     const std::string& name, ServiceType serviceType,
     std::shared_ptr<INetworkChannelHelper> networkChannelHelper) {
-  if (HasNetworkChannel(name)) throw std::invalid_argument(kNameInUse + name);
-  if (!networkChannelHelper) throw std::invalid_argument(kNoHelper + name);
+  if (HasNetworkChannel(name))
+    throw std::invalid_argument(
+        fmt::format("a network channel with this name already exists: {}", name));
+  if (!networkChannelHelper)
+    throw std::invalid_argument(fmt::format("a network channel needs a helper: {}", name));
   const engine::Handle<NetworkComponent> self(this);
   // The sink outlives this component when a script keeps the channel: it then drops the events.
   auto sink = [self](std::unique_ptr<GameEventArgs> args) {

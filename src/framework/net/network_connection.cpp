@@ -1,5 +1,7 @@
 #include "framework/net/network_connection.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <asio/connect.hpp>
 #include <asio/post.hpp>
@@ -22,28 +24,12 @@ constexpr std::size_t kShrinkAbove = 4 * kReceiveBufferBytes;
 // A header longer than this is a helper fault, not a layout.
 constexpr std::int32_t kMaxHeaderLength = 1024;
 
-constexpr const char* kConnectTimedOut = "connect timed out after ";
-constexpr const char* kSeconds = " s";
-constexpr const char* kNotOfFamily = " is not an address of family ";
-constexpr const char* kDoesNotResolve = " does not resolve";
-constexpr const char* kToFamily = " to an address of family ";
-constexpr const char* kClosedInFrame =
-    "the server closed the connection in the middle of a frame (";
-constexpr const char* kOfFrameBytes = " bytes of the frame received)";
-constexpr const char* kLength = "packet length ";
-constexpr const char* kOutOfRange = " is out of range [";
-constexpr const char* kFrameTimedOut = "a frame did not complete within ";
-constexpr const char* kNoHeader = "the channel helper made no packet header";
-constexpr const char* kHeaderLength = "the channel helper's packet header length ";
-constexpr const char* kHelperFailed = "the channel helper failed: ";
-constexpr const char* kHelperFailedUnknown = "the channel helper failed with an unknown error";
-constexpr const char* kIoFailed = "the network thread failed: ";
-
+// "2.5" for 2.5 seconds: no trailing zeros.
 std::string Seconds(double seconds) {
   std::string text = std::to_string(seconds);
   text.erase(text.find_last_not_of('0') + 1);
   if (!text.empty() && text.back() == '.') text.pop_back();
-  return text + kSeconds;
+  return text;
 }
 
 asio::ip::tcp ProtocolOf(AddressFamily family) {
@@ -98,9 +84,9 @@ void NetworkConnection::Run() {
     io_.run();
   } catch (const std::exception& e) {
     // A fault in a handler must not take the process down; it ends this connection.
-    Fail({NetworkErrorCode::Unknown, 0, std::string(kIoFailed) + e.what()});
+    Fail({NetworkErrorCode::Unknown, 0, fmt::format("the network thread failed: {}", e.what())});
   } catch (...) {
-    Fail({NetworkErrorCode::Unknown, 0, kIoFailed});
+    Fail({NetworkErrorCode::Unknown, 0, "the network thread failed with an unknown error"});
   }
 }
 
@@ -111,8 +97,8 @@ void NetworkConnection::BeginConnect(const std::string& address, std::uint16_t p
   const std::int32_t header_length = helper_->PacketHeaderLength();
   if (header_length <= 0 || header_length > kMaxHeaderLength) {
     return Fail({NetworkErrorCode::DeserializePacketHeaderError, 0,
-                 kHeaderLength + std::to_string(header_length) + kOutOfRange + "1, " +
-                     std::to_string(kMaxHeaderLength) + "]"});
+                 fmt::format("the channel helper's packet header length {} is out of range [1, {}]",
+                             header_length, kMaxHeaderLength)});
   }
   header_length_ = static_cast<std::size_t>(header_length);
   connect_timer_.expires_after(std::chrono::duration_cast<std::chrono::steady_clock::duration>(
@@ -124,8 +110,9 @@ void NetworkConnection::BeginConnect(const std::string& address, std::uint16_t p
   if (!not_literal) {
     const asio::ip::tcp::endpoint endpoint(literal, port);
     if (family != AddressFamily::Unknown && FamilyOf(endpoint) != family) {
-      return Fail({NetworkErrorCode::AddressFamilyError, 0,
-                   address + kNotOfFamily + AddressFamilyName(family)});
+      return Fail(
+          {NetworkErrorCode::AddressFamilyError, 0,
+           fmt::format("{} is not an address of family {}", address, AddressFamilyName(family))});
     }
     return OpenAndConnect(endpoint);
   }
@@ -144,10 +131,11 @@ void NetworkConnection::OnResolved(const asio::error_code& error, const Endpoint
                                    AddressFamily family, const std::string& address) {
   if (ended_ || error == asio::error::operation_aborted) return;
   if (error || endpoints.empty()) {
-    std::string message = address + kDoesNotResolve;
-    if (family != AddressFamily::Unknown)
-      message += kToFamily + std::string(AddressFamilyName(family));
-    if (error) message += ": " + error.message();
+    std::string message = fmt::format("{} does not resolve", address);
+    if (family != AddressFamily::Unknown) {
+      message = fmt::format("{} to an address of family {}", message, AddressFamilyName(family));
+    }
+    if (error) message = fmt::format("{}: {}", message, error.message());
     return Fail({NetworkErrorCode::AddressFamilyError, error.value(), message});
   }
   OpenAndConnect(endpoints.begin()->endpoint());
@@ -184,7 +172,8 @@ void NetworkConnection::OnConnected(const asio::error_code& error) {
 
 void NetworkConnection::OnConnectTimeout(const asio::error_code& error) {
   if (error || ended_ || connected_) return;
-  Fail({NetworkErrorCode::ConnectError, 0, kConnectTimedOut + Seconds(limits_.connect_timeout)});
+  Fail({NetworkErrorCode::ConnectError, 0,
+        fmt::format("connect timed out after {} s", Seconds(limits_.connect_timeout))});
 }
 
 // ---- reading ------------------------------------------------------------------------------
@@ -241,8 +230,10 @@ void NetworkConnection::OnReadFailed(const asio::error_code& error) {
   if (error == asio::error::eof) {
     if (!FramePending()) return EndWith(EventOf(ConnectionEvent::Kind::PeerClosed));
     const std::size_t have = (end_ - begin_) + (header_ != nullptr ? header_length_ : 0);
-    return Fail(
-        {NetworkErrorCode::ReceiveError, 0, kClosedInFrame + std::to_string(have) + kOfFrameBytes});
+    return Fail({NetworkErrorCode::ReceiveError, 0,
+                 fmt::format("the server closed the connection in the middle of a frame ({} bytes "
+                             "of the frame received)",
+                             have)});
   }
   Fail({NetworkErrorCode::ReceiveError, error.value(), error.message()});
 }
@@ -257,9 +248,10 @@ std::optional<NetworkConnection::Failure> NetworkConnection::CutFrames(
     return std::nullopt;
   } catch (const std::exception& e) {
     return Failure{NetworkErrorCode::DeserializePacketError, 0,
-                   kHelperFailed + std::string(e.what())};
+                   fmt::format("the channel helper failed: {}", e.what())};
   } catch (...) {
-    return Failure{NetworkErrorCode::DeserializePacketError, 0, kHelperFailedUnknown};
+    return Failure{NetworkErrorCode::DeserializePacketError, 0,
+                   "the channel helper failed with an unknown error"};
   }
 }
 
@@ -279,7 +271,8 @@ std::optional<NetworkConnection::Failure> NetworkConnection::CutOneFrame(
         event.custom_error_data = std::move(custom_error_data);
         batch.push_back(std::move(event));
       }
-      return Failure{NetworkErrorCode::DeserializePacketHeaderError, 0, kNoHeader};
+      return Failure{NetworkErrorCode::DeserializePacketHeaderError, 0,
+                     "the channel helper made no packet header"};
     }
     if (std::optional<Failure> failure = CheckLength(header->PacketLength())) {
       ReferencePool::Release(std::move(header));
@@ -315,9 +308,8 @@ std::optional<NetworkConnection::Failure> NetworkConnection::CheckLength(
     return std::nullopt;
   }
   return Failure{NetworkErrorCode::FramingError, 0,
-                 kLength + std::to_string(length) + kOutOfRange +
-                     std::to_string(limits_.min_packet_length) + ", " +
-                     std::to_string(limits_.max_packet_length) + "]"};
+                 fmt::format("packet length {} is out of range [{}, {}]", length,
+                             limits_.min_packet_length, limits_.max_packet_length)};
 }
 
 void NetworkConnection::WatchFrameDeadline() {
@@ -339,7 +331,8 @@ void NetworkConnection::OnFrameDeadline(const asio::error_code& error, std::uint
   if (error || ended_ || deadline_frame_ != frame || frames_cut_ != frame || !FramePending()) {
     return;
   }
-  Fail({NetworkErrorCode::FrameTimeout, 0, kFrameTimedOut + Seconds(limits_.frame_deadline)});
+  Fail({NetworkErrorCode::FrameTimeout, 0,
+        fmt::format("a frame did not complete within {} s", Seconds(limits_.frame_deadline))});
 }
 
 void NetworkConnection::ResumeReading() {

@@ -1,5 +1,6 @@
 #include "framework/resource/asset_decoder.h"
 
+#include <fmt/format.h>
 #include <rapidjson/document.h>
 
 #include <algorithm>
@@ -12,7 +13,6 @@ namespace hearth::framework {
 
 namespace {
 constexpr std::string_view kVideoFolder = "Assets/Game/BuildResources/Videos/";
-constexpr const char* kSceneNotJson = ": scene file is not valid JSON";
 
 std::string Lower(std::string_view s) {
   std::string out(s);
@@ -70,7 +70,8 @@ AssetPtr AssetDecoder::Decode(const std::string& name, engine::Bytes bytes,
     case AssetKind::Scene: {
       rapidjson::Document doc;
       doc.Parse(text.data(), text.size());
-      if (doc.HasParseError() || !doc.IsObject()) throw std::runtime_error(name + kSceneNotJson);
+      if (doc.HasParseError() || !doc.IsObject())
+        throw std::runtime_error(fmt::format("{}: scene file is not valid JSON", name));
       break;
     }
     case AssetKind::Texture:

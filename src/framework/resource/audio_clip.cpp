@@ -1,13 +1,13 @@
 #include "framework/resource/audio_clip.h"
 
+#include <fmt/format.h>
+
 #include <cstring>
 #include <stdexcept>
 
 namespace hearth::framework {
 
 namespace {
-constexpr const char* kUnknownAudio = "not a WAV, OGG or MP3 file";
-constexpr const char* kBadWav = "damaged WAV header";
 
 std::uint32_t Le32(const std::uint8_t* p) {
   return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
@@ -39,7 +39,7 @@ AudioClip AudioClip::Read(std::span<const std::uint8_t> bytes, const std::string
   }
   if (bytes.size() < 12 || !StartsWith(bytes, "RIFF") ||
       std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
-    throw std::runtime_error(source + ": " + kUnknownAudio);
+    throw std::runtime_error(fmt::format("{}: not a WAV, OGG or MP3 file", source));
   }
   clip.format_ = "wav";
   int bits = 0;
@@ -47,21 +47,22 @@ AudioClip AudioClip::Read(std::span<const std::uint8_t> bytes, const std::string
   while (bytes.size() - at >= 8) {
     const std::uint8_t* chunk = bytes.data() + at;
     const std::uint32_t length = Le32(chunk + 4);
-    if (length > bytes.size() - at - 8) throw std::runtime_error(source + ": " + kBadWav);
+    if (length > bytes.size() - at - 8)
+      throw std::runtime_error(fmt::format("{}: damaged WAV header", source));
     if (std::memcmp(chunk, "fmt ", 4) == 0) {
-      if (length < 16) throw std::runtime_error(source + ": " + kBadWav);
+      if (length < 16) throw std::runtime_error(fmt::format("{}: damaged WAV header", source));
       clip.channels_ = Le16(chunk + 10);
       clip.frequency_ = static_cast<int>(Le32(chunk + 12));
       bits = Le16(chunk + 22);
     } else if (std::memcmp(chunk, "data", 4) == 0) {
       const int frame = clip.channels_ * bits / 8;
-      if (frame <= 0) throw std::runtime_error(source + ": " + kBadWav);
+      if (frame <= 0) throw std::runtime_error(fmt::format("{}: damaged WAV header", source));
       clip.samples_ = length / frame;
       return clip;
     }
     at += 8 + length + (length & 1);
   }
-  throw std::runtime_error(source + ": " + kBadWav);
+  throw std::runtime_error(fmt::format("{}: damaged WAV header", source));
 }
 
 float AudioClip::length() const {

@@ -9,32 +9,20 @@
 
 namespace hearth::framework {
 
-namespace {
-constexpr const char* kPrefix = "built-in resource '";
-constexpr const char* kNotFound = "' not found in ";
-constexpr const char* kNotOfKind = "' is not of the kind ";
-constexpr const char* kCannotRead = "' cannot be read: ";
-constexpr const char* kEmptyPath = "built-in resource: empty path";
-}  // namespace
-
 BuiltinResources& BuiltinResources::Of(engine::Engine& engine) {
   BuiltinResources& resources = engine.Context<BuiltinResources>();
   resources.engine_ = &engine;
   return resources;
 }
 
-std::vector<BuiltinResources::Candidate> BuiltinResources::CandidatesFor(const std::string& path,
-                                                                         std::string& error) const {
-  if (path.empty()) {
-    error = kEmptyPath;
-    return {};
-  }
+Result<std::vector<BuiltinResources::Candidate>> BuiltinResources::CandidatesFor(
+    const std::string& path) const {
+  if (path.empty()) return Fail("built-in resource: empty path");
   std::filesystem::path wanted;
   try {
     wanted = engine::JoinInside(folder_, path);
   } catch (const engine::FileError& e) {
-    error = e.what();
-    return {};
+    return Fail(e.what());
   }
   const std::string stem = wanted.filename().string();
   const std::filesystem::path below = std::filesystem::path(path).parent_path();
@@ -46,21 +34,23 @@ std::vector<BuiltinResources::Candidate> BuiltinResources::CandidatesFor(const s
   }
   std::sort(found.begin(), found.end(),
             [](const Candidate& a, const Candidate& b) { return a.name < b.name; });
-  if (found.empty()) error = kPrefix + path + kNotFound + folder_.string();
+  if (found.empty()) {
+    return Fail("built-in resource '{}' not found in {}", path, folder_.string());
+  }
   return found;
 }
 
-AssetPtr BuiltinResources::Decode(const Candidate& candidate, std::optional<AssetKind> kind,
-                                  std::string& error) {
+Result<AssetPtr> BuiltinResources::Decode(const Candidate& candidate,
+                                          std::optional<AssetKind> kind) {
   if (const auto it = cache_.find(candidate.name); it != cache_.end()) {
     if (AssetPtr cached = it->second.lock()) {
       return !kind || cached->kind() == *kind ? cached : nullptr;
     }
   }
-  std::optional<engine::Bytes> bytes = engine::ReadFileBytes(candidate.file);
+  Result<engine::Bytes> bytes = engine::ReadFileBytes(candidate.file);
   if (!bytes) {
-    error = kPrefix + candidate.name + kCannotRead + candidate.file.string();
-    return nullptr;
+    return Fail("built-in resource '{}' cannot be read: {}", candidate.name,
+                candidate.file.string());
   }
   if (kind && AssetDecoder::KindOf(candidate.name, *bytes) != *kind) return nullptr;
   AssetPtr asset;
@@ -68,28 +58,21 @@ AssetPtr BuiltinResources::Decode(const Candidate& candidate, std::optional<Asse
     asset = AssetDecoder::Decode(candidate.name, std::move(*bytes), engine_->factories(),
                                  engine_->layers());
   } catch (const std::exception& e) {
-    error = e.what();
-    return nullptr;
+    return Fail(e.what());
   }
   cache_[candidate.name] = asset;
   return asset;
 }
 
-AssetPtr BuiltinResources::Load(const std::string& path, std::optional<AssetKind> kind,
-                                std::string& error) {
-  const std::vector<Candidate> candidates = CandidatesFor(path, error);
-  for (const Candidate& candidate : candidates) {
-    std::string failure;
-    if (AssetPtr asset = Decode(candidate, kind, failure)) return asset;
-    if (!failure.empty()) {
-      error = failure;
-      return nullptr;
-    }
+Result<AssetPtr> BuiltinResources::Load(const std::string& path, std::optional<AssetKind> kind) {
+  const Result<std::vector<Candidate>> candidates = CandidatesFor(path);
+  if (!candidates) return Fail(candidates.error());
+  for (const Candidate& candidate : *candidates) {
+    Result<AssetPtr> asset = Decode(candidate, kind);
+    if (!asset || *asset != nullptr) return asset;
   }
-  if (!candidates.empty() && kind) {
-    error = kPrefix + path + kNotOfKind + std::string(AssetKindName(*kind));
-  }
-  return nullptr;
+  return Fail("built-in resource '{}' is not of the kind {}", path,
+              kind ? AssetKindName(*kind) : std::string_view("asked for"));
 }
 
 }  // namespace hearth::framework

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/result.h"
 #include "framework/resource/asset.h"
 
 namespace hearth::engine {
@@ -29,17 +30,18 @@ class BuiltinResources {
   const std::filesystem::path& folder() const { return folder_; }
 
   // The file at `path` (relative, no extension) whose kind is `kind` (any kind when none), the
-  // first by file name when several match. nullptr with the cause in `error` when there is none,
-  // the path leaves the folder, or the file cannot be read or decoded.
-  AssetPtr Load(const std::string& path, std::optional<AssetKind> kind, std::string& error);
+  // first by file name when several match; the cause when there is none, the path leaves the
+  // folder, or the file cannot be read or decoded.
+  Result<AssetPtr> Load(const std::string& path, std::optional<AssetKind> kind);
 
  private:
   struct Candidate {
     std::filesystem::path file;
     std::string name;  // the path below the folder, with its extension
   };
-  std::vector<Candidate> CandidatesFor(const std::string& path, std::string& error) const;
-  AssetPtr Decode(const Candidate& candidate, std::optional<AssetKind> kind, std::string& error);
+  Result<std::vector<Candidate>> CandidatesFor(const std::string& path) const;
+  // The candidate's asset; nullptr when it is not of `kind`.
+  Result<AssetPtr> Decode(const Candidate& candidate, std::optional<AssetKind> kind);
 
   engine::Engine* engine_ = nullptr;
   std::filesystem::path folder_ = kDefaultFolder;

@@ -25,14 +25,6 @@ constexpr std::uint8_t kReplacement = '?';
 constexpr std::size_t kMaxSlice = std::size_t{1} << 30;
 constexpr std::size_t kNoHeader = std::numeric_limits<std::size_t>::max();
 
-constexpr char kKeyLengthError[] = "AES key text must have 16, 24 or 32 characters";
-constexpr char kBlockLengthError[] = "AES input is not a whole number of 16-byte blocks";
-constexpr char kEmptyCiphertextError[] = "AES ciphertext is empty; it needs at least one block";
-constexpr char kPaddingError[] = "AES decryption failed: wrong key or invalid padding";
-constexpr char kCipherSetupError[] = "AES cipher could not be set up";
-constexpr char kCipherRunError[] = "AES cipher failed while processing the buffer";
-constexpr char kDigestError[] = "MD5 digest could not be computed";
-
 struct CipherFree {
   void operator()(EVP_CIPHER* cipher) const { EVP_CIPHER_free(cipher); }
 };
@@ -126,7 +118,7 @@ void ToKeyBytes(std::string_view password, KeyBytes& key) {
     key.data[size++] = byte;
   });
   key.size = size;
-  if (too_long) Fail(kKeyLengthError);
+  if (too_long) Fail("AES key text must have 16, 24 or 32 characters");
 }
 
 CipherPtr Fetch(const char* name) {
@@ -150,9 +142,9 @@ const EVP_CIPHER* CipherForKeySize(std::size_t size) {
       cipher = ciphers[2].get();
       break;
     default:
-      Fail(kKeyLengthError);
+      Fail("AES key text must have 16, 24 or 32 characters");
   }
-  if (cipher == nullptr) Fail(kCipherSetupError);
+  if (cipher == nullptr) Fail("AES cipher could not be set up");
   return cipher;
 }
 
@@ -160,7 +152,7 @@ ContextPtr NewContext(bool encrypt, const EVP_CIPHER* cipher, const std::uint8_t
   ContextPtr context(EVP_CIPHER_CTX_new());
   if (!context ||
       EVP_CipherInit_ex2(context.get(), cipher, key, nullptr, encrypt ? 1 : 0, nullptr) != 1) {
-    Fail(kCipherSetupError);
+    Fail("AES cipher could not be set up");
   }
   return context;
 }
@@ -173,7 +165,8 @@ void TransformBlocks(EVP_CIPHER_CTX* context, std::span<const std::uint8_t> inpu
                      std::uint8_t* output) {
   for (std::size_t pos = 0; pos < input.size(); pos += kMaxSlice) {
     const auto slice = static_cast<unsigned int>(std::min(kMaxSlice, input.size() - pos));
-    if (EVP_Cipher(context, output + pos, input.data() + pos, slice) <= 0) Fail(kCipherRunError);
+    if (EVP_Cipher(context, output + pos, input.data() + pos, slice) <= 0)
+      Fail("AES cipher failed while processing the buffer");
   }
 }
 
@@ -188,13 +181,13 @@ engine::Bytes EncryptPadded(const EVP_CIPHER* cipher, const std::uint8_t* key,
     int length = 0;
     if (EVP_CipherUpdate(context.get(), output.data() + written, &length, plain.data() + pos,
                          static_cast<int>(slice)) != 1) {
-      Fail(kCipherRunError);
+      Fail("AES cipher failed while processing the buffer");
     }
     written += static_cast<std::size_t>(length);
   }
   int length = 0;
   if (EVP_CipherFinal_ex(context.get(), output.data() + written, &length) != 1) {
-    Fail(kCipherRunError);
+    Fail("AES cipher failed while processing the buffer");
   }
   output.resize(written + static_cast<std::size_t>(length));
   return output;
@@ -208,10 +201,10 @@ struct Block {
 // PKCS#7: the last byte counts the padding bytes (1 to 16), and every one of them holds that count.
 std::size_t PaddingLength(const Block& block) {
   const std::uint8_t count = block.data.back();
-  if (count == 0 || count > kBlockSize) Fail(kPaddingError);
+  if (count == 0 || count > kBlockSize) Fail("AES decryption failed: wrong key or invalid padding");
   const bool uniform = std::all_of(block.data.end() - count, block.data.end(),
                                    [count](std::uint8_t byte) { return byte == count; });
-  if (!uniform) Fail(kPaddingError);
+  if (!uniform) Fail("AES decryption failed: wrong key or invalid padding");
   return count;
 }
 
@@ -241,8 +234,9 @@ engine::Bytes TransformUnpadded(bool encrypt, const EVP_CIPHER* cipher, const st
 
 void CheckInputLength(bool encrypt, std::size_t size, bool padding) {
   if (encrypt && padding) return;
-  if (size % kBlockSize != 0) Fail(kBlockLengthError);
-  if (!encrypt && padding && size == 0) Fail(kEmptyCiphertextError);
+  if (size % kBlockSize != 0) Fail("AES input is not a whole number of 16-byte blocks");
+  if (!encrypt && padding && size == 0)
+    Fail("AES ciphertext is empty; it needs at least one block");
 }
 
 // ---- Script container ----
@@ -313,7 +307,7 @@ std::string CryptUtility::EnMD5(std::string_view text) {
   std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
   unsigned int size = 0;
   if (EVP_Digest(text.data(), text.size(), digest.data(), &size, EVP_md5(), nullptr) != 1) {
-    Fail(kDigestError);
+    Fail("MD5 digest could not be computed");
   }
   std::string hex;
   hex.reserve(size * 2);

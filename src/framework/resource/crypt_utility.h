@@ -4,20 +4,20 @@
 // Owns only the three texts; every operation builds its own cipher or digest context.
 #include <cstdint>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "engine/bytes.h"
+#include "engine/error.h"
 
 namespace hearth {
 
 // Raised when AES cannot run: a key text of the wrong length, a ciphertext that is not whole
 // blocks, or a wrong key (which shows as invalid padding). The message names the cause only.
-class CryptError : public std::runtime_error {
+class CryptError : public Error {
  public:
-  explicit CryptError(const std::string& what) : std::runtime_error(what) {}
+  using Error::Error;
 };
 
 class CryptUtility {

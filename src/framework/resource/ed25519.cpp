@@ -11,9 +11,6 @@
 namespace hearth::framework {
 
 namespace {
-constexpr const char* kNotEd25519 = "the signing key is not an Ed25519 private key in PEM form";
-constexpr const char* kKeyGenerationFailed = "cannot generate an Ed25519 key";
-constexpr const char* kSignFailed = "Ed25519 signing failed";
 
 struct PkeyFree {
   void operator()(EVP_PKEY* k) const { EVP_PKEY_free(k); }
@@ -28,9 +25,10 @@ using Pkey = std::unique_ptr<EVP_PKEY, PkeyFree>;
 
 Pkey ReadPrivate(std::string_view pem) {
   std::unique_ptr<BIO, BioFree> bio(BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size())));
-  if (!bio) throw SignatureError(kNotEd25519);
+  if (!bio) throw SignatureError("the signing key is not an Ed25519 private key in PEM form");
   Pkey key(PEM_read_bio_PrivateKey(bio.get(), nullptr, nullptr, nullptr));
-  if (!key || EVP_PKEY_id(key.get()) != EVP_PKEY_ED25519) throw SignatureError(kNotEd25519);
+  if (!key || EVP_PKEY_id(key.get()) != EVP_PKEY_ED25519)
+    throw SignatureError("the signing key is not an Ed25519 private key in PEM form");
   return key;
 }
 
@@ -38,7 +36,7 @@ std::string RawPublicHex(EVP_PKEY* key) {
   Ed25519::PublicKey raw{};
   std::size_t length = raw.size();
   if (EVP_PKEY_get_raw_public_key(key, raw.data(), &length) != 1 || length != raw.size()) {
-    throw SignatureError(kNotEd25519);
+    throw SignatureError("the signing key is not an Ed25519 private key in PEM form");
   }
   return Sha256::ToHex(raw);
 }
@@ -56,13 +54,13 @@ Ed25519::KeyPair Ed25519::Generate() {
   std::unique_ptr<EVP_PKEY_CTX, decltype(&EVP_PKEY_CTX_free)> ctx(
       EVP_PKEY_CTX_new_id(EVP_PKEY_ED25519, nullptr), &EVP_PKEY_CTX_free);
   if (!ctx || EVP_PKEY_keygen_init(ctx.get()) != 1 || EVP_PKEY_keygen(ctx.get(), &raw) != 1) {
-    throw SignatureError(kKeyGenerationFailed);
+    throw SignatureError("cannot generate an Ed25519 key");
   }
   Pkey key(raw);
   std::unique_ptr<BIO, BioFree> bio(BIO_new(BIO_s_mem()));
   if (!bio ||
       PEM_write_bio_PrivateKey(bio.get(), key.get(), nullptr, nullptr, 0, nullptr, nullptr) != 1) {
-    throw SignatureError(kKeyGenerationFailed);
+    throw SignatureError("cannot generate an Ed25519 key");
   }
   char* data = nullptr;
   const long size = BIO_get_mem_data(bio.get(), &data);
@@ -81,7 +79,7 @@ engine::Bytes Ed25519::Sign(std::string_view private_pem, std::span<const std::u
   if (!ctx || EVP_DigestSignInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) != 1 ||
       EVP_DigestSign(ctx.get(), signature.data(), &length, message.data(), message.size()) != 1 ||
       length != kSignatureLength) {
-    throw SignatureError(kSignFailed);
+    throw SignatureError("Ed25519 signing failed");
   }
   return signature;
 }

@@ -6,17 +6,17 @@
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "engine/bytes.h"
+#include "engine/error.h"
 
 namespace hearth::framework {
 
-class SignatureError : public std::runtime_error {
+class SignatureError : public Error {
  public:
-  explicit SignatureError(const std::string& what) : std::runtime_error(what) {}
+  using Error::Error;
 };
 
 class Ed25519 {

@@ -1,6 +1,7 @@
 #include "framework/resource/pack_file.h"
 
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -11,15 +12,6 @@
 namespace hearth::framework {
 
 namespace {
-constexpr const char* kNotAPack = "not a pack (bad magic)";
-constexpr const char* kUnknownVersion = "unknown pack format version ";
-constexpr const char* kIndexTooLong = "index longer than the file or the limit";
-constexpr const char* kIndexDamaged = "index damaged at entry ";
-constexpr const char* kEntryOutside = "data outside the file for ";
-constexpr const char* kDuplicate = "entry listed twice: ";
-constexpr const char* kCrcMismatch = "CRC-32 mismatch for ";
-constexpr const char* kInflateFailed = "cannot inflate ";
-constexpr const char* kShortRead = "short read of ";
 
 std::string Where(const std::string& source, const std::string& what) {
   return source + ": " + what;
@@ -60,7 +52,7 @@ void CheckEntry(const PackFile::Entry& e, std::uint64_t file_length, const std::
       e.original_length <= PackFile::kMaxEntryLength &&
       (e.method != PackFile::Method::Stored || e.stored_length == e.original_length);
   if (!inside || !method_known || !sizes_sane)
-    throw PackError(Where(source, kEntryOutside + e.name));
+    throw PackError(Where(source, fmt::format("data outside the file for {}", e.name)));
 }
 }  // namespace
 
@@ -68,17 +60,17 @@ std::vector<PackFile::Entry> PackFile::ParseIndex(std::span<const std::uint8_t> 
                                                   std::uint32_t count, std::uint64_t file_length,
                                                   const std::string& source) {
   if (static_cast<std::uint64_t>(count) * kFixedRecord > index.size()) {
-    throw PackError(Where(source, kIndexTooLong));
+    throw PackError(Where(source, "index longer than the file or the limit"));
   }
   std::vector<Entry> entries;
   entries.reserve(count);
   std::size_t at = 0;
   for (std::uint32_t i = 0; i < count; ++i) {
     if (index.size() - at < kFixedRecord)
-      throw PackError(Where(source, kIndexDamaged + std::to_string(i)));
+      throw PackError(Where(source, fmt::format("index damaged at entry {}", i)));
     const std::size_t name_length = index[at] | static_cast<std::size_t>(index[at + 1]) << 8;
     if (name_length == 0 || index.size() - at < kFixedRecord + name_length) {
-      throw PackError(Where(source, kIndexDamaged + std::to_string(i)));
+      throw PackError(Where(source, fmt::format("index damaged at entry {}", i)));
     }
     const std::uint8_t* p = index.data() + at + 2;
     Entry e;
@@ -93,7 +85,8 @@ std::vector<PackFile::Entry> PackFile::ParseIndex(std::span<const std::uint8_t> 
     entries.push_back(std::move(e));
     at += kFixedRecord + name_length;
   }
-  if (at != index.size()) throw PackError(Where(source, kIndexDamaged + std::to_string(count)));
+  if (at != index.size())
+    throw PackError(Where(source, fmt::format("index damaged at entry {}", count)));
   return entries;
 }
 
@@ -114,23 +107,23 @@ std::shared_ptr<PackFile> PackFile::Open(const std::filesystem::path& path) {
   std::uint8_t header[kHeaderLength];
   if (file_length < kHeaderLength || !ReadAt(fd, header, kHeaderLength, 0) ||
       std::memcmp(header, kMagic, sizeof kMagic) != 0) {
-    throw PackError(Where(source, kNotAPack));
+    throw PackError(Where(source, "not a pack (bad magic)"));
   }
   if (Le32(header + 4) != kFormatVersion) {
-    throw PackError(Where(source, kUnknownVersion + std::to_string(Le32(header + 4))));
+    throw PackError(Where(source, fmt::format("unknown pack format version {}", Le32(header + 4))));
   }
   const std::uint32_t count = Le32(header + 8);
   const std::uint32_t index_length = Le32(header + 12);
   if (index_length > kMaxIndexLength || index_length > file_length - kHeaderLength) {
-    throw PackError(Where(source, kIndexTooLong));
+    throw PackError(Where(source, "index longer than the file or the limit"));
   }
   engine::Bytes index(index_length);
   if (!ReadAt(fd, index.data(), index.size(), kHeaderLength))
-    throw PackError(Where(source, kIndexTooLong));
+    throw PackError(Where(source, "index longer than the file or the limit"));
   pack->entries_ = ParseIndex(index, count, file_length, source);
   for (std::size_t i = 0; i < pack->entries_.size(); ++i) {
     if (!pack->by_name_.emplace(pack->entries_[i].name, i).second) {
-      throw PackError(Where(source, kDuplicate + pack->entries_[i].name));
+      throw PackError(Where(source, fmt::format("entry listed twice: {}", pack->entries_[i].name)));
     }
   }
   return pack;
@@ -145,7 +138,7 @@ engine::Bytes PackFile::Read(const Entry& entry) const {
   const std::string source = path_.string();
   engine::Bytes stored(entry.stored_length);
   if (!ReadAt(fd_, stored.data(), stored.size(), entry.offset)) {
-    throw PackError(Where(source, kShortRead + entry.name));
+    throw PackError(Where(source, fmt::format("short read of {}", entry.name)));
   }
   engine::Bytes original;
   if (entry.method == Method::Stored) {
@@ -156,12 +149,13 @@ engine::Bytes PackFile::Read(const Entry& entry) const {
     if (::uncompress(original.data(), &length, stored.data(), static_cast<uLong>(stored.size())) !=
             Z_OK ||
         length != original.size()) {
-      throw PackError(Where(source, kInflateFailed + entry.name));
+      throw PackError(Where(source, fmt::format("cannot inflate {}", entry.name)));
     }
   }
   const auto crc =
       static_cast<std::uint32_t>(::crc32(0L, original.data(), static_cast<uInt>(original.size())));
-  if (crc != entry.crc32) throw PackError(Where(source, kCrcMismatch + entry.name));
+  if (crc != entry.crc32)
+    throw PackError(Where(source, fmt::format("CRC-32 mismatch for {}", entry.name)));
   return original;
 }
 

@@ -6,20 +6,20 @@
 #include <filesystem>
 #include <memory>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/bytes.h"
+#include "engine/error.h"
 
 namespace hearth::framework {
 
 // A damaged or foreign pack; the message names the file and what is wrong.
-class PackError : public std::runtime_error {
+class PackError : public Error {
  public:
-  explicit PackError(const std::string& what) : std::runtime_error(what) {}
+  using Error::Error;
 };
 
 class PackFile {

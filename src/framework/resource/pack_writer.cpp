@@ -1,5 +1,6 @@
 #include "framework/resource/pack_writer.h"
 
+#include <fmt/format.h>
 #include <zlib.h>
 
 #include <cstring>
@@ -11,9 +12,6 @@
 namespace hearth::framework {
 
 namespace {
-constexpr const char* kBadName = "pack entry name is empty or longer than 65535 bytes: ";
-constexpr const char* kTwice = "pack entry added twice: ";
-constexpr const char* kTooLong = "pack entry longer than the pack limit: ";
 constexpr int kCompressionLevel = 6;
 
 void Put32(engine::Bytes& out, std::uint32_t v) {
@@ -44,11 +42,14 @@ Stored Compress(const engine::Bytes& content) {
 }  // namespace
 
 void PackWriter::Add(const std::string& name, engine::Bytes content) {
-  if (name.empty() || name.size() > 0xFFFF) throw std::invalid_argument(kBadName + name);
-  if (content.size() > PackFile::kMaxEntryLength) throw std::invalid_argument(kTooLong + name);
+  if (name.empty() || name.size() > 0xFFFF)
+    throw std::invalid_argument(
+        fmt::format("pack entry name is empty or longer than 65535 bytes: {}", name));
+  if (content.size() > PackFile::kMaxEntryLength)
+    throw std::invalid_argument(fmt::format("pack entry longer than the pack limit: {}", name));
   original_length_ += content.size();
   if (!contents_.emplace(name, std::move(content)).second)
-    throw std::invalid_argument(kTwice + name);
+    throw std::invalid_argument(fmt::format("pack entry added twice: {}", name));
 }
 
 engine::Bytes PackWriter::Finish() const {

@@ -1,5 +1,6 @@
 #include "framework/resource/post_process_profile.h"
 
+#include <fmt/format.h>
 #include <rapidjson/document.h>
 
 #include <stdexcept>
@@ -7,35 +8,35 @@
 namespace hearth::framework {
 
 namespace {
-constexpr const char* kNotJson = ": not valid JSON";
-constexpr const char* kBadField = ": expected ";
 
 PostProcessProfile::Value ReadValue(const rapidjson::Value& v, const std::string& at) {
   if (v.IsBool()) return v.GetBool();
   if (v.IsNumber()) return v.GetDouble();
   if (v.IsString()) return std::string(v.GetString(), v.GetStringLength());
-  throw std::runtime_error(at + kBadField + "a boolean, number or string");
+  throw std::runtime_error(fmt::format("{}: expected a boolean, number or string", at));
 }
 }  // namespace
 
 PostProcessProfile PostProcessProfile::Parse(std::string_view json, const std::string& source) {
   rapidjson::Document doc;
   doc.Parse(json.data(), json.size());
-  if (doc.HasParseError() || !doc.IsObject()) throw std::runtime_error(source + kNotJson);
+  if (doc.HasParseError() || !doc.IsObject())
+    throw std::runtime_error(fmt::format("{}: not valid JSON", source));
   const auto effects = doc.FindMember("effects");
   if (effects == doc.MemberEnd() || !effects->value.IsObject()) {
-    throw std::runtime_error(source + ": effects" + kBadField + "an object");
+    throw std::runtime_error(fmt::format("{}: effects: expected an object", source));
   }
   PostProcessProfile profile;
   for (const auto& m : effects->value.GetObject()) {
     const std::string name(m.name.GetString(), m.name.GetStringLength());
     const std::string at = source + ": effects." + name;
-    if (!m.value.IsObject()) throw std::runtime_error(at + kBadField + "an object");
+    if (!m.value.IsObject()) throw std::runtime_error(fmt::format("{}: expected an object", at));
     Effect effect;
     for (const auto& s : m.value.GetObject()) {
       const std::string key(s.name.GetString(), s.name.GetStringLength());
       if (key == "enabled") {
-        if (!s.value.IsBool()) throw std::runtime_error(at + ".enabled" + kBadField + "a boolean");
+        if (!s.value.IsBool())
+          throw std::runtime_error(fmt::format("{}.enabled: expected a boolean", at));
         effect.enabled = s.value.GetBool();
       } else {
         effect.settings.emplace(key, ReadValue(s.value, at + "." + key));

@@ -1,5 +1,7 @@
 #include "framework/resource/resource_component.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -9,11 +11,11 @@
 
 #include "engine/files.h"
 #include "engine/log.h"
-#include "framework/resource/asset_decoder.h"
 #include "framework/core/background_queue.h"
 #include "framework/core/base_component.h"
-#include "framework/resource/content_layout.h"
 #include "framework/core/event_component.h"
+#include "framework/resource/asset_decoder.h"
+#include "framework/resource/content_layout.h"
 #include "framework/resource/pack_file.h"
 #include "framework/resource/resource_updater.h"
 #include "framework/resource/version_list.h"
@@ -21,18 +23,6 @@
 namespace hearth::framework {
 
 namespace {
-constexpr const char* kNotExist = "no asset of this name: ";
-constexpr const char* kNotReady = "resources are not ready (packs not initialised or updated): ";
-constexpr const char* kNotInPack = "the pack does not hold ";
-constexpr const char* kCannotRead = "cannot read ";
-constexpr const char* kUnloadUnknown =
-    "UnloadAsset: not an asset loaded by this resource manager: ";
-constexpr const char* kLoadFailed = "LoadAsset failed: ";
-constexpr const char* kCallbackFailed = "resource callback raised: ";
-constexpr const char* kInitFailed = "InitResources: ";
-constexpr const char* kMissingPack = "InitResources: pack missing or of the wrong length: ";
-constexpr const char* kNoEventBus = "no event component: resource update event dropped";
-
 using Clock = std::chrono::steady_clock;
 
 // Where the bytes of an asset come from.
@@ -112,7 +102,7 @@ struct ResourceComponent::Impl {
     if (EventComponent* bus = GetComponent<EventComponent>(self.engine()); bus != nullptr) {
       bus->Fire(&self, std::move(args));
     } else {
-      self.engine().log().Warning(kNoEventBus);
+      self.engine().log().Warning("no event component: resource update event dropped");
       ReferencePool::Release(std::move(args));
     }
   }
@@ -139,6 +129,10 @@ struct ResourceComponent::Impl {
                                           : std::filesystem::path(self.m_EditorAssetRoot);
   }
 
+  static std::string NotReady(const std::string& name) {
+    return fmt::format("resources are not ready (packs not initialised or updated): {}", name);
+  }
+
   // Where to read `name` from, or a status saying why it cannot be read.
   LoadAssetStatus Locate(const std::string& name, Source& source, std::string& error) const {
     if (self.resource_mode() == ResourceMode::Editor) {
@@ -150,24 +144,24 @@ struct ResourceComponent::Impl {
       }
       std::error_code ec;
       if (!std::filesystem::is_regular_file(source.file, ec)) {
-        error = kNotExist + name;
+        error = fmt::format("no asset of this name: {}", name);
         return LoadAssetStatus::NotExist;
       }
       return LoadAssetStatus::Success;
     }
     const VersionList* list = List();
     if (list == nullptr) {
-      error = kNotReady + name;
+      error = NotReady(name);
       return LoadAssetStatus::NotReady;
     }
     const VersionList::Pack* pack = list->PackOf(name);
     if (pack == nullptr) {
-      error = kNotExist + name;
+      error = fmt::format("no asset of this name: {}", name);
       return LoadAssetStatus::NotExist;
     }
     const auto at = Locations().find(pack->name);
     if (at == Locations().end()) {
-      error = kNotReady + name;
+      error = NotReady(name);
       return LoadAssetStatus::NotReady;
     }
     source.file = at->second;
@@ -181,13 +175,14 @@ struct ResourceComponent::Impl {
     try {
       if (!source.in_pack) {
         auto bytes = engine::ReadFileBytes(source.file);
-        if (!bytes) throw std::runtime_error(kCannotRead + source.file.string());
+        if (!bytes) throw std::runtime_error(fmt::format("cannot read {}", source.file.string()));
         out.bytes = std::move(*bytes);
         return;
       }
       const std::shared_ptr<PackFile> pack = cache.Get(source.file);
       const PackFile::Entry* entry = pack->Find(name);
-      if (entry == nullptr) throw PackError(source.file.string() + ": " + kNotInPack + name);
+      if (entry == nullptr)
+        throw PackError("{}: the pack does not hold {}", source.file.string(), name);
       out.bytes = pack->Read(*entry);
     } catch (const std::exception& e) {
       out.status = LoadAssetStatus::AssetError;
@@ -243,7 +238,7 @@ struct ResourceComponent::Impl {
       if (w.failure) {
         Guard([&] { w.failure(name, status, error, w.user_data); });
       } else {
-        self.engine().log().Warning(kLoadFailed + error);
+        self.engine().log().Warning("LoadAsset failed: {}", error);
       }
     }
   }
@@ -261,7 +256,7 @@ struct ResourceComponent::Impl {
     try {
       call();
     } catch (const std::exception& e) {
-      self.engine().log().Error(kCallbackFailed + std::string(e.what()));
+      self.engine().log().Error("resource callback raised: {}", e.what());
     }
   }
 
@@ -322,27 +317,24 @@ void ResourceComponent::LoadAsset(const std::string& assetName, LoadAssetSuccess
   m.StartLoad(assetName);
 }
 
-AssetPtr ResourceComponent::LoadAssetNow(const std::string& assetName, std::string& error) {
+Result<AssetPtr> ResourceComponent::LoadAssetNow(const std::string& assetName) {
   Impl& m = *impl_;
   if (const auto it = m.loaded.find(assetName); it != m.loaded.end()) {
     ++it->second.references;
     return it->second.asset;
   }
   Source source;
-  if (m.Locate(assetName, source, error) != LoadAssetStatus::Success) return nullptr;
+  std::string error;
+  if (m.Locate(assetName, source, error) != LoadAssetStatus::Success) return Fail(error);
   ReadOutcome outcome;
   Impl::Read(assetName, source, *m.pack_cache, outcome);
-  if (outcome.status != LoadAssetStatus::Success) {
-    error = outcome.error;
-    return nullptr;
-  }
+  if (outcome.status != LoadAssetStatus::Success) return Fail(outcome.error);
   AssetPtr asset;
   try {
     asset = AssetDecoder::Decode(assetName, std::move(outcome.bytes), engine().factories(),
                                  engine().layers());
   } catch (const std::exception& e) {
-    error = e.what();
-    return nullptr;
+    return Fail(e.what());
   }
   m.loaded[assetName] = {asset, 1};
   return asset;
@@ -356,7 +348,8 @@ bool ResourceComponent::UnloadAsset(const AssetPtr& asset) {
       return true;
     }
   }
-  engine().log().Warning(kUnloadUnknown + (asset ? asset->name() : std::string("null")));
+  engine().log().Warning("UnloadAsset: not an asset loaded by this resource manager: {}",
+                         asset ? asset->name() : std::string("null"));
   return false;
 }
 
@@ -395,13 +388,13 @@ void ResourceComponent::InitResources(InitResourcesComplete complete) {
         const std::filesystem::path path = folder / ContentLayout::kVersionListFile;
         try {
           const auto bytes = engine::ReadFileBytes(path);
-          if (!bytes) throw VersionListError(kCannotRead + path.string());
+          if (!bytes) throw VersionListError("cannot read {}", path.string());
           const auto key = Ed25519::ParsePublicKey(key_hex);
           outcome->list = std::make_shared<const VersionList>(
               key ? VersionList::Verify(*bytes, *key, path.string())
                   : VersionList::ReadUnverified(*bytes, path.string()));
         } catch (const std::exception& e) {
-          outcome->problems.push_back(kInitFailed + std::string(e.what()));
+          outcome->problems.push_back(fmt::format("InitResources: {}", e.what()));
           return;
         }
         for (const VersionList::Pack& pack : outcome->list->packs) {
@@ -409,7 +402,8 @@ void ResourceComponent::InitResources(InitResourcesComplete complete) {
           std::error_code ec;
           const auto size = std::filesystem::file_size(file, ec);
           if (ec || static_cast<std::int64_t>(size) != pack.compressed_length) {
-            outcome->problems.push_back(kMissingPack + file.string());
+            outcome->problems.push_back(fmt::format(
+                "InitResources: pack missing or of the wrong length: {}", file.string()));
             continue;
           }
           outcome->locations[pack.name] = file;
@@ -463,7 +457,7 @@ bool ResourceComponent::updating() const {
 void ResourceComponent::Update() {
   impl_->updater.Poll();
   impl_->queue.Pump(
-      [this](const char* what) { engine().log().Error(kCallbackFailed + std::string(what)); });
+      [this](const char* what) { engine().log().Error("resource callback raised: {}", what); });
 }
 
 void ResourceComponent::OnDestroy() {

@@ -10,8 +10,9 @@
 #include <memory>
 #include <string>
 
-#include "framework/resource/asset.h"
+#include "engine/result.h"
 #include "framework/core/framework_component.h"
+#include "framework/resource/asset.h"
 
 namespace hearth::framework {
 
@@ -88,9 +89,9 @@ class ResourceComponent final : public FrameworkComponent {
                  LoadAssetFailure failure = nullptr, std::any userData = {});
   // Reads and decodes the asset before returning, for callers that cannot wait a frame (assets
   // named on object templates). Shares the cache and the reference counts with LoadAsset: each
-  // asset returned adds one reference, given back by UnloadAsset. nullptr with the cause in
-  // `error` when it cannot be loaded.
-  AssetPtr LoadAssetNow(const std::string& assetName, std::string& error);
+  // asset returned adds one reference, given back by UnloadAsset. The cause when it cannot be
+  // loaded.
+  Result<AssetPtr> LoadAssetNow(const std::string& assetName);
   // Drops one reference; the cache forgets the asset with its last reference. False (logged)
   // for an asset this manager does not hold.
   bool UnloadAsset(const AssetPtr& asset);

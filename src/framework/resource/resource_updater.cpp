@@ -16,27 +16,6 @@
 namespace hearth::framework {
 
 namespace {
-constexpr const char* kNoPublicKey =
-    "no usable version list public key (m_VersionListPublicKey must be 64 hexadecimal digits); "
-    "the version list cannot be trusted";
-constexpr const char* kNoPrefix = "no update prefix address is set";
-constexpr const char* kBadLengths = "the version file gives impossible version list lengths";
-constexpr const char* kBusy = "a version list update is already running";
-constexpr const char* kUpdateBusy = "a resource update is already running";
-constexpr const char* kNoList =
-    "CheckResources: no checked version list; call CheckVersionList or UpdateVersionList first";
-constexpr const char* kZipHashMismatch =
-    "the downloaded version list does not match VersionListZipHashCode";
-constexpr const char* kInflateFailed =
-    "the downloaded version list cannot be inflated to VersionListLength bytes";
-constexpr const char* kHashMismatch = "the version list does not match VersionListHashCode";
-constexpr const char* kCannotRead = "cannot read ";
-constexpr const char* kNotChecked =
-    "UpdateResources: the current version list has not been checked; call CheckResources first";
-constexpr const char* kStoredListRefused = "stored version list refused: ";
-constexpr const char* kResuming = "resuming ";
-constexpr const char* kDiskFullStop = "disk full: resource update stopped";
-
 std::uint32_t Crc(const engine::Bytes& bytes) {
   return static_cast<std::uint32_t>(::crc32(0L, bytes.data(), static_cast<uInt>(bytes.size())));
 }
@@ -142,7 +121,7 @@ CheckVersionListResult ResourceUpdater::CheckVersionList(const Settings& setting
     ready_ = false;
     return CheckVersionListResult::Updated;
   } catch (const VersionListError& e) {
-    log_.Warning(std::string(kStoredListRefused) + e.what());
+    log_.Warning("stored version list refused: {}", e.what());
     return CheckVersionListResult::NeedUpdate;
   }
 }
@@ -154,15 +133,17 @@ void ResourceUpdater::UpdateVersionList(const Settings& settings, int length, in
       ContentLayout::JoinUri(settings.prefix, ContentLayout::ServerVersionListName(hash));
   const auto key = Ed25519::ParsePublicKey(settings.public_key_hex);
   std::string refusal;
-  if (list_download_)
-    refusal = kBusy;
-  else if (!key)
-    refusal = kNoPublicKey;
-  else if (settings.prefix.empty())
-    refusal = kNoPrefix;
-  else if (length <= 0 || zip_length <= 0 ||
-           static_cast<std::size_t>(length) > VersionList::kMaxLength) {
-    refusal = kBadLengths;
+  if (list_download_) {
+    refusal = "a version list update is already running";
+  } else if (!key) {
+    refusal =
+        "no usable version list public key (m_VersionListPublicKey must be 64 hexadecimal "
+        "digits); the version list cannot be trusted";
+  } else if (settings.prefix.empty()) {
+    refusal = "no update prefix address is set";
+  } else if (length <= 0 || zip_length <= 0 ||
+             static_cast<std::size_t>(length) > VersionList::kMaxLength) {
+    refusal = "the version file gives impossible version list lengths";
   }
   if (!refusal.empty()) {
     queue_.Post(nullptr, [failure, uri, refusal] {
@@ -184,33 +165,36 @@ void ResourceUpdater::UpdateVersionList(const Settings& settings, int length, in
   d->job.timeout_seconds = settings.timeout_seconds;
   d->job.verify = [shared = d->shared, key = *key, length, hash, zip_hash, latest = latest_version_,
                    target = StoredList(settings.read_write),
-                   uri](const std::filesystem::path& partial) -> std::string {
+                   uri](const std::filesystem::path& partial) -> hearth::Result<> {
     const auto zipped = engine::ReadFileBytes(partial);
-    if (!zipped) return kCannotRead + partial.string();
+    if (!zipped) return Fail("cannot read {}", partial.string());
     shared->content_refused = true;
-    if (Crc(*zipped) != static_cast<std::uint32_t>(zip_hash)) return kZipHashMismatch;
+    if (Crc(*zipped) != static_cast<std::uint32_t>(zip_hash)) {
+      return Fail("the downloaded version list does not match VersionListZipHashCode");
+    }
     engine::Bytes plain(static_cast<std::size_t>(length));
     uLongf plain_length = static_cast<uLongf>(plain.size());
     if (::uncompress(plain.data(), &plain_length, zipped->data(),
                      static_cast<uLong>(zipped->size())) != Z_OK ||
         plain_length != plain.size()) {
-      return kInflateFailed;
+      return Fail("the downloaded version list cannot be inflated to VersionListLength bytes");
     }
-    if (Crc(plain) != static_cast<std::uint32_t>(hash)) return kHashMismatch;
+    if (Crc(plain) != static_cast<std::uint32_t>(hash)) {
+      return Fail("the version list does not match VersionListHashCode");
+    }
     try {
       auto list = std::make_shared<const VersionList>(VersionList::Verify(plain, key, uri));
       if (latest && list->internal_resource_version != *latest) {
-        return uri + ": the version list is for resource version " +
-               std::to_string(list->internal_resource_version) + ", the version file names " +
-               std::to_string(*latest);
+        return Fail("{}: the version list is for resource version {}, the version file names {}",
+                    uri, list->internal_resource_version, *latest);
       }
       engine::WriteFileAtomic(target, {reinterpret_cast<const char*>(plain.data()), plain.size()});
       shared->parsed = std::move(list);
     } catch (const std::exception& e) {
-      return e.what();
+      return Fail(e.what());
     }
     shared->content_refused = false;
-    return {};
+    return Ok();
   };
   Worker(settings).Submit(d->job);
   list_download_ = std::move(d);
@@ -220,13 +204,13 @@ void ResourceUpdater::OnListResult(const DownloadWorker::Result& result) {
   ListDownload& d = *list_download_;
   using Status = DownloadWorker::Status;
   if (result.status == Status::CutOff) {
-    log_.Info(kResuming + d.job.url + ": " + result.error);
+    log_.Info("resuming {}: {}", d.job.url, result.error);
     worker_->Submit(d.job);
     return;
   }
   if (result.status == Status::Failed && !d.shared->content_refused &&
       ++d.failures < d.retry_count) {
-    log_.Warning(d.job.url + ": " + result.error);
+    log_.Warning("{}: {}", d.job.url, result.error);
     worker_->Submit(d.job);
     return;
   }
@@ -242,7 +226,9 @@ void ResourceUpdater::OnListResult(const DownloadWorker::Result& result) {
 
 void ResourceUpdater::CheckResources(const Settings& settings, CheckComplete complete) {
   if (!list_) {
-    log_.Error(kNoList);
+    log_.Error(
+        "CheckResources: no checked version list; call CheckVersionList or UpdateVersionList "
+        "first");
     queue_.Post(nullptr, [complete] {
       if (complete) complete(0, 0, 0, 0, 0);
     });
@@ -285,14 +271,16 @@ DownloadWorker::Job ResourceUpdater::PackJob(const PackTask& task, std::uint64_t
 
 void ResourceUpdater::UpdateResources(const Settings& settings, UpdateComplete complete) {
   if (updating_) {
-    log_.Error(kUpdateBusy);
+    log_.Error("a resource update is already running");
     return;
   }
   update_settings_.prefix = settings.prefix;
   update_settings_.retry_count = std::max(1, settings.retry_count);
   update_settings_.timeout_seconds = settings.timeout_seconds;
   if (!checked_list_ || checked_list_ != list_) {
-    log_.Error(kNotChecked);
+    log_.Error(
+        "UpdateResources: the current version list has not been checked; call CheckResources "
+        "first");
     queue_.Post(nullptr, [complete] {
       if (complete) complete(false);
     });
@@ -354,14 +342,14 @@ void ResourceUpdater::OnPackResult(const DownloadWorker::Result& result) {
       break;
     }
     case Status::CutOff:
-      log_.Info(kResuming + task.uri + ": " + result.error);
+      log_.Info("resuming {}: {}", task.uri, result.error);
       worker_->Submit(PackJob(task, result.id));
       break;
     case Status::DiskFull:
       PackFailed(result.id, task, result.error, true);
       if (!disk_full_) {
         disk_full_ = true;
-        log_.Error(kDiskFullStop);
+        log_.Error("disk full: resource update stopped");
         worker_->CancelAll();
       }
       break;
@@ -384,12 +372,11 @@ void ResourceUpdater::PackFailed(std::uint64_t id, PackTask& task, const std::st
   args->Fill(task.pack->name, task.uri, task.failures, total, error);
   fire_(std::move(args));
   if (task.failures < total) {
-    log_.Warning(task.uri + ": " + error + " (retry " + std::to_string(task.failures) + "/" +
-                 std::to_string(total) + ")");
+    log_.Warning("{}: {} (retry {}/{})", task.uri, error, task.failures, total);
     worker_->Submit(PackJob(task, id));
     return;
   }
-  log_.Error(task.uri + ": " + error);
+  log_.Error("{}: {}", task.uri, error);
   task.done = true;
   ++finished_;
   ++final_failures_;

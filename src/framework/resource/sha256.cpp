@@ -7,7 +7,6 @@
 namespace hearth::framework {
 
 namespace {
-constexpr const char* kDigestFailed = "SHA-256 digest failed";
 
 EVP_MD_CTX* Context(void* p) {
   return static_cast<EVP_MD_CTX*>(p);
@@ -15,7 +14,7 @@ EVP_MD_CTX* Context(void* p) {
 }  // namespace
 
 Sha256::Sha256() : context_(EVP_MD_CTX_new()) {
-  if (context_ == nullptr) throw std::runtime_error(kDigestFailed);
+  if (context_ == nullptr) throw std::runtime_error("SHA-256 digest failed");
   Reset();
 }
 
@@ -25,14 +24,14 @@ Sha256::~Sha256() {
 
 void Sha256::Reset() {
   if (EVP_DigestInit_ex(Context(context_), EVP_sha256(), nullptr) != 1) {
-    throw std::runtime_error(kDigestFailed);
+    throw std::runtime_error("SHA-256 digest failed");
   }
 }
 
 void Sha256::Update(std::span<const std::uint8_t> data) {
   if (data.empty()) return;
   if (EVP_DigestUpdate(Context(context_), data.data(), data.size()) != 1) {
-    throw std::runtime_error(kDigestFailed);
+    throw std::runtime_error("SHA-256 digest failed");
   }
 }
 
@@ -41,7 +40,7 @@ Sha256::Digest Sha256::Finish() {
   unsigned int length = 0;
   if (EVP_DigestFinal_ex(Context(context_), digest.data(), &length) != 1 ||
       length != digest.size()) {
-    throw std::runtime_error(kDigestFailed);
+    throw std::runtime_error("SHA-256 digest failed");
   }
   Reset();
   return digest;

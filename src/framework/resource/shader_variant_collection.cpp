@@ -1,5 +1,6 @@
 #include "framework/resource/shader_variant_collection.h"
 
+#include <fmt/format.h>
 #include <rapidjson/document.h>
 
 #include <set>
@@ -7,33 +8,30 @@
 
 namespace hearth::framework {
 
-namespace {
-constexpr const char* kNotJson = ": not valid JSON";
-constexpr const char* kBadField = ": expected ";
-}  // namespace
-
 ShaderVariantCollection ShaderVariantCollection::Parse(std::string_view json,
                                                        const std::string& source) {
   rapidjson::Document doc;
   doc.Parse(json.data(), json.size());
-  if (doc.HasParseError() || !doc.IsObject()) throw std::runtime_error(source + kNotJson);
+  if (doc.HasParseError() || !doc.IsObject())
+    throw std::runtime_error(fmt::format("{}: not valid JSON", source));
   const auto variants = doc.FindMember("variants");
   if (variants == doc.MemberEnd() || !variants->value.IsArray()) {
-    throw std::runtime_error(source + ": variants" + kBadField + "an array");
+    throw std::runtime_error(fmt::format("{}: variants: expected an array", source));
   }
   ShaderVariantCollection collection;
   for (rapidjson::SizeType i = 0; i < variants->value.Size(); ++i) {
     const rapidjson::Value& v = variants->value[i];
     const std::string at = source + ": variants[" + std::to_string(i) + "]";
     if (!v.IsObject() || !v.HasMember("shader") || !v["shader"].IsString()) {
-      throw std::runtime_error(at + ".shader" + kBadField + "a string");
+      throw std::runtime_error(fmt::format("{}.shader: expected a string", at));
     }
     Variant variant{v["shader"].GetString(), {}};
     if (v.HasMember("keywords")) {
       if (!v["keywords"].IsArray())
-        throw std::runtime_error(at + ".keywords" + kBadField + "an array");
+        throw std::runtime_error(fmt::format("{}.keywords: expected an array", at));
       for (const auto& k : v["keywords"].GetArray()) {
-        if (!k.IsString()) throw std::runtime_error(at + ".keywords" + kBadField + "strings");
+        if (!k.IsString())
+          throw std::runtime_error(fmt::format("{}.keywords: expected strings", at));
         variant.keywords.emplace_back(k.GetString());
       }
     }

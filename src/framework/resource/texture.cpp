@@ -11,12 +11,6 @@ namespace hearth::framework {
 namespace {
 constexpr std::array<std::uint8_t, 8> kSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 constexpr std::uint64_t kMaxPixels = 1ull << 26;
-constexpr const char* kNotPng = "not a PNG file";
-constexpr const char* kDamaged = "damaged PNG chunk ";
-constexpr const char* kUnsupported = "unsupported PNG (only 8-bit, non-interlaced images): ";
-constexpr const char* kTooLarge = "PNG image too large";
-constexpr const char* kBadData = "PNG image data is damaged";
-constexpr const char* kNoPalette = "PNG palette image without a palette";
 
 std::uint32_t Be32(const std::uint8_t* p) {
   return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
@@ -55,7 +49,7 @@ int ChannelsOf(int color_type) {
 }
 
 Header ReadHeader(const std::uint8_t* p, std::uint32_t length, const std::string& source) {
-  if (length != 13) throw TextureError(source + ": " + kDamaged + "IHDR");
+  if (length != 13) throw TextureError("{}: damaged PNG chunk IHDR", source);
   Header h;
   h.width = Be32(p);
   h.height = Be32(p + 4);
@@ -63,13 +57,14 @@ Header ReadHeader(const std::uint8_t* p, std::uint32_t length, const std::string
   h.color_type = p[9];
   h.channels = ChannelsOf(h.color_type);
   if (depth != 8 || h.channels == 0 || p[10] != 0 || p[11] != 0 || p[12] != 0) {
-    throw TextureError(source + ": " + kUnsupported + "depth " + std::to_string(depth) +
-                       ", colour type " + std::to_string(h.color_type) + ", interlace " +
-                       std::to_string(p[12]));
+    throw TextureError(
+        "{}: unsupported PNG (only 8-bit, non-interlaced images): depth {}, colour type {}, "
+        "interlace {}",
+        source, depth, h.color_type, p[12]);
   }
   if (h.width == 0 || h.height == 0 ||
       static_cast<std::uint64_t>(h.width) * h.height > kMaxPixels) {
-    throw TextureError(source + ": " + kTooLarge);
+    throw TextureError("{}: PNG image too large", source);
   }
   return h;
 }
@@ -77,20 +72,20 @@ Header ReadHeader(const std::uint8_t* p, std::uint32_t length, const std::string
 Chunks ReadChunks(std::span<const std::uint8_t> png, const std::string& source) {
   if (png.size() < kSignature.size() ||
       std::memcmp(png.data(), kSignature.data(), kSignature.size()) != 0) {
-    throw TextureError(source + ": " + kNotPng);
+    throw TextureError("{}: not a PNG file", source);
   }
   Chunks chunks;
   bool have_header = false;
   std::size_t at = kSignature.size();
   while (true) {
-    if (png.size() - at < 12) throw TextureError(source + ": " + kDamaged + "(truncated)");
+    if (png.size() - at < 12) throw TextureError("{}: damaged PNG chunk (truncated)", source);
     const std::uint32_t length = Be32(png.data() + at);
-    if (length > png.size() - at - 12) throw TextureError(source + ": " + kDamaged + "(length)");
+    if (length > png.size() - at - 12) throw TextureError("{}: damaged PNG chunk (length)", source);
     const std::uint8_t* type = png.data() + at + 4;
     const std::uint8_t* data = type + 4;
     const std::string name(reinterpret_cast<const char*>(type), 4);
     const auto crc = static_cast<std::uint32_t>(::crc32(0L, type, length + 4));
-    if (crc != Be32(data + length)) throw TextureError(source + ": " + kDamaged + name);
+    if (crc != Be32(data + length)) throw TextureError("{}: damaged PNG chunk {}", source, name);
     if (name == "IHDR") {
       chunks.header = ReadHeader(data, length, source);
       have_header = true;
@@ -105,7 +100,7 @@ Chunks ReadChunks(std::span<const std::uint8_t> png, const std::string& source) 
     }
     at += 12 + length;
   }
-  if (!have_header) throw TextureError(source + ": " + kDamaged + "IHDR");
+  if (!have_header) throw TextureError("{}: damaged PNG chunk IHDR", source);
   return chunks;
 }
 
@@ -115,7 +110,7 @@ std::vector<std::uint8_t> Inflate(const Chunks& c, std::size_t expected,
   uLongf length = static_cast<uLongf>(raw.size());
   if (::uncompress(raw.data(), &length, c.data.data(), static_cast<uLong>(c.data.size())) != Z_OK ||
       length != raw.size()) {
-    throw TextureError(source + ": " + kBadData);
+    throw TextureError("{}: PNG image data is damaged", source);
   }
   return raw;
 }
@@ -158,7 +153,7 @@ void Unfilter(std::vector<std::uint8_t>& raw, const Header& h, const std::string
           cur[x] = static_cast<std::uint8_t>(cur[x] + Paeth(a, b, c));
           break;
         default:
-          throw TextureError(source + ": " + kBadData);
+          throw TextureError("{}: PNG image data is damaged", source);
       }
     }
   }
@@ -185,7 +180,8 @@ void ToRgba(const std::uint8_t* in, std::uint8_t* out, const Chunks& c, const st
       break;
     case 3: {
       const std::size_t i = in[0];
-      if (3 * i + 2 >= c.palette.size()) throw TextureError(source + ": " + kNoPalette);
+      if (3 * i + 2 >= c.palette.size())
+        throw TextureError("{}: PNG palette image without a palette", source);
       out[0] = c.palette[3 * i];
       out[1] = c.palette[3 * i + 1];
       out[2] = c.palette[3 * i + 2];

@@ -2,15 +2,16 @@
 // A texture decoded from PNG into 8-bit RGBA pixels, rows top to bottom.
 #include <cstdint>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "engine/error.h"
+
 namespace hearth::framework {
 
-class TextureError : public std::runtime_error {
+class TextureError : public Error {
  public:
-  explicit TextureError(const std::string& what) : std::runtime_error(what) {}
+  using Error::Error;
 };
 
 class Texture {

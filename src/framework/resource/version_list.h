@@ -5,22 +5,22 @@
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/bytes.h"
+#include "engine/error.h"
 #include "framework/resource/ed25519.h"
 
 namespace hearth::framework {
 
 // A list that is unsigned, signed with another key, truncated or malformed; the message names
 // the source and the cause.
-class VersionListError : public std::runtime_error {
+class VersionListError : public Error {
  public:
-  explicit VersionListError(const std::string& what) : std::runtime_error(what) {}
+  using Error::Error;
 };
 
 class VersionList {

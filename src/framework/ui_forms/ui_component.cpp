@@ -1,5 +1,7 @@
 #include "framework/ui_forms/ui_component.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <exception>
 #include <iterator>
@@ -7,12 +9,12 @@
 
 #include "engine/engine.h"
 #include "engine/object_template.h"
-#include "framework/ui_forms/close_ui_form_complete_event_args.h"
 #include "framework/core/event_component.h"
-#include "framework/ui_forms/open_ui_form_failure_event_args.h"
-#include "framework/ui_forms/open_ui_form_success_event_args.h"
 #include "framework/core/reference_pool.h"
 #include "framework/resource/resource_component.h"
+#include "framework/ui_forms/close_ui_form_complete_event_args.h"
+#include "framework/ui_forms/open_ui_form_failure_event_args.h"
+#include "framework/ui_forms/open_ui_form_success_event_args.h"
 #include "framework/ui_forms/ui_form.h"
 #include "framework/ui_forms/ui_form_logic.h"
 #include "framework/ui_forms/ui_group.h"
@@ -21,15 +23,6 @@ namespace hearth::framework {
 
 namespace {
 constexpr const char* kInstanceRootName = "UI Form Instances";
-constexpr const char* kEmptyAssetName = "OpenUIForm: the UI form asset name is empty";
-constexpr const char* kUnknownGroup = "OpenUIForm: no UI group named '";
-constexpr const char* kNoResources = "OpenUIForm: no resource component to load the UI form ";
-constexpr const char* kLoadFailed = "OpenUIForm: cannot load the UI form ";
-constexpr const char* kNotTemplate = "OpenUIForm: the UI form asset is not an object template: ";
-constexpr const char* kInstantiateFailed = "OpenUIForm: cannot create the UI form ";
-constexpr const char* kNoLogic = "OpenUIForm: the UI form has no UIFormLogic on its root: ";
-constexpr const char* kUnknownSerialId = "CloseUIForm: no open or loading UI form has serial id ";
-constexpr const char* kNotOpen = "the UI form is not open in this manager: ";
 
 std::string Quoted(const std::string& name) {
   return "'" + name + "'";
@@ -78,13 +71,15 @@ std::vector<UIGroup*> UIComponent::GetAllUIGroups() const {
 int UIComponent::OpenUIForm(const std::string& uiFormAssetName, const std::string& uiGroupName,
                             int /*priority*/, bool pauseCoveredUIForm, std::any userData) {
   if (uiFormAssetName.empty()) {
-    Fail(-1, uiFormAssetName, uiGroupName, pauseCoveredUIForm, kEmptyAssetName,
-         std::move(userData));
+    Fail(-1, uiFormAssetName, uiGroupName, pauseCoveredUIForm,
+         "OpenUIForm: the UI form asset name is empty", std::move(userData));
     return -1;
   }
   if (!HasUIGroup(uiGroupName)) {
     Fail(-1, uiFormAssetName, uiGroupName, pauseCoveredUIForm,
-         kUnknownGroup + uiGroupName + "' for " + Quoted(uiFormAssetName), std::move(userData));
+         fmt::format("OpenUIForm: no UI group named '{}' for {}", uiGroupName,
+                     Quoted(uiFormAssetName)),
+         std::move(userData));
     return -1;
   }
   const int serialId = ++serial_;
@@ -98,7 +93,9 @@ int UIComponent::OpenUIForm(const std::string& uiFormAssetName, const std::strin
   auto* resources = GetComponent<ResourceComponent>(engine());
   if (resources == nullptr) {
     Fail(serialId, uiFormAssetName, uiGroupName, pauseCoveredUIForm,
-         kNoResources + Quoted(uiFormAssetName), std::move(loading.user_data));
+         fmt::format("OpenUIForm: no resource component to load the UI form {}",
+                     Quoted(uiFormAssetName)),
+         std::move(loading.user_data));
     return serialId;
   }
   loading_.emplace(serialId, std::move(loading));
@@ -149,7 +146,8 @@ void UIComponent::OnLoadFailed(int serialId, const std::string& errorMessage) {
   Loading loading = std::move(it->second);
   loading_.erase(it);
   Fail(serialId, loading.asset_name, loading.group_name, loading.pause_covered,
-       kLoadFailed + Quoted(loading.asset_name) + ": " + errorMessage,
+       fmt::format("OpenUIForm: cannot load the UI form {}: {}", Quoted(loading.asset_name),
+                   errorMessage),
        std::move(loading.user_data));
 }
 
@@ -161,17 +159,21 @@ UIForm* UIComponent::CreateInstance(int serialId, const Loading& loading, const 
     return nullptr;
   };
   const engine::ObjectTemplate* prefab = asset ? asset->object_template() : nullptr;
-  if (prefab == nullptr) return fail(kNotTemplate + Quoted(loading.asset_name));
+  if (prefab == nullptr)
+    return fail(fmt::format("OpenUIForm: the UI form asset is not an object template: {}",
+                            Quoted(loading.asset_name)));
   engine::SceneObject* instance = nullptr;
   try {
     instance = &prefab->Instantiate(engine(), &InstanceRoot());
   } catch (const std::exception& e) {
-    return fail(kInstantiateFailed + Quoted(loading.asset_name) + ": " + e.what());
+    return fail(fmt::format("OpenUIForm: cannot create the UI form {}: {}",
+                            Quoted(loading.asset_name), e.what()));
   }
   auto* logic = instance->GetComponent<UIFormLogic>();
   if (logic == nullptr) {
     engine().Destroy(*instance, true);
-    return fail(kNoLogic + Quoted(loading.asset_name));
+    return fail(fmt::format("OpenUIForm: the UI form has no UIFormLogic on its root: {}",
+                            Quoted(loading.asset_name)));
   }
   UIForm& form = instance->AddComponent<UIForm>();
   form.Attach(*logic);
@@ -225,12 +227,13 @@ void UIComponent::CloseUIForm(int serialId, std::any userData) {
     release_on_load_.insert(serialId);
     return;
   }
-  engine().log().Error(kUnknownSerialId + std::to_string(serialId));
+  engine().log().Error("CloseUIForm: no open or loading UI form has serial id {}", serialId);
 }
 
 void UIComponent::CloseUIForm(UIForm& uiForm, std::any userData) {
   if (!IsValidUIForm(&uiForm)) {
-    engine().log().Error(std::string("CloseUIForm: ") + kNotOpen + Describe(uiForm));
+    engine().log().Error("CloseUIForm: the UI form is not open in this manager: {}",
+                         Describe(uiForm));
     return;
   }
   CloseOpen(uiForm, false, std::move(userData));
@@ -302,7 +305,8 @@ void UIComponent::CloseAllLoadingUIForms() {
 void UIComponent::RefocusUIForm(UIForm& uiForm, std::any userData) {
   const std::shared_ptr<UIGroup> group = uiForm.group_.lock();
   if (!IsValidUIForm(&uiForm) || !group) {
-    engine().log().Error(std::string("RefocusUIForm: ") + kNotOpen + Describe(uiForm));
+    engine().log().Error("RefocusUIForm: the UI form is not open in this manager: {}",
+                         Describe(uiForm));
     return;
   }
   const engine::Handle<UIForm> handle(&uiForm);

@@ -1,5 +1,7 @@
 #include "framework/ui_forms/ui_form.h"
 
+#include <fmt/format.h>
+
 #include <exception>
 #include <string>
 #include <utility>
@@ -9,10 +11,6 @@
 #include "framework/ui_forms/ui_group.h"
 
 namespace hearth::framework {
-
-namespace {
-constexpr const char* kLogicRaised = "UI form logic raised in ";
-}  // namespace
 
 UIForm::UIForm(engine::SceneObject& owner) : Behaviour(owner) {}
 
@@ -49,8 +47,8 @@ void UIForm::Guarded(const char* slot, F&& call) {
   try {
     call(*logic);
   } catch (const std::exception& e) {
-    engine().log().Exception(kLogicRaised + std::string(slot) + " (" + asset_name_ +
-                             "): " + e.what());
+    engine().log().Exception(
+        fmt::format("UI form logic raised in {} ({}): {}", slot, asset_name_, e.what()));
   }
 }
 

@@ -6,10 +6,6 @@
 
 namespace hearth::framework {
 
-namespace {
-constexpr const char* kNotAvailable = "SetVisible ignored: the UI form is not open: ";
-}  // namespace
-
 UIFormLogic::UIFormLogic(engine::SceneObject& owner) : Behaviour(owner) {}
 
 UIForm* UIFormLogic::form() const {
@@ -22,7 +18,7 @@ const std::string& UIFormLogic::Name() const {
 
 void UIFormLogic::SetVisible(bool visible) {
   if (!available_) {
-    engine().log().Warning(kNotAvailable + Name());
+    engine().log().Warning("SetVisible ignored: the UI form is not open: {}", Name());
     return;
   }
   ApplyVisible(visible);

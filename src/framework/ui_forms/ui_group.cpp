@@ -12,7 +12,6 @@ namespace {
 // Notifications may open, close or refocus forms of the group, which asks for another pass; a
 // logic that keeps doing so must not hold the frame forever.
 constexpr int kMaxRefreshPasses = 8;
-constexpr const char* kUnsettled = "UI group did not settle after repeated refreshes: ";
 }  // namespace
 
 UIGroup::UIGroup(std::string name, int depth) : name_(std::move(name)), depth_(depth) {}
@@ -124,7 +123,7 @@ void UIGroup::Refresh() {
   if (refresh_again_) {
     refresh_again_ = false;
     if (UIForm* top = CurrentUIForm(); top != nullptr)
-      top->engine().log().Warning(kUnsettled + name_);
+      top->engine().log().Warning("UI group did not settle after repeated refreshes: {}", name_);
   }
 }
 

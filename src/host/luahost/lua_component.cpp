@@ -17,6 +17,7 @@
 namespace hearth {
 
 namespace {
+// Log lines scripts and players see; part of the interface, quoted word for word.
 constexpr const char* kCreateFailed = "创建lua虚拟机失败";
 constexpr const char* kLoaderLog = "fn: ";
 constexpr const char* kLaunchLoaderLog = "LaunchLoader.fn: ";

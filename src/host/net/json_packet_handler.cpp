@@ -9,17 +9,14 @@
 
 namespace hearth {
 
-namespace {
-constexpr const char* kNotJsonPacket = "JsonPacketHandler: the packet is not a JsonPacket";
-}  // namespace
-
 JsonPacketHandler::JsonPacketHandler()
     : NetMsg(ScriptContract::GetFunction<void(const std::string&)>(GameScripts(),
                                                                    ScriptContract::kNetMsg)) {}
 
 void JsonPacketHandler::Handle(framework::NetworkChannel*, framework::Packet& packet) {
   auto* json = dynamic_cast<JsonPacket*>(&packet);
-  if (json == nullptr) throw std::invalid_argument(kNotJsonPacket);
+  if (json == nullptr)
+    throw std::invalid_argument("JsonPacketHandler: the packet is not a JsonPacket");
   if (!NetMsg) {
     NetMsg = ScriptContract::GetFunction<void(const std::string&)>(GameScripts(),
                                                                    ScriptContract::kNetMsg);

@@ -12,7 +12,6 @@ namespace hearth {
 
 namespace {
 constexpr std::size_t kFrameOverhead = 8;
-constexpr const char* kBodyTooLong = "SendMessage: the body does not fit a 32-bit length field";
 
 void WriteBigEndian(std::uint8_t* out, std::uint32_t value) {
   out[0] = static_cast<std::uint8_t>(value >> 24);
@@ -24,7 +23,7 @@ void WriteBigEndian(std::uint8_t* out, std::uint32_t value) {
 
 engine::Bytes NetworkChannelExtension::Frame(std::int32_t msgId, const engine::Bytes& bytes) {
   if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()) - 4) {
-    throw std::length_error(kBodyTooLong);
+    throw std::length_error("SendMessage: the body does not fit a 32-bit length field");
   }
   engine::Bytes frame(bytes.size() + kFrameOverhead);
   WriteBigEndian(frame.data(), static_cast<std::uint32_t>(bytes.size() + 4));

@@ -1,5 +1,7 @@
 #include "host/net/network_channel_helper.h"
 
+#include <fmt/format.h>
+
 #include <stdexcept>
 #include <string>
 
@@ -22,8 +24,6 @@
 namespace hearth {
 
 namespace {
-constexpr const char* kOnlyBytesPackets = "NetworkChannelHelper can only serialize a BytesPacket";
-constexpr const char* kHeaderSize = "a packet header is 4 bytes, not ";
 constexpr std::size_t kCodeLength = 4;
 
 // Big-endian whatever the device's byte order.
@@ -100,14 +100,16 @@ bool NetworkChannelHelper::SendHeartBeat() {
 
 bool NetworkChannelHelper::Serialize(framework::Packet& packet, engine::Bytes& destination) {
   auto* frame = dynamic_cast<BytesPacket*>(&packet);
-  if (frame == nullptr) throw std::invalid_argument(kOnlyBytesPackets);
+  if (frame == nullptr)
+    throw std::invalid_argument("NetworkChannelHelper can only serialize a BytesPacket");
   destination.insert(destination.end(), frame->bytes.begin(), frame->bytes.end());
   return true;
 }
 
 engine::Bytes NetworkChannelHelper::Serialize(framework::Packet& packet) {
   auto* frame = dynamic_cast<BytesPacket*>(&packet);
-  if (frame == nullptr) throw std::invalid_argument(kOnlyBytesPackets);
+  if (frame == nullptr)
+    throw std::invalid_argument("NetworkChannelHelper can only serialize a BytesPacket");
   return frame->bytes;
 }
 
@@ -116,7 +118,7 @@ std::unique_ptr<framework::IPacketHeader> NetworkChannelHelper::DeserializePacke
   customErrorData.reset();
   const std::span<const std::uint8_t> bytes = source.ReadSpan(source.Remaining());
   if (bytes.size() != kPacketHeaderLength) {
-    throw std::invalid_argument(kHeaderSize + std::to_string(bytes.size()));
+    throw std::invalid_argument(fmt::format("a packet header is 4 bytes, not {}", bytes.size()));
   }
   std::unique_ptr<PacketHeader> header = framework::ReferencePool::Acquire<PacketHeader>();
   header->SetPacketLength(ReadBigEndian(bytes));

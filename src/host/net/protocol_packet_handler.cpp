@@ -9,18 +9,14 @@
 
 namespace hearth {
 
-namespace {
-constexpr const char* kNotProtocolPacket =
-    "ProtocolPacketHandler: the packet is not a ProtocolPacket";
-}  // namespace
-
 ProtocolPacketHandler::ProtocolPacketHandler()
     : NetMsg(ScriptContract::GetFunction<void(std::int32_t, const engine::Bytes&)>(
           GameScripts(), ScriptContract::kNetMsg)) {}
 
 void ProtocolPacketHandler::Handle(framework::NetworkChannel*, framework::Packet& packet) {
   auto* protocol = dynamic_cast<ProtocolPacket*>(&packet);
-  if (protocol == nullptr) throw std::invalid_argument(kNotProtocolPacket);
+  if (protocol == nullptr)
+    throw std::invalid_argument("ProtocolPacketHandler: the packet is not a ProtocolPacket");
   if (!NetMsg) {
     NetMsg = ScriptContract::GetFunction<void(std::int32_t, const engine::Bytes&)>(
         GameScripts(), ScriptContract::kNetMsg);

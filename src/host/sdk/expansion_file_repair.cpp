@@ -14,16 +14,12 @@
 namespace hearth {
 
 namespace {
+// Loading-screen keys and box titles players see; part of the interface, quoted word for word.
 constexpr const char* kRepairFailedKey = "repairfailed";
 constexpr const char* kRepairOfferKey = "repairres";
 constexpr const char* kRepairingTitle = "Repairing";
 constexpr const char* kUnzipTitle = "Unzip resources, please wait";
 constexpr std::int64_t kPercent = 100;
-constexpr const char* kNoLoadingScreen = "SDK_HasObbFile: there is no loading screen to ask on";
-constexpr const char* kMalformed = "SDK_HasObbFile: the answer has no download URL and save path";
-constexpr const char* kNoFileService = "SDK_HasObbFile: there is no CustomResourceComponent";
-constexpr const char* kRepairFailed = "SDK_HasObbFile: the expansion file was not repaired: ";
-constexpr const char* kNoError = "the file is incomplete";
 
 std::string Localized(const std::string& key, const std::vector<std::string>& args = {}) {
   framework::LocalizationComponent* localization =
@@ -43,7 +39,7 @@ void ShowRepairProgress(std::int64_t current, std::int64_t total) {
 void Repair(engine::Handle<SDKComponent> sdk, const std::string& url, const std::string& path) {
   CustomResourceComponent* files = ClientApp::Get<CustomResourceComponent>();
   if (files == nullptr) {
-    engine::log::Error(kNoFileService);
+    engine::log::Error("SDK_HasObbFile: there is no CustomResourceComponent");
     return;
   }
   if (LoadingUILogic* screen = LoadingUILogic::Instance(); screen != nullptr) {
@@ -59,7 +55,9 @@ void Repair(engine::Handle<SDKComponent> sdk, const std::string& url, const std:
                           return;
                         }
                         // The screen stays as it is; the line says why nothing follows.
-                        engine::log::Warning(kRepairFailed + error.value_or(kNoError));
+                        engine::log::Warning(
+                            "SDK_HasObbFile: the expansion file was not repaired: {}",
+                            error.value_or("the file is incomplete"));
                       });
 }
 }  // namespace
@@ -67,7 +65,7 @@ void Repair(engine::Handle<SDKComponent> sdk, const std::string& url, const std:
 bool ExpansionFileRepair::ShowUnrepairable(const std::string& detail) {
   LoadingUILogic* screen = LoadingUILogic::Instance();
   if (screen == nullptr) {
-    engine::log::Error(kNoLoadingScreen);
+    engine::log::Error("SDK_HasObbFile: there is no loading screen to ask on");
     return false;
   }
   screen->OKBox(Localized(kRepairFailedKey, {detail}), [] { ClientApp::Quit(); });
@@ -77,12 +75,12 @@ bool ExpansionFileRepair::ShowUnrepairable(const std::string& detail) {
 bool ExpansionFileRepair::Offer(SDKComponent& sdk, const std::string& answer) {
   const AnswerFields fields(answer);
   if (fields.size() < 3 || fields.First().empty()) {
-    sdk.engine().log().Error(kMalformed);
+    sdk.engine().log().Error("SDK_HasObbFile: the answer has no download URL and save path");
     return false;
   }
   LoadingUILogic* screen = LoadingUILogic::Instance();
   if (screen == nullptr) {
-    sdk.engine().log().Error(kNoLoadingScreen);
+    sdk.engine().log().Error("SDK_HasObbFile: there is no loading screen to ask on");
     return false;
   }
   const std::string url = fields.First();

@@ -5,7 +5,6 @@
 namespace hearth {
 
 namespace {
-constexpr const char* kNone = "an SDK call argument is none and has no text";
 constexpr const char* kTrue = "true";
 constexpr const char* kFalse = "false";
 
@@ -18,7 +17,9 @@ std::string NumberText(double value) {
 
 std::string SdkCallArgument::Text() const {
   struct Visitor {
-    std::string operator()(std::monostate) const { throw SdkCallError(kNone); }
+    std::string operator()(std::monostate) const {
+      throw SdkCallError("an SDK call argument is none and has no text");
+    }
     std::string operator()(const std::string& text) const { return text; }
     std::string operator()(std::int64_t value) const { return std::to_string(value); }
     std::string operator()(double value) const { return NumberText(value); }

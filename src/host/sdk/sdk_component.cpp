@@ -19,13 +19,11 @@
 namespace hearth {
 
 namespace {
+// Log lines, answer fields and script globals of the SDK handshake: part of the script interface
+// and of the native SDK's protocol, quoted word for word.
 constexpr const char* kCallFunctionLog = "调用有回调的sdk方法：";
 constexpr const char* kCallParamsLog = "调用sdk方法：";
 constexpr const char* kIdfaLog = "调用有回调的sdk方法idfa：";
-constexpr const char* kNoNativeSdk =
-    "SDKComponent: no native SDK is installed on Android; SDK calls go nowhere";
-constexpr const char* kNoBridgeHere = "SDKComponent: there is no native SDK on ";
-constexpr const char* kNoAnswerComing = "; the handshake will not be answered";
 
 constexpr const char* kInitError = "SDK_InitCallBack Error!!";
 constexpr const char* kInitPrefix = "初始化回调：";
@@ -36,8 +34,6 @@ constexpr const char* kLoginFirstField = "auth";
 constexpr const char* kRetKey = "ret";
 constexpr const char* kNicknameKey = "nickname";
 constexpr const char* kValueKey = "value";
-constexpr const char* kBadRet = ": \"ret\" is missing or not a decimal integer";
-constexpr const char* kBadValue = ": \"value\" is missing or not a decimal integer";
 constexpr const char* kAndroidIdFound = "GetAndroidID回调2：";
 
 constexpr const char* kObbPresent = "true";
@@ -47,12 +43,10 @@ constexpr const char* kObbDownloadPrefix = "解压完成回调：";
 constexpr const char* kObbDownloadSuccess = "success";
 constexpr const char* kObbDownloadFailed = "下载obb失败，重新需要下载";
 constexpr const char* kUnzipDone = "UnZipObbCallBack ok!!";
-constexpr const char* kBadPercentage = "SetUnZipProgress: not a whole-number percentage";
 
 constexpr const char* kIdfaGlobal = "SDK_GetIdfa";
 constexpr const char* kIpTypeGlobal = "SDK_GetIpType";
 constexpr const char* kIpv6Log = "ipv6";
-constexpr const char* kDoesNotResolve = "GetIpType: no address for ";
 
 lua::State* Scripts() {
   LuaComponent* lua = ClientApp::Get<LuaComponent>();
@@ -196,7 +190,9 @@ void SDKComponent::Awake() {
     return;
   }
   activity_ = native::InstalledNativeSdk(engine());
-  if (!activity_) engine().log().Warning(kNoNativeSdk);
+  if (!activity_)
+    engine().log().Warning(
+        "SDKComponent: no native SDK is installed on Android; SDK calls go nowhere");
 }
 
 void SDKComponent::Update() {
@@ -252,8 +248,9 @@ void SDKComponent::Initialized(Continuation callback, Continuation errorCallback
     return;
   }
   if (platform != engine::RuntimePlatform::Android) {
-    engine().log().Warning(kNoBridgeHere + engine().application().platform_name() +
-                           kNoAnswerComing);
+    engine().log().Warning(
+        "SDKComponent: there is no native SDK on {}; the handshake will not be answered",
+        engine().application().platform_name());
   }
   if (m_IsObbMode) {
     CallFunction(kObbMethod, {kObbAnswer});
@@ -342,7 +339,7 @@ void SDKComponent::ThenLogin(const AnswerRow& row, const std::string& result) {
 std::optional<int> SDKComponent::Ret(const AnswerRow& row, const AnswerFields& fields) {
   std::optional<int> ret;
   if (std::optional<std::string> text = fields.Value(kRetKey)) ret = AnswerFields::ParseInt(*text);
-  if (!ret) engine().log().Error(row.method + std::string(kBadRet));
+  if (!ret) engine().log().Error("{}: \"ret\" is missing or not a decimal integer", row.method);
   return ret;
 }
 
@@ -381,7 +378,7 @@ void SDKComponent::ThenShareCount(const AnswerRow& row, const std::string& resul
     count = AnswerFields::ParseInt(*text);
   }
   if (!count) {
-    engine().log().Error(row.method + std::string(kBadValue));
+    engine().log().Error("{}: \"value\" is missing or not a decimal integer", row.method);
     return;
   }
   data_.share_count = *count;
@@ -431,7 +428,7 @@ void SDKComponent::UnZipObbCallBack(const std::string& result) {
 void SDKComponent::SetUnZipProgress(const std::string& progress) {
   const std::optional<int> percent = AnswerFields::ParseInt(progress);
   if (!percent) {
-    engine().log().Error(kBadPercentage);
+    engine().log().Error("SetUnZipProgress: not a whole-number percentage");
     return;
   }
   ExpansionFileRepair::ShowUnzipProgress(*percent);
@@ -456,7 +453,7 @@ void SDKComponent::GetIpType(const std::string& serverIp, int serverPort) {
   const asio::ip::address address =
       parts.size() < 2 ? asio::ip::address() : asio::ip::make_address(parts[0], error);
   if (parts.size() < 2 || error) {
-    engine().log().Error(kDoesNotResolve + serverIp);
+    engine().log().Error("GetIpType: no address for {}", serverIp);
     return;
   }
   if (parts[1] == AddressFamilyProbe::kIpv6) {

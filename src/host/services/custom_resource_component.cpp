@@ -1,5 +1,7 @@
 #include "host/services/custom_resource_component.h"
 
+#include <fmt/format.h>
+
 #include <charconv>
 #include <filesystem>
 
@@ -15,13 +17,6 @@
 namespace hearth {
 
 namespace {
-constexpr const char* kNoResourceManager = "LoadAsset: no resource manager";
-constexpr const char* kCannotRead = "LoadAsset: cannot read ";
-constexpr const char* kNoContentLength = "no usable Content-Length in the answer to HEAD ";
-constexpr const char* kEndedShort = "the transfer ended with ";
-constexpr const char* kEndedShortOf = " of ";
-constexpr const char* kEndedShortBytes = " bytes";
-constexpr const char* kStopped = "stopped";
 constexpr std::size_t kMaxImageBytes = 32 * 1024 * 1024;
 
 std::chrono::milliseconds Milliseconds(float seconds) {
@@ -92,7 +87,7 @@ void CustomResourceComponent::LoadAsset(const std::string& assetName,
                                         const std::optional<std::string>& fileUri,
                                         LoadBytesCallbacksPtr loadBytesCallback) {
   framework::ResourceComponent* resource = ClientApp::Get<framework::ResourceComponent>();
-  if (resource == nullptr) throw engine::FileError(kNoResourceManager);
+  if (resource == nullptr) throw engine::FileError("LoadAsset: no resource manager");
   const std::string folder =
       fileUri.value_or("").empty() ? resource->ReadOnlyPath() : resource->ReadWritePath();
   // The name comes from scripts: it may not climb out of the resource folder.
@@ -103,7 +98,7 @@ void CustomResourceComponent::LoadAsset(const std::string& assetName,
   }
   const std::string regular = framework::ResourceComponent::GetRegularPath(path);
   const auto bytes = engine::ReadFileBytes(regular);
-  if (!bytes) throw engine::FileError(kCannotRead + regular);
+  if (!bytes) throw engine::FileError("LoadAsset: cannot read {}", regular);
   if (loadBytesCallback && loadBytesCallback->LoadBytesSuccess()) {
     loadBytesCallback->LoadBytesSuccess()(regular, *bytes, 0.0f, std::any());
   }
@@ -192,7 +187,7 @@ bool CustomResourceComponent::TakeTotal(Download& d, framework::HttpTransfer& he
   }
   const auto total = ParseLength(head.header("Content-Length"));
   if (!total) {
-    d.error = kNoContentLength + head.url();
+    d.error = fmt::format("no usable Content-Length in the answer to HEAD {}", head.url());
     return false;
   }
   d.total = *total;
@@ -201,10 +196,11 @@ bool CustomResourceComponent::TakeTotal(Download& d, framework::HttpTransfer& he
 
 bool CustomResourceComponent::OpenPartial(Download& d) const {
   framework::PartialFile& file = d.writer.file();
-  if (!d.writer.Open(d.save.string() + kPartialSuffix) ||
-      // A partial file longer than the remote one is not a start of it.
-      (file.length() > d.total && !file.Truncate())) {
-    d.error = file.error();
+  Result<> ready = d.writer.Open(d.save.string() + kPartialSuffix);
+  // A partial file longer than the remote one is not a start of it.
+  if (ready && file.length() > d.total) ready = file.Truncate();
+  if (!ready) {
+    d.error = ready.error();
     return false;
   }
   d.complete = file.length() == d.total;
@@ -236,15 +232,15 @@ void CustomResourceComponent::ReportProgress(Download& d) {
 // ends with the reason, instead of waiting for a Stop that may never come.
 void CustomResourceComponent::EndTransfer(Download& d) {
   if (!d.transfer->finished()) {
-    d.transfer->Cancel(kStopped);
+    d.transfer->Cancel("stopped");
     d.transfer.reset();
     return;
   }
-  const std::string outcome = d.writer.Outcome(*d.transfer);
+  const Result<> outcome = d.writer.Outcome(*d.transfer);
   d.transfer.reset();
   const std::uint64_t held = d.writer.held();
-  if (!outcome.empty()) {
-    d.error = outcome;
+  if (!outcome) {
+    d.error = outcome.error();
   } else if (d.writer.complete_already()) {
     // The server holds exactly what we hold: that is the whole file.
     d.complete = true;
@@ -253,22 +249,21 @@ void CustomResourceComponent::EndTransfer(Download& d) {
   } else if (held == d.total) {
     d.complete = true;
   } else {
-    d.error = kEndedShort + std::to_string(held) + kEndedShortOf + std::to_string(d.total) +
-              kEndedShortBytes;
+    d.error = fmt::format("the transfer ended with {} of {} bytes", held, d.total);
   }
 }
 
 // Completeness is this download's own: `progress` may still say 100 from an earlier one.
 void CustomResourceComponent::MoveIntoPlace(Download& d) {
   framework::PartialFile& file = d.writer.file();
-  file.Close();
+  (void)file.Close();
   if (!d.complete) return;
   std::error_code ignored;
   std::filesystem::remove(d.save, ignored);
-  if (file.MoveInto(d.save)) {
+  if (Result<> moved = file.MoveInto(d.save); moved) {
     isDone_ = true;
   } else {
-    d.error = file.error();
+    d.error = moved.error();
   }
 }
 

@@ -7,8 +7,8 @@ namespace hearth {
 std::string LocalizationData::dictionaryPath =
     "Assets/Game/BuildResources/Localization/UIdictionary.xml";
 
-bool LocalizationData::GetData(std::string_view xml, StringInfosList& result, std::string& error) {
-  return XMLUtility::UnSerialize(xml, result, error);
+Result<LocalizationData::StringInfosList> LocalizationData::GetData(std::string_view xml) {
+  return XMLUtility::UnSerialize<StringInfosList>(xml);
 }
 
 }  // namespace hearth

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/result.h"
 #include "host/services/string_infos.h"
 
 namespace hearth {
@@ -16,9 +17,8 @@ class LocalizationData {
 
   static std::string dictionaryPath;
 
-  // The records of an "ArrayOfStringInfos" document; false with `error` saying where when the
-  // text is not that form.
-  static bool GetData(std::string_view xml, StringInfosList& result, std::string& error);
+  // The records of an "ArrayOfStringInfos" document, or where the text is not that form.
+  static Result<StringInfosList> GetData(std::string_view xml);
 };
 
 }  // namespace hearth

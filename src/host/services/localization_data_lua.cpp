@@ -9,10 +9,9 @@ namespace hearth {
 
 namespace {
 LocalizationData::StringInfosList GetData(const std::string& xml) {
-  LocalizationData::StringInfosList result;
-  std::string error;
-  if (!LocalizationData::GetData(xml, result, error)) throw std::runtime_error(error);
-  return result;
+  Result<LocalizationData::StringInfosList> result = LocalizationData::GetData(xml);
+  if (!result) throw std::runtime_error(result.error());
+  return std::move(*result);
 }
 }  // namespace
 

@@ -18,9 +18,6 @@ constexpr const char* kLanguageAttribute = "Language";
 constexpr const char* kKeyAttribute = "Key";
 constexpr const char* kValueAttribute = "Value";
 constexpr const char* kLanguageSetting = "Language";
-constexpr std::string_view kNoRoot = "dictionary text has no 'Dictionaries' document element";
-constexpr std::string_view kNoLanguage = "a 'Dictionary' element has no 'Language' attribute";
-constexpr std::string_view kRefused = "the manager refused an entry of the block '";
 
 framework::SettingComponent* Settings(LocalizationComponent& manager) {
   return framework::GetComponent<framework::SettingComponent>(manager.engine());
@@ -32,15 +29,18 @@ bool LocalizationHelper::ParseData(LocalizationComponent& manager, const std::st
   last_error_.clear();
   const std::string language = ChosenLanguage(manager);
   pugi::xml_document document;
-  std::string error;
-  if (!XMLUtility::Load(text, document, error)) return Fail(std::move(error));
+  if (Result<> loaded = XMLUtility::Load(text, document); !loaded) {
+    return Fail(std::move(loaded.error()));
+  }
   const pugi::xml_node root = document.document_element();
-  if (std::string_view(root.name()) != kRootName) return Fail(std::string(kNoRoot));
+  if (std::string_view(root.name()) != kRootName)
+    return Fail("dictionary text has no 'Dictionaries' document element");
   Blocks blocks;
-  if (!FindBlocks(root, language, blocks)) return Fail(std::string(kNoLanguage));
+  if (!FindBlocks(root, language, blocks))
+    return Fail("a 'Dictionary' element has no 'Language' attribute");
   if (blocks.chosen) {
     return ParseXmlNode(manager, blocks.chosen, language) ||
-           Fail(std::string(kRefused) + language + "'");
+           Fail(fmt::format("the manager refused an entry of the block '{}'", language));
   }
   if (blocks.english) {
     StoreLanguage(manager, Language::English);

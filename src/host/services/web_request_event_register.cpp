@@ -11,7 +11,6 @@
 namespace hearth {
 
 namespace {
-constexpr const char* kNoEventBus = "WebRequestEventRegister: no event bus to subscribe to";
 // Fixed handler identities: a second register (or a second start) cannot subscribe twice.
 const char kSuccessKey = 0;
 const char kFailureKey = 0;
@@ -50,7 +49,7 @@ std::shared_ptr<WebRequestEvent> WebRequestEventRegister::EventOf(const std::any
 void WebRequestEventRegister::Start() {
   auto* bus = framework::GetComponent<framework::EventComponent>(engine());
   if (bus == nullptr) {
-    engine().log().Warning(kNoEventBus);
+    engine().log().Warning("WebRequestEventRegister: no event bus to subscribe to");
     return;
   }
   bus->Subscribe(framework::WebRequestSuccessEventArgs::EventId(),

@@ -1,13 +1,13 @@
 #include "host/services/xml_utility.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <sstream>
 
 namespace hearth {
 
 namespace {
-constexpr std::string_view kMalformed = "malformed XML at line ";
-constexpr std::string_view kWrongRoot = "expected the document element '";
 
 // 1-based line and column of a byte offset.
 std::pair<std::size_t, std::size_t> LineAndColumn(std::string_view text, std::size_t offset) {
@@ -22,13 +22,12 @@ std::pair<std::size_t, std::size_t> LineAndColumn(std::string_view text, std::si
 }
 }  // namespace
 
-bool XMLUtility::Load(std::string_view xml, pugi::xml_document& document, std::string& error) {
+Result<> XMLUtility::Load(std::string_view xml, pugi::xml_document& document) {
   const pugi::xml_parse_result result = document.load_buffer(xml.data(), xml.size());
-  if (result) return true;
+  if (result) return Ok();
   const auto [line, column] = LineAndColumn(xml, static_cast<std::size_t>(result.offset));
-  error = std::string(kMalformed) + std::to_string(line) + ", column " + std::to_string(column) +
-          " (offset " + std::to_string(result.offset) + "): " + result.description();
-  return false;
+  return Fail("malformed XML at line {}, column {} (offset {}): {}", line, column, result.offset,
+              result.description());
 }
 
 std::string XMLUtility::Save(const pugi::xml_document& document) {
@@ -37,12 +36,10 @@ std::string XMLUtility::Save(const pugi::xml_document& document) {
   return out.str();
 }
 
-bool XMLUtility::HasRoot(const pugi::xml_document& document, const std::string& expected,
-                         std::string& error) {
+Result<> XMLUtility::HasRoot(const pugi::xml_document& document, const std::string& expected) {
   const pugi::xml_node root = document.document_element();
-  if (root && expected == root.name()) return true;
-  error = std::string(kWrongRoot) + expected + "', found '" + (root ? root.name() : "") + "'";
-  return false;
+  if (root && expected == root.name()) return Ok();
+  return Fail("expected the document element '{}', found '{}'", expected, root ? root.name() : "");
 }
 
 }  // namespace hearth

@@ -16,6 +16,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/result.h"
+
 namespace hearth {
 
 template <class T>
@@ -96,27 +98,25 @@ class XMLUtility {
     return Save(document);
   }
 
-  // False, with `error` saying where, when the text is not XML or its document element is not
-  // the form of T; `result` is then left as it was.
+  // The value in `xml`, or where the text is not XML or its document element is not the form
+  // of T.
   template <class T>
-  static bool UnSerialize(std::string_view xml, T& result, std::string& error) {
+  static Result<T> UnSerialize(std::string_view xml) {
     pugi::xml_document document;
-    if (!Load(xml, document, error)) return false;
+    if (Result<> loaded = Load(xml, document); !loaded) return Fail(std::move(loaded.error()));
     const std::string expected = xml_detail::TypeName<T>();
-    if (!HasRoot(document, expected, error)) return false;
+    if (Result<> root = HasRoot(document, expected); !root) return Fail(std::move(root.error()));
     T value{};
     xml_detail::Read(document.document_element(), value);
-    result = std::move(value);
-    return true;
+    return value;
   }
 
-  // Parses `xml`; false with "line L, column C" of the fault in `error`.
-  static bool Load(std::string_view xml, pugi::xml_document& document, std::string& error);
+  // Parses `xml`; the fault names its "line L, column C".
+  static Result<> Load(std::string_view xml, pugi::xml_document& document);
 
  private:
   static std::string Save(const pugi::xml_document& document);
-  static bool HasRoot(const pugi::xml_document& document, const std::string& expected,
-                      std::string& error);
+  static Result<> HasRoot(const pugi::xml_document& document, const std::string& expected);
 };
 
 }  // namespace hearth

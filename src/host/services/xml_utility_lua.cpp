@@ -12,10 +12,9 @@ namespace {
 using List = LocalizationData::StringInfosList;
 
 List UnSerialize(const std::string& xml) {
-  List result;
-  std::string error;
-  if (!XMLUtility::UnSerialize(xml, result, error)) throw std::runtime_error(error);
-  return result;
+  Result<List> result = XMLUtility::UnSerialize<List>(xml);
+  if (!result) throw std::runtime_error(result.error());
+  return std::move(*result);
 }
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "host/startup/pre_load_component.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 #include "engine/engine.h"
@@ -11,20 +13,16 @@
 namespace hearth {
 
 namespace {
-constexpr const char* kCannotPreload = "PreLoadComponent: cannot preload ";
-constexpr const char* kEmptyName = "an empty asset name";
-constexpr const char* kNoResourceManager = "there is no resource manager";
-constexpr const char* kNoEventBus = "PreLoadComponent: no event bus; event dropped";
 
 std::string Quoted(const std::string& name) {
-  return name.empty() ? std::string(kEmptyName) : "'" + name + "'";
+  return name.empty() ? std::string("an empty asset name") : fmt::format("'{}'", name);
 }
 
 template <class T>
 void FireOn(framework::EventComponent* bus, engine::Object* sender, std::unique_ptr<T> args,
             engine::Logger& log) {
   if (bus == nullptr) {
-    log.Warning(kNoEventBus);
+    log.Warning("PreLoadComponent: no event bus; event dropped");
     framework::ReferencePool::Release(std::move(args));
     return;
   }
@@ -60,7 +58,7 @@ void PreLoadComponent::StartPreLoad() {
   const std::vector<std::string> names = loadFileList;
   for (const std::string& name : names) {
     if (resource == nullptr) {
-      OnLoadFailed(name, framework::LoadAssetStatus::NotReady, kNoResourceManager);
+      OnLoadFailed(name, framework::LoadAssetStatus::NotReady, "there is no resource manager");
       continue;
     }
     resource->LoadAsset(
@@ -116,8 +114,8 @@ void PreLoadComponent::OnLoaded(const std::string& assetName, const framework::A
 void PreLoadComponent::OnLoadFailed(const std::string& assetName, framework::LoadAssetStatus status,
                                     const std::string& error) {
   if (!Dequeue(assetName)) return;
-  engine().log().Error(kCannotPreload + Quoted(assetName) + " (" +
-                       std::string(framework::LoadAssetStatusName(status)) + "): " + error);
+  engine().log().Error("PreLoadComponent: cannot preload {} ({}): {}", Quoted(assetName),
+                       framework::LoadAssetStatusName(status), error);
   failed_.push_back(assetName);
   FinishRunIfDone();
 }

@@ -12,8 +12,6 @@ namespace hearth {
 
 namespace {
 constexpr const char* kVersionPrefix = "ver.";
-constexpr const char* kNoLoadingScreen =
-    "start-up failed, and there is no loading screen to say so: ";
 }  // namespace
 
 std::string ProcedureBase::Localized(const std::string& key, const std::vector<std::string>& args) {
@@ -29,7 +27,7 @@ void ProcedureBase::QuitApplication(engine::Engine& engine, int exitCode) {
 void ProcedureBase::ShowFailureBox(engine::Engine& engine, const std::string& text) {
   LoadingUILogic* loading = LoadingUILogic::Instance();
   if (loading == nullptr) {
-    engine.log().Error(kNoLoadingScreen + text);
+    engine.log().Error("start-up failed, and there is no loading screen to say so: {}", text);
     QuitApplication(engine, kStartupFailedExitCode);
     return;
   }

@@ -35,14 +35,6 @@ constexpr const char* kInitFailedKey = "initfailed";
 // The design resolution of the UI, portrait.
 constexpr uikit::Point kDesignSize{720, 1280};
 
-constexpr const char* kNoSDK = "ProcedureLaunch: there is no SDKComponent in the start scene";
-constexpr const char* kNoNative =
-    "ProcedureLaunch: there is no UINativeComponent in the start scene to open the loading screen";
-constexpr const char* kNoUI = "ProcedureLaunch: there is no UIComponent in the start scene";
-constexpr const char* kNoResourceProcedure =
-    "ProcedureLaunch: the resource mode is neither package, updatable nor editor; start-up "
-    "stops here. Mode: ";
-
 struct UIGroupEntry {
   const char* name;
   int depth;
@@ -124,7 +116,9 @@ void ProcedureLaunch::SetProgressSwitch() {
 void ProcedureLaunch::OpenLoadingScreen() {
   UINativeComponent* native = ClientApp::Get<UINativeComponent>();
   if (native == nullptr) {
-    engine_->log().Error(kNoNative);
+    engine_->log().Error(
+        "ProcedureLaunch: there is no UINativeComponent in the start scene to open the loading "
+        "screen");
     return;
   }
   native->OpenUIForm(AssetUtility::GetNativeUIPath(kLoadingScreen));
@@ -133,7 +127,7 @@ void ProcedureLaunch::OpenLoadingScreen() {
 void ProcedureLaunch::AddUIGroups() {
   framework::UIComponent* ui = ClientApp::Get<framework::UIComponent>();
   if (ui == nullptr) {
-    engine_->log().Error(kNoUI);
+    engine_->log().Error("ProcedureLaunch: there is no UIComponent in the start scene");
     return;
   }
   for (const UIGroupEntry& group : kUIGroups) ui->AddUIGroup(group.name, group.depth);
@@ -164,7 +158,8 @@ void ProcedureLaunch::InitSDK() {
   IsInitSDK = true;
   SDKComponent* sdk = SDK();
   if (sdk == nullptr) {
-    if (engine_ != nullptr) engine_->log().Error(kNoSDK);
+    if (engine_ != nullptr)
+      engine_->log().Error("ProcedureLaunch: there is no SDKComponent in the start scene");
     HandshakeFailed();
     return;
   }
@@ -196,7 +191,10 @@ void ProcedureLaunch::ChangeToResourceProcedure(framework::ProcedureOwner& owner
   } else if (!reported_stay_) {
     // Nothing can load without a resource mode: say so once instead of waiting in silence.
     reported_stay_ = true;
-    engine_->log().Error(kNoResourceProcedure + std::to_string(static_cast<int>(mode)));
+    engine_->log().Error(
+        "ProcedureLaunch: the resource mode is neither package, updatable nor editor; start-up "
+        "stops here. Mode: {}",
+        static_cast<int>(mode));
     if (engine_->application().isBatchMode()) QuitApplication(*engine_, kStartupFailedExitCode);
   }
 }

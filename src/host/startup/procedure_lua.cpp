@@ -1,5 +1,7 @@
 #include "host/startup/procedure_lua.h"
 
+#include <fmt/format.h>
+
 #include "engine/engine.h"
 #include "framework/core/procedure_owner.h"
 #include "host/app/client_app.h"
@@ -9,16 +11,11 @@
 
 namespace hearth {
 
-namespace {
-constexpr const char* kNoLuaComponent = "ProcedureLua: there is no Lua component";
-constexpr const char* kMainFailed = "the main script failed: ";
-}  // namespace
-
 void ProcedureLua::OnEnter(framework::ProcedureOwner& owner) {
   LuaComponent* lua = ClientApp::Get<LuaComponent>();
   engine::Engine& engine = owner.engine();
   if (lua == nullptr) {
-    engine.log().Error(kNoLuaComponent);
+    engine.log().Error("ProcedureLua: there is no Lua component");
     return;
   }
   lua->InitLua();
@@ -26,7 +23,7 @@ void ProcedureLua::OnEnter(framework::ProcedureOwner& owner) {
     lua->StartLua(std::string(ScriptContract::kMainModule));
   } catch (const lua::Error& e) {
     // The game does nothing further; a run without a player at the keys ends here.
-    engine.log().Exception(kMainFailed + std::string(e.what()), e.traceback());
+    engine.log().Exception(fmt::format("the main script failed: {}", e.what()), e.traceback());
     if (engine.application().isBatchMode()) QuitApplication(engine, kStartupFailedExitCode);
     return;
   }

@@ -8,11 +8,6 @@
 
 namespace hearth {
 
-namespace {
-constexpr const char* kNoResource =
-    "ProcedurePackageMode: there is no resource manager in the start scene";
-}  // namespace
-
 // Packs that cannot be read are logged by the resource manager; preload then fails on the first
 // asset it cannot load and says so.
 void ProcedurePackageMode::OnEnter(framework::ProcedureOwner& owner) {
@@ -20,7 +15,8 @@ void ProcedurePackageMode::OnEnter(framework::ProcedureOwner& owner) {
       resource != nullptr) {
     resource->InitResources(WhileAlive([this] { IsDone = true; }));
   } else {
-    owner.engine().log().Error(kNoResource);
+    owner.engine().log().Error(
+        "ProcedurePackageMode: there is no resource manager in the start scene");
     IsDone = true;
   }
   ShowAppVersion(owner.engine());

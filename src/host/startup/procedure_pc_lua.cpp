@@ -24,12 +24,11 @@ std::string Describe(const std::string& line) {
 }
 }  // namespace
 
-std::optional<std::string> ProcedurePCLua::ReadScripts(const std::filesystem::path& folder,
-                                                       LuaComponent& lua) {
+Result<> ProcedurePCLua::ReadScripts(const std::filesystem::path& folder, LuaComponent& lua) {
   std::error_code ec;
-  if (!std::filesystem::is_directory(folder, ec)) return std::nullopt;
+  if (!std::filesystem::is_directory(folder, ec)) return Ok();
   const auto list = engine::ReadFileText(folder / kListFile);
-  if (!list) return std::nullopt;
+  if (!list) return Ok();
   std::size_t start = 0;
   for (int line_number = 1; start <= list->size(); ++line_number) {
     const std::size_t end = std::min(list->find('\n', start), list->size());
@@ -38,14 +37,14 @@ std::optional<std::string> ProcedurePCLua::ReadScripts(const std::filesystem::pa
     // Lists written on either kind of system separate folders with "/" or "\\".
     std::string relative = line;
     std::replace(relative.begin(), relative.end(), '\\', '/');
-    const auto bytes = line.empty() ? std::nullopt : engine::ReadFileBytes(folder / relative);
+    const auto bytes = line.empty() ? Fail("empty line") : engine::ReadFileBytes(folder / relative);
     if (!bytes) {
-      return std::string(kFolder) + "/" + kListFile + " line " + std::to_string(line_number) +
-             ": no readable script file for " + Describe(line);
+      return Fail("{}/{} line {}: no readable script file for {}", kFolder, kListFile, line_number,
+                  Describe(line));
     }
     lua.AddScripts(kScriptPrefix + relative, *bytes);
   }
-  return std::nullopt;
+  return Ok();
 }
 
 void ProcedurePCLua::OnEnter(framework::ProcedureOwner& owner) {
@@ -56,8 +55,8 @@ void ProcedurePCLua::OnEnter(framework::ProcedureOwner& owner) {
     return;
   }
   const std::filesystem::path folder = std::filesystem::current_path() / kFolder;
-  if (auto problem = ReadScripts(folder, *lua)) {
-    engine.log().Error(*problem);
+  if (Result<> read = ReadScripts(folder, *lua); !read) {
+    engine.log().Error(read.error());
     if (engine.application().isBatchMode()) QuitApplication(engine, kStartupFailedExitCode);
     return;
   }

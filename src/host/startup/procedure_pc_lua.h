@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/result.h"
 #include "host/startup/procedure_base.h"
 
 namespace hearth {
@@ -22,10 +23,9 @@ class ProcedurePCLua final : public ProcedureBase {
   void OnUpdate(framework::ProcedureOwner& owner, float elapseSeconds,
                 float realElapseSeconds) override;
 
-  // Reads the list in `folder` into `lua`; the problem (naming the line) when a line names no
-  // readable file, nullopt when everything listed was stored (or there is no list).
-  static std::optional<std::string> ReadScripts(const std::filesystem::path& folder,
-                                                LuaComponent& lua);
+  // Reads the list in `folder` into `lua`: done when everything listed was stored (or there is
+  // no list), the problem (naming the line) when a line names no readable file.
+  static Result<> ReadScripts(const std::filesystem::path& folder, LuaComponent& lua);
 };
 
 }  // namespace hearth

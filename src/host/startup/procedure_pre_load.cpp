@@ -25,15 +25,9 @@ constexpr const char* kLoadingKey = "loading";
 constexpr const char* kWaitingKey = "waiting";
 constexpr const char* kListName = "prefilelist.bytes";
 
+// The box text players see when the preload fails; part of the interface, quoted word for word.
 constexpr const char* kPreloadFailed = "Preload failed: ";
 constexpr const char* kAndMore = " and more";
-constexpr const char* kListProblem = "ProcedurePreLoad: the preload list ";
-constexpr const char* kCannotReadList = "ProcedurePreLoad: cannot read the preload list ";
-constexpr const char* kCannotDecrypt = "ProcedurePreLoad: cannot decrypt the script ";
-constexpr const char* kNoPreLoad = "there is no PreLoadComponent in the start scene";
-constexpr const char* kNoResource = "there is no resource manager in the start scene";
-constexpr const char* kNoLua =
-    "ProcedurePreLoad: there is no LuaComponent in the start scene to store the script ";
 
 LoadingUILogic* Loading() {
   return LoadingUILogic::Instance();
@@ -120,7 +114,8 @@ void ProcedurePreLoad::Unsubscribe() {
 void ProcedurePreLoad::LoadList() {
   framework::ResourceComponent* resource = ClientApp::Get<framework::ResourceComponent>();
   const std::string list = AssetUtility::GetPreloadFileListPath();
-  if (resource == nullptr) return OnListFailed(list, kNoResource);
+  if (resource == nullptr)
+    return OnListFailed(list, "there is no resource manager in the start scene");
   resource->LoadAsset(
       list,
       WhileAlive([this](const std::string& name, const framework::AssetPtr& asset, float,
@@ -136,18 +131,19 @@ void ProcedurePreLoad::OnListLoaded(const std::string& assetName,
   const std::vector<std::string> problems = ListProblems(names);
   if (!problems.empty()) {
     for (const std::string& problem : problems) {
-      engine_->log().Error(kListProblem + assetName + ": " + problem);
+      engine_->log().Error("ProcedurePreLoad: the preload list {}: {}", assetName, problem);
     }
     return Fail(kListName);
   }
   PreLoadComponent* preload = PreLoad();
-  if (preload == nullptr) return OnListFailed(assetName, kNoPreLoad);
+  if (preload == nullptr)
+    return OnListFailed(assetName, "there is no PreLoadComponent in the start scene");
   for (const std::string& name : names) preload->AddPreLoad(name);
   preload->StartPreLoad();
 }
 
 void ProcedurePreLoad::OnListFailed(const std::string& assetName, const std::string& error) {
-  engine_->log().Error(kCannotReadList + assetName + ": " + error);
+  engine_->log().Error("ProcedurePreLoad: cannot read the preload list {}: {}", assetName, error);
   Fail(kListName);
 }
 
@@ -172,14 +168,16 @@ void ProcedurePreLoad::OnAssetLoaded(framework::GameEventArgs& args) {
 void ProcedurePreLoad::StoreScript(const std::string& assetName, const framework::AssetPtr& asset) {
   LuaComponent* lua = ClientApp::Get<LuaComponent>();
   if (lua == nullptr) {
-    engine_->log().Error(kNoLua + assetName);
+    engine_->log().Error(
+        "ProcedurePreLoad: there is no LuaComponent in the start scene to store the script {}",
+        assetName);
     return;
   }
   engine::Bytes plain;
   try {
     plain = CryptUtility::DecryptLuaScripts(asset->bytes());
   } catch (const CryptError& e) {
-    engine_->log().Error(kCannotDecrypt + assetName + ": " + e.what());
+    engine_->log().Error("ProcedurePreLoad: cannot decrypt the script {}: {}", assetName, e.what());
     return;
   }
   lua->AddScripts(assetName, std::move(plain));

@@ -1,5 +1,7 @@
 #include "host/startup/procedure_updatable_mode.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <any>
 #include <charconv>
@@ -34,18 +36,11 @@ constexpr const char* kPlaceholder = "{0}";
 constexpr std::int64_t kKiB = 1024;
 constexpr std::int64_t kMiB = 1024 * 1024;
 
-// Logs.
+// Log lines, SDK reports and loading-screen texts below are part of the script interface and the
+// SDK protocol: quoted word for word.
 constexpr const char* kRequestingVersion = "请求下载列表: ";
 constexpr const char* kVersionJson = "json: ";
 constexpr const char* kListDownloadFailed = " 下载downlist失败：";
-constexpr const char* kNoVersionAddress =
-    "ProcedureUpdatableMode: there is no version-file address for the platform ";
-constexpr const char* kVersionRequestFailed = "ProcedureUpdatableMode: the version file ";
-constexpr const char* kNoWebRequest = "there is no web-request manager in the start scene";
-constexpr const char* kNotWebAddress =
-    "ProcedureUpdatableMode: the application update is not a web address, not opened: ";
-constexpr const char* kNoResource =
-    "ProcedureUpdatableMode: there is no resource manager in the start scene";
 
 // Reports to the platform SDK.
 constexpr const char* kResReq = "gameSDKResReq";
@@ -201,12 +196,14 @@ void ProcedureUpdatableMode::Unsubscribe() {
 
 void ProcedureUpdatableMode::RequestVersionFile() {
   if (url_.empty()) {
-    OnVersionFailed(kNoVersionAddress + engine_->application().platform_name());
+    OnVersionFailed(
+        fmt::format("ProcedureUpdatableMode: there is no version-file address for the platform {}",
+                    engine_->application().platform_name()));
     return;
   }
   framework::WebRequestComponent* web = ClientApp::Get<framework::WebRequestComponent>();
   if (web == nullptr) {
-    OnVersionFailed(kNoWebRequest);
+    OnVersionFailed("there is no web-request manager in the start scene");
     return;
   }
   auto event = std::make_shared<WebRequestEvent>();
@@ -239,7 +236,7 @@ void ProcedureUpdatableMode::OnVersionFile(const engine::Bytes& bytes) {
 
 void ProcedureUpdatableMode::OnVersionFailed(const std::string& error) {
   ReportToSDK(kResReq, {kFail, url_});
-  engine_->log().Error(kVersionRequestFailed + url_ + ": " + error);
+  engine_->log().Error("ProcedureUpdatableMode: the version file {}: {}", url_, error);
   ShowFailureBox(*engine_, Localized(kVerFailedKey));
 }
 
@@ -268,7 +265,9 @@ void ProcedureUpdatableMode::OpenAppUpdateAndQuit(const std::string& address) {
   if (IsWebAddress(address)) {
     engine_->application().OpenURL(address);
   } else {
-    engine_->log().Error(kNotWebAddress + address);
+    engine_->log().Error(
+        "ProcedureUpdatableMode: the application update is not a web address, not opened: {}",
+        address);
   }
   QuitApplication(*engine_);
 }
@@ -276,7 +275,7 @@ void ProcedureUpdatableMode::OpenAppUpdateAndQuit(const std::string& address) {
 void ProcedureUpdatableMode::CheckVersionList() {
   framework::ResourceComponent* resource = ClientApp::Get<framework::ResourceComponent>();
   if (resource == nullptr) {
-    engine_->log().Error(kNoResource);
+    engine_->log().Error("ProcedureUpdatableMode: there is no resource manager in the start scene");
     ShowFailureBox(*engine_, Localized(kResListFailedKey));
     return;
   }

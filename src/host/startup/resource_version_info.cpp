@@ -6,12 +6,6 @@
 namespace hearth {
 
 namespace {
-constexpr const char* kNotJson = ": not valid JSON: ";
-constexpr const char* kNotObject = ": the version file must hold one JSON object";
-constexpr const char* kMember = ": member '";
-constexpr const char* kMustBeString = "' must be a string";
-constexpr const char* kMustBeInt = "' must be a 32-bit integer";
-constexpr const char* kMustBeBool = "' must be true or false";
 
 class Reader {
  public:
@@ -20,19 +14,19 @@ class Reader {
 
   void Text(const char* name, std::string& out) const {
     if (const rapidjson::Value* v = Find(name)) {
-      if (!v->IsString()) Fail(name, kMustBeString);
+      if (!v->IsString()) Fail(name, "must be a string");
       out.assign(v->GetString(), v->GetStringLength());
     }
   }
   void Int(const char* name, std::int32_t& out) const {
     if (const rapidjson::Value* v = Find(name)) {
-      if (!v->IsInt()) Fail(name, kMustBeInt);
+      if (!v->IsInt()) Fail(name, "must be a 32-bit integer");
       out = v->GetInt();
     }
   }
   void Bool(const char* name, bool& out) const {
     if (const rapidjson::Value* v = Find(name)) {
-      if (!v->IsBool()) Fail(name, kMustBeBool);
+      if (!v->IsBool()) Fail(name, "must be true or false");
       out = v->GetBool();
     }
   }
@@ -43,7 +37,7 @@ class Reader {
     return it == object_.MemberEnd() ? nullptr : &it->value;
   }
   [[noreturn]] void Fail(const char* name, const char* rule) const {
-    throw VersionFileError(source_ + kMember + name + rule);
+    throw VersionFileError("{}: member '{}' {}", source_, name, rule);
   }
   const rapidjson::Value& object_;
   const std::string& source_;
@@ -56,10 +50,11 @@ ResourceVersionInfo ResourceVersionInfo::Parse(std::string_view json, const std:
   rapidjson::Document doc;
   doc.Parse(json.data(), json.size());
   if (doc.HasParseError()) {
-    throw VersionFileError(source + kNotJson + rapidjson::GetParseError_En(doc.GetParseError()) +
-                           " (at byte " + std::to_string(doc.GetErrorOffset()) + ")");
+    throw VersionFileError("{}: not valid JSON: {} (at byte {})", source,
+                           rapidjson::GetParseError_En(doc.GetParseError()), doc.GetErrorOffset());
   }
-  if (!doc.IsObject()) throw VersionFileError(source + kNotObject);
+  if (!doc.IsObject())
+    throw VersionFileError("{}: the version file must hold one JSON object", source);
   const Reader r(doc, source);
   ResourceVersionInfo info;
   r.Text("LatestGameVersion", info.LatestGameVersion);

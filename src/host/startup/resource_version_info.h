@@ -4,17 +4,18 @@
 // and the application-update offer. A plain record; Parse reads it from the file's JSON text.
 #include <cstdint>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "engine/error.h"
 
 namespace hearth {
 
 // A version file that is not JSON, not an object, or has a member of the wrong type; the message
 // names the file and the member.
-class VersionFileError : public std::runtime_error {
+class VersionFileError : public Error {
  public:
-  explicit VersionFileError(const std::string& what) : std::runtime_error(what) {}
+  using Error::Error;
 };
 
 class ResourceVersionInfo {

@@ -15,9 +15,6 @@ namespace hearth {
 
 namespace {
 
-constexpr char kNotReady[] = "TimerHelper: add before init or after release";
-constexpr char kNoHandler[] = "TimerHelper: add without a handler";
-
 constexpr int32_t kTickMsec = 20;
 constexpr float kMsecToSec = 0.001f;
 // More ticks than this in one call cannot be told apart: every dial has turned many times.
@@ -370,8 +367,8 @@ int32_t TimerHelper::now() const {
 }
 
 int32_t TimerHelper::add(int32_t delay, int32_t cycle, Handler handler) {
-  if (!ready()) throw std::logic_error(kNotReady);
-  if (!handler) throw std::invalid_argument(kNoHandler);
+  if (!ready()) throw std::logic_error("TimerHelper: add before init or after release");
+  if (!handler) throw std::invalid_argument("TimerHelper: add without a handler");
   Timer* tm = pool_.allocate();
   tm->sn = fetchSn();
   tm->cycle = cycle;
@@ -387,7 +384,7 @@ int32_t TimerHelper::add(int32_t delay, int32_t cycle, Handler handler) {
 }
 
 int32_t TimerHelper::add(int32_t delay, OneShotHandler handler) {
-  if (!handler) throw std::invalid_argument(kNoHandler);
+  if (!handler) throw std::invalid_argument("TimerHelper: add without a handler");
   return add(delay, 0, [action = std::move(handler)](int32_t sn) {
     action(sn);
     return false;

@@ -8,17 +8,14 @@
 
 namespace hearth {
 
-namespace {
-constexpr const char* kOwnerDestroyed = "the TimerComponent of this TimerHelper has been destroyed";
-}  // namespace
-
 ScriptTimerHelper::ScriptTimerHelper(const TimerComponent& owner, bool unscaled)
     : owner_(&owner), unscaled_(unscaled) {}
 
 TimerHelper& ScriptTimerHelper::get() const {
   if (own_) return *own_;
   TimerComponent* owner = owner_.Get();
-  if (owner == nullptr) throw std::runtime_error(kOwnerDestroyed);
+  if (owner == nullptr)
+    throw std::runtime_error("the TimerComponent of this TimerHelper has been destroyed");
   return unscaled_ ? owner->unscaledTimeHelper : owner->helper;
 }
 

@@ -25,7 +25,6 @@ engine::Handle<LoadingUILogic> LoadingUILogic::_instance;
 namespace {
 constexpr const char* kControllerName = "c1";
 constexpr const char* kVideoObjectName = "LoadingVideo";
-constexpr const char* kMissingPart = "LoadingUILogic: the loading screen's package has no ";
 constexpr int kLoadingPage = 0;
 constexpr int kBoxPage = 1;
 constexpr int kYesNoPage = 0;
@@ -55,7 +54,7 @@ uikit::UiHandle<T> Part(engine::Engine& engine, uikit::UiObject& from,
     if (!at) break;
   }
   auto part = std::dynamic_pointer_cast<T>(at);
-  if (!part) engine.log().Error(kMissingPart + spelled);
+  if (!part) engine.log().Error("LoadingUILogic: the loading screen's package has no {}", spelled);
   return uikit::UiHandle<T>(part);
 }
 
@@ -171,9 +170,10 @@ void LoadingUILogic::SetButtonTexts() {
 }
 
 void LoadingUILogic::StartVideo() {
-  std::string error;
-  videoClip = framework::BuiltinResources::Of(engine()).Load(kVideoClipName,
-                                                             framework::AssetKind::RawBytes, error);
+  // Without the clip the loading screen simply shows no video.
+  videoClip = framework::BuiltinResources::Of(engine())
+                  .Load(kVideoClipName, framework::AssetKind::RawBytes)
+                  .value_or(nullptr);
   LoadingVideoPlayer* player = m_videoPlayer.Get();
   if (!videoClip || player == nullptr) return;
   player->clip = videoClip;

@@ -16,9 +16,6 @@ namespace {
 using L = LoadingUILogic;
 using P = LoadingVideoPlayer;
 
-constexpr const char* kOkFailed = "LoadingUILogic.OKBox callback";
-constexpr const char* kYesNoFailed = "LoadingUILogic.YesNOBox callback";
-
 // A script callback that logs its error, so a click never unwinds through the toolkit.
 template <class... A>
 std::function<void(A...)> Logged(const std::function<void(A...)>& callback, engine::Logger& log,
@@ -70,14 +67,16 @@ void RegisterBoxes(lua::Class<L>& cls) {
   cls.Method(
          "OKBox",
          [](L& screen, const std::string& title, const std::function<void()>& callback) {
-           screen.OKBox(title, Logged(callback, screen.engine().log(), kOkFailed));
+           screen.OKBox(title,
+                        Logged(callback, screen.engine().log(), "LoadingUILogic.OKBox callback"));
          },
          "OKBox(title, callback()): shows the box with the OK button; a click hides it, then "
          "calls back. The title is localized when the dictionary has it as a key")
       .Method(
           "YesNOBox",
           [](L& screen, const std::string& title, const std::function<void(bool)>& callback) {
-            screen.YesNOBox(title, Logged(callback, screen.engine().log(), kYesNoFailed));
+            screen.YesNOBox(
+                title, Logged(callback, screen.engine().log(), "LoadingUILogic.YesNOBox callback"));
           },
           "YesNOBox(title, callback(yes)): the box with Yes and No; a click hides it, then "
           "calls back with true for Yes");

@@ -6,39 +6,28 @@
 
 namespace hearth {
 
-namespace {
-constexpr const char* kCannotLoad = ": cannot load '";
-constexpr const char* kNoResourceManager = "no resource manager in the start scene";
-constexpr const char* kWrongKind = "it is not of the kind ";
-}  // namespace
-
-framework::AssetPtr TemplateAssets::LoadContent(engine::Engine& engine, const std::string& name,
-                                                std::string& error) {
+Result<framework::AssetPtr> TemplateAssets::LoadContent(engine::Engine& engine,
+                                                        const std::string& name) {
   auto* resources = framework::GetComponent<framework::ResourceComponent>(engine);
-  if (resources == nullptr) {
-    error = kNoResourceManager;
-    return nullptr;
-  }
-  framework::AssetPtr asset = resources->LoadAssetNow(name, error);
-  if (asset) content_.push_back(asset);
+  if (resources == nullptr) return Fail("no resource manager in the start scene");
+  Result<framework::AssetPtr> asset = resources->LoadAssetNow(name);
+  if (asset) content_.push_back(*asset);
   return asset;
 }
 
 framework::AssetPtr TemplateAssets::Load(engine::Engine& engine, const std::string& name,
                                          framework::AssetKind kind, std::string_view field) {
-  std::string error;
-  framework::AssetPtr asset;
-  if (name.starts_with(kContentPrefix)) {
-    asset = LoadContent(engine, name, error);
-    if (asset && asset->kind() != kind) {
-      error = kWrongKind + std::string(framework::AssetKindName(kind));
-      asset = nullptr;
-    }
-  } else {
-    asset = framework::BuiltinResources::Of(engine).Load(name, kind, error);
+  Result<framework::AssetPtr> asset =
+      name.starts_with(kContentPrefix) ? LoadContent(engine, name)
+                                       : framework::BuiltinResources::Of(engine).Load(name, kind);
+  if (asset && name.starts_with(kContentPrefix) && (*asset)->kind() != kind) {
+    asset = Fail("it is not of the kind {}", framework::AssetKindName(kind));
   }
-  if (!asset) engine.log().Error(std::string(field) + kCannotLoad + name + "': " + error);
-  return asset;
+  if (!asset) {
+    engine.log().Error("{}: cannot load '{}': {}", field, name, asset.error());
+    return nullptr;
+  }
+  return *asset;
 }
 
 std::vector<framework::AssetPtr> TemplateAssets::LoadAll(engine::Engine& engine,

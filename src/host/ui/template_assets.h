@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/result.h"
 #include "framework/resource/asset.h"
 
 namespace hearth::engine {
@@ -35,8 +36,7 @@ class TemplateAssets {
   void Release(engine::Engine& engine);
 
  private:
-  framework::AssetPtr LoadContent(engine::Engine& engine, const std::string& name,
-                                  std::string& error);
+  Result<framework::AssetPtr> LoadContent(engine::Engine& engine, const std::string& name);
   std::vector<framework::AssetPtr> content_;
 };
 

@@ -10,8 +10,6 @@
 namespace hearth {
 
 namespace {
-constexpr const char* kNoManager = "UIAssets: no UIPackageManager in the start scene; package ";
-constexpr const char* kNotAdded = " not added";
 
 using framework::AssetKind;
 using framework::AssetPtr;
@@ -97,7 +95,8 @@ void UIAssets::Awake() {
   if (!description) return;
   UIPackageManager* manager = ClientApp::Get<UIPackageManager>();
   if (manager == nullptr) {
-    engine().log().Warning(kNoManager + PackageName + kNotAdded);
+    engine().log().Warning("UIAssets: no UIPackageManager in the start scene; package {} not added",
+                           PackageName);
     return;
   }
   uikit::UiPackage* package = manager->AddPackage(description->bytes(), PackageName, MakeLoader());

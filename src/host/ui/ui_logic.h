@@ -135,6 +135,7 @@ class UILogic : public framework::UIFormLogic {
   const ScriptEnvironment& environment() const { return scriptEnv; }
   UIAssets* assets() const;
 
+  // Log lines scripts and tests quote word for word; part of the interface.
   static constexpr std::string_view kInjectionFailed = "ComponentName: ";
   static constexpr std::string_view kBackLog = "luaData.LastLuaData.UIFormAssetName: ";
   static constexpr std::string_view kBackLogGroup = " luaData.LastLuaData.GroupName ";

@@ -12,7 +12,6 @@
 namespace hearth {
 
 namespace {
-constexpr const char* kCannotOpen = "UINativeComponent.OpenUIForm: cannot open '";
 constexpr const char* kUixmlField = "UINativeComponent.uixml";
 }  // namespace
 
@@ -31,8 +30,10 @@ void UINativeComponent::ParseDictionary() {
 int UINativeComponent::OpenUIForm(const std::string& uiAssetName) {
   ParseDictionary();
   std::string error;
-  const framework::AssetPtr asset = framework::BuiltinResources::Of(engine()).Load(
-      uiAssetName, framework::AssetKind::ObjectTemplate, error);
+  const Result<framework::AssetPtr> loaded = framework::BuiltinResources::Of(engine()).Load(
+      uiAssetName, framework::AssetKind::ObjectTemplate);
+  const framework::AssetPtr asset = loaded.value_or(nullptr);
+  if (!loaded) error = loaded.error();
   engine::SceneObject* instance = nullptr;
   if (asset) {
     try {
@@ -42,7 +43,7 @@ int UINativeComponent::OpenUIForm(const std::string& uiAssetName) {
     }
   }
   if (instance == nullptr) {
-    engine().log().Error(kCannotOpen + uiAssetName + "': " + error);
+    engine().log().Error("UINativeComponent.OpenUIForm: cannot open '{}': {}", uiAssetName, error);
     return -1;
   }
   instance->set_name(std::filesystem::path(asset->name()).stem().string());

@@ -7,10 +7,6 @@
 
 namespace hearth {
 
-namespace {
-constexpr const char* kNoMain = "UINativeLogic: no \"Main\" object in the UI package of ";
-}  // namespace
-
 void UINativeLogic::Awake() {
   UIAssets* assets = scene_object().GetComponent<UIAssets>();
   m_Assets = engine::Handle<UIAssets>(assets);
@@ -19,7 +15,8 @@ void UINativeLogic::Awake() {
   std::shared_ptr<uikit::UiObject> main =
       package != nullptr ? stage.packages().CreateObject(package->name(), kMainName) : nullptr;
   if (!main) {
-    engine().log().Error(kNoMain + scene_object().name());
+    engine().log().Error("UINativeLogic: no \"Main\" object in the UI package of {}",
+                         scene_object().name());
     return;
   }
   main->set_visible(false);

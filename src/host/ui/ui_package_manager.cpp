@@ -8,7 +8,6 @@ namespace hearth {
 
 namespace {
 constexpr const char* kDescriptionSuffix = "_fui";
-constexpr const char* kRefused = "UIPackageManager.AddPackage: ";
 }  // namespace
 
 UIPackageManager::RefPackage::RefPackage(uikit::UiPackage* package)
@@ -30,7 +29,7 @@ uikit::UiPackage* UIPackageManager::AddPackage(std::span<const std::uint8_t> des
     package = &registry().AddPackage(dese, PackageName + kDescriptionSuffix, PackageName,
                                      std::move(loadResource));
   } catch (const uikit::PackageError& e) {
-    engine().log().Error(kRefused + std::string(e.what()));
+    engine().log().Error("UIPackageManager.AddPackage: {}", e.what());
     return nullptr;
   }
   PackagePool.emplace(PackageName, RefPackage(package));

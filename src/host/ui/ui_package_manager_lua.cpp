@@ -1,3 +1,5 @@
+#include <fmt/format.h>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,8 +22,6 @@ namespace {
 using M = UIPackageManager;
 using framework::AssetPtr;
 
-constexpr const char* kLoaderFailed = "UIPackageManager: the script's resource loader raised: ";
-
 // function(name, extension, type) -> asset [, destroyMethod]
 using ScriptLoader = lua::Function<std::tuple<AssetPtr, std::optional<uikit::DestroyMethod>>(
     std::string, std::string, std::string)>;
@@ -39,7 +39,9 @@ uikit::ResourceLoader FromScript(std::optional<ScriptLoader> script, engine::Log
       if (method) destroy = *method;
       return asset;
     } catch (const lua::Error& e) {
-      log->Exception(kLoaderFailed + std::string(e.what()), e.traceback());
+      log->Exception(
+          fmt::format("UIPackageManager: the script's resource loader raised: {}", e.what()),
+          e.traceback());
       return nullptr;
     }
   };

@@ -17,7 +17,6 @@ namespace hearth {
 
 namespace {
 constexpr char kPathSeparator = '.';
-constexpr const char* kImageFailed = "UI image not shown: ";
 
 // The holder a native object is, when it wraps a live scene object.
 uikit::UiObjectHolder* WrappingHolder(const std::shared_ptr<uikit::NativeObject>& object) {
@@ -51,7 +50,7 @@ void ShowLoaded(const uikit::UiHandle<uikit::UiLoader>& image, const std::string
         std::make_shared<framework::Texture>(framework::Texture::DecodePng(bytes, source)));
   } catch (const framework::TextureError& e) {
     if (auto* files = ClientApp::Get<CustomResourceComponent>()) {
-      files->engine().log().Warning(kImageFailed + std::string(e.what()));
+      files->engine().log().Warning("UI image not shown: {}", e.what());
     }
   }
 }
@@ -147,7 +146,7 @@ void UIToolkitExtension::SetImageUrl(const std::shared_ptr<uikit::UiLoader>& ima
   try {
     files->LoadAsset(name, std::nullopt, ShowWhenLoaded(image, name));
   } catch (const std::exception& e) {
-    files->engine().log().Warning(kImageFailed + std::string(e.what()));
+    files->engine().log().Warning("UI image not shown: {}", e.what());
   }
 }
 

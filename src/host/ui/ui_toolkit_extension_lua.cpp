@@ -20,7 +20,6 @@ using uikit::UiComponent;
 using uikit::UiHandle;
 using uikit::UiLoader;
 using uikit::UiObject;
-constexpr const char* kTweenCallback = "TweenMove completion";
 
 // Scripts hand UI loaders to the file services as well: a toolkit loader is an image loader.
 void RegisterLoaderImageRequests(lua::State& state) {
@@ -71,8 +70,8 @@ void RegisterUIToolkitExtensionScript(lua::State& state, engine::Engine& engine)
                     std::optional<lua::Function<void()>> OnComplete) {
             std::function<void()> done;
             if (OnComplete) {
-              done =
-                  lua::uikit::ScriptCallback(std::move(*OnComplete), engine.log(), kTweenCallback);
+              done = lua::uikit::ScriptCallback(std::move(*OnComplete), engine.log(),
+                                                "TweenMove completion");
             }
             return Ext::TweenMove(engine, object, {endValue.x, endValue.y}, duration,
                                   std::move(done));

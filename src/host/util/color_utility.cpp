@@ -1,19 +1,15 @@
 #include "host/util/color_utility.h"
 
+#include <fmt/format.h>
+
 #include <cstdint>
 
 namespace hearth {
 
 namespace {
 
-constexpr std::string_view kTooShort = "hex colour needs at least six digits: \"";
-constexpr std::string_view kNotHex = "hex colour has a pair that is not hexadecimal: \"";
 constexpr std::size_t kDigitsWithAlpha = 8;
 constexpr float kByteMax = 255.0f;
-
-[[noreturn]] void Reject(std::string_view reason, std::string_view hex) {
-  throw HexColorError(std::string(reason) + std::string(hex) + "\"");
-}
 
 std::string RemoveAll(std::string text, std::string_view part) {
   for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at)) {
@@ -38,7 +34,8 @@ int ParseByte(std::string_view digits, std::size_t at) {
 
 float Channel(std::string_view digits, std::size_t at, std::string_view hex) {
   const int value = ParseByte(digits, at);
-  if (value < 0) Reject(kNotHex, hex);
+  if (value < 0)
+    throw HexColorError(fmt::format("hex colour has a pair that is not hexadecimal: \"{}\"", hex));
   return static_cast<float>(value) / kByteMax;
 }
 
@@ -46,7 +43,8 @@ float Channel(std::string_view digits, std::size_t at, std::string_view hex) {
 
 engine::Color ColorUtility::HexToColor(std::string_view hex) {
   const std::string digits = RemoveAll(RemoveAll(std::string(hex), "0x"), "#");
-  if (digits.size() < 6) Reject(kTooShort, hex);
+  if (digits.size() < 6)
+    throw HexColorError(fmt::format("hex colour needs at least six digits: \"{}\"", hex));
   engine::Color color;
   color.r = Channel(digits, 0, hex);
   color.g = Channel(digits, 2, hex);

@@ -1,3 +1,5 @@
+#include <fmt/format.h>
+
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -15,8 +17,6 @@ namespace hearth::lua::platform {
 namespace {
 using framework::EventComponent;
 using framework::GameEventArgs;
-
-constexpr const char* kNotFireable = " cannot be fired from a script";
 
 // function(sender, args)
 using ScriptHandler = Function<void(MostDerived, Value)>;
@@ -47,8 +47,9 @@ framework::EventHandler MakeHandler(const ScriptHandler& function) {
 std::unique_ptr<GameEventArgs> CopyForBus(State& state, const GameEventArgs& args) {
   if (auto copy = FireableEventArgs::Copy(args)) return copy;
   const detail::ClassInfo* info = state.registry().FindByType(typeid(args));
-  throw std::runtime_error((info != nullptr ? info->name : std::string("GameEventArgs")) +
-                           kNotFireable);
+  throw std::runtime_error(
+      fmt::format("{} cannot be fired from a script",
+                  (info != nullptr ? info->name : std::string("GameEventArgs"))));
 }
 
 void RegisterGameEventArgs(State& state) {

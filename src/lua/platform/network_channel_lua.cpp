@@ -1,3 +1,5 @@
+#include <fmt/format.h>
+
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -14,23 +16,18 @@ namespace {
 using framework::ConnectionLimits;
 using framework::NetworkChannel;
 
-constexpr const char* kNotPositive = " must be greater than 0";
-constexpr const char* kNegative = " must not be negative";
-constexpr const char* kBelowMin = "MaxPacketLength must not be below MinPacketLength";
-constexpr const char* kAboveMax = "MinPacketLength must not be above MaxPacketLength";
-
 double Positive(const char* name, double value) {
-  if (!(value > 0)) throw std::invalid_argument(std::string(name) + kNotPositive);
+  if (!(value > 0)) throw std::invalid_argument(fmt::format("{} must be greater than 0", name));
   return value;
 }
 
 std::int32_t NotNegative(const char* name, std::int32_t value) {
-  if (value < 0) throw std::invalid_argument(std::string(name) + kNegative);
+  if (value < 0) throw std::invalid_argument(fmt::format("{} must not be negative", name));
   return value;
 }
 
 std::size_t PositiveSize(const char* name, std::int64_t value) {
-  if (value <= 0) throw std::invalid_argument(std::string(name) + kNotPositive);
+  if (value <= 0) throw std::invalid_argument(fmt::format("{} must be greater than 0", name));
   return static_cast<std::size_t>(value);
 }
 
@@ -76,7 +73,8 @@ void RegisterSettings(lua::Class<NetworkChannel>& cls) {
       .Property(
           "MinPacketLength", [](NetworkChannel& c) { return c.limits().min_packet_length; },
           [](NetworkChannel& c, std::int32_t n) {
-            if (n > c.limits().max_packet_length) throw std::invalid_argument(kAboveMax);
+            if (n > c.limits().max_packet_length)
+              throw std::invalid_argument("MinPacketLength must not be above MaxPacketLength");
             c.limits().min_packet_length = NotNegative("MinPacketLength", n);
           },
           "smallest length field accepted (default 0: shorter bodies are dropped by the helper); "
@@ -84,7 +82,8 @@ void RegisterSettings(lua::Class<NetworkChannel>& cls) {
       .Property(
           "MaxPacketLength", [](NetworkChannel& c) { return c.limits().max_packet_length; },
           [](NetworkChannel& c, std::int32_t n) {
-            if (n < c.limits().min_packet_length) throw std::invalid_argument(kBelowMin);
+            if (n < c.limits().min_packet_length)
+              throw std::invalid_argument("MaxPacketLength must not be below MinPacketLength");
             c.limits().max_packet_length = n;
           },
           "largest length field accepted (default 16 MiB); above is a framing error")

@@ -13,12 +13,11 @@ namespace {
 using engine::SceneObject;
 
 constexpr const char* kNewObjectName = "New SceneObject";
-constexpr const char* kUnknownComponentType = "AddComponent: no component type named ";
 
 MostDerived AddComponentByName(SceneObject& object, const std::string& type_name) {
   const engine::ComponentFactory::Type* type = object.engine().factories().Find(type_name);
   if (type == nullptr) {
-    object.engine().log().Warning(kUnknownComponentType + type_name);
+    object.engine().log().Warning("AddComponent: no component type named {}", type_name);
     return {};
   }
   return {&type->create(object)};

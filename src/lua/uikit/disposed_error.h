@@ -1,11 +1,12 @@
 #pragma once
 // Thrown when a script uses a toolkit object that its container has disposed or let go.
-#include <stdexcept>
 #include <string>
+
+#include "engine/error.h"
 
 namespace hearth::lua::uikit {
 
-class DisposedError : public std::runtime_error {
+class DisposedError : public hearth::Error {
  public:
   explicit DisposedError(const std::string& class_name);
 };

@@ -1,5 +1,7 @@
 #include "lua/uikit/script_listener.h"
 
+#include <fmt/format.h>
+
 #include <string>
 
 #include "lua/error.h"
@@ -8,17 +10,14 @@
 
 namespace hearth::lua::uikit {
 
-namespace {
-constexpr const char* kListenerFailed = "UI event listener for ";
-}
-
 void ScriptListener::operator()(hearth::uikit::UiEvent& event) const {
   auto copy = std::make_shared<hearth::uikit::UiEvent>(event);
   try {
     function_(copy);
   } catch (const lua::Error& e) {
-    log_->Exception(kListenerFailed + std::string(ScriptEventName(event.type)) + ": " + e.what(),
-                    e.traceback());
+    log_->Exception(
+        fmt::format("UI event listener for {}: {}", ScriptEventName(event.type), e.what()),
+        e.traceback());
   }
   event.stopped = event.stopped || copy->stopped;
   event.default_prevented = event.default_prevented || copy->default_prevented;

@@ -14,6 +14,7 @@
 
 namespace hearth::lua::uikit {
 
+// What tostring gives scripts for a disposed toolkit object; part of the script interface.
 inline constexpr const char* kDisposedSuffix = " (disposed)";
 
 template <class T, class B = void>

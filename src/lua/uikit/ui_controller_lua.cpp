@@ -10,7 +10,6 @@ namespace hearth::lua::uikit {
 
 namespace {
 using hearth::uikit::UiController;
-constexpr const char* kChangeCallback = "UI controller change";
 }  // namespace
 
 void RegisterUiController(State& state, engine::Engine& engine) {
@@ -38,7 +37,7 @@ void RegisterUiController(State& state, engine::Engine& engine) {
       .Method(
           "OnChanged",
           [&engine](UiController& c, Function<void()> callback) {
-            auto call = ScriptCallback(std::move(callback), engine.log(), kChangeCallback);
+            auto call = ScriptCallback(std::move(callback), engine.log(), "UI controller change");
             c.OnChanged([call](const UiController&) { call(); });
           },
           "OnChanged(function): called after every change of the selection");

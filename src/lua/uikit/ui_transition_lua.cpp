@@ -9,7 +9,6 @@ namespace hearth::lua::uikit {
 
 namespace {
 using hearth::uikit::UiTransition;
-constexpr const char* kTransitionCallback = "UI transition completion";
 }  // namespace
 
 void RegisterUiTransition(State& state, engine::Engine& engine) {
@@ -21,9 +20,9 @@ void RegisterUiTransition(State& state, engine::Engine& engine) {
       .Method(
           "Play",
           [&engine](UiTransition& t, std::optional<Function<void()>> onComplete) {
-            t.Play(onComplete
-                       ? ScriptCallback(std::move(*onComplete), engine.log(), kTransitionCallback)
-                       : std::function<void()>{});
+            t.Play(onComplete ? ScriptCallback(std::move(*onComplete), engine.log(),
+                                               "UI transition completion")
+                              : std::function<void()>{});
           },
           "Play([onComplete]): from the beginning; a play still running stops without its "
           "callback")

@@ -11,7 +11,6 @@ namespace hearth::lua::uikit {
 
 namespace {
 using hearth::uikit::UiTween;
-constexpr const char* kTweenCallback = "UI tween completion";
 }  // namespace
 
 void RegisterUiTween(State& state, engine::Engine& engine) {
@@ -33,7 +32,8 @@ void RegisterUiTween(State& state, engine::Engine& engine) {
       .Method(
           "OnComplete",
           [&engine](std::shared_ptr<UiTween> tween, Function<void()> callback) {
-            tween->OnComplete(ScriptCallback(std::move(callback), engine.log(), kTweenCallback));
+            tween->OnComplete(
+                ScriptCallback(std::move(callback), engine.log(), "UI tween completion"));
             return tween;
           },
           "OnComplete(function) → the tween: called once at the end (not when killed)")

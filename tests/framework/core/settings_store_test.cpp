@@ -192,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Mismatch{"bool_as_string", [](auto& s) { s.SetBool("key", false); },
                                [](const auto& s) { return s.GetString("key", "d") == "d"; }},
                       Mismatch{"int_beyond_32_bits_as_int",
-                               [](auto& s) { ASSERT_FALSE(s.FromJson(R"({"key": 4294967296})")); },
+                               [](auto& s) { ASSERT_TRUE(s.FromJson(R"({"key": 4294967296})")); },
                                [](const auto& s) { return s.GetInt("key", 7) == 7; }}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -200,7 +200,7 @@ TEST_F(SettingsStoreTest, AnIntegerReadsAsAFloat) {
   SettingsStore store = Store();
   store.SetInt("key", 3);
   EXPECT_EQ(store.GetFloat("key", 0.5f), 3.0f);
-  ASSERT_FALSE(store.FromJson(R"({"key": 4})"));
+  ASSERT_TRUE(store.FromJson(R"({"key": 4})"));
   EXPECT_EQ(store.GetFloat("key"), 4.0f) << "a whole number written by hand in the file";
   EXPECT_TRUE(log.lines().empty()) << log.Dump();
 }
@@ -258,7 +258,7 @@ TEST_F(SettingsStoreTest, SaveReplacesTheFileAndLeavesNoTemporaryFiles) {
   ASSERT_TRUE(store.Save());
   EXPECT_EQ(FileNames(folder.path()), (std::vector<std::string>{"settings.json"}));
   SettingsStore parsed = Store();
-  EXPECT_FALSE(parsed.FromJson(ReadRaw(file()))) << "the file is the whole JSON form";
+  EXPECT_TRUE(parsed.FromJson(ReadRaw(file()))) << "the file is the whole JSON form";
   EXPECT_EQ(parsed.GetString("second"), "2");
 }
 
@@ -331,8 +331,8 @@ TEST_F(SettingsStoreTest, AFailedParseChangesNothing) {
   SettingsStore store = Store();
   store.SetInt("keep", 4);
   const auto problem = store.FromJson(R"({"a": 1, "b": [2]})");
-  ASSERT_TRUE(problem.has_value());
-  EXPECT_NE(problem->find("field 'b'"), std::string::npos) << *problem;
+  ASSERT_FALSE(problem.has_value());
+  EXPECT_NE(problem.error().find("field 'b'"), std::string::npos) << problem.error();
   EXPECT_EQ(store.GetAllSettingNames(), (std::vector<std::string>{"keep"}));
 }
 

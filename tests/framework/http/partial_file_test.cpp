@@ -19,7 +19,8 @@ TEST(PartialFileTest, ReopeningKeepsTheHeldBytesAndAppendsAfterThem) {
   const auto path = dir.path() / "deep" / "folder" / "a.temp";
   {
     PartialFile file;
-    ASSERT_TRUE(file.Open(path)) << file.error();
+    const auto opened = file.Open(path);
+    ASSERT_TRUE(opened) << opened.error();
     EXPECT_EQ(file.length(), 0u);
     ASSERT_TRUE(file.Append(Span("hello ")));
   }
@@ -49,7 +50,8 @@ TEST(PartialFileTest, MoveIntoReplacesTheTargetAndLeavesNoTemporaryFile) {
   PartialFile file;
   ASSERT_TRUE(file.Open(dir.path() / "final.bin.temp"));
   ASSERT_TRUE(file.Append(Span("complete")));
-  ASSERT_TRUE(file.MoveInto(dir.path() / "final.bin")) << file.error();
+  const auto moved = file.MoveInto(dir.path() / "final.bin");
+  ASSERT_TRUE(moved) << moved.error();
   EXPECT_FALSE(file.is_open());
   EXPECT_EQ(engine::ReadFileText(dir.path() / "final.bin"), "complete");
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "final.bin.temp"));
@@ -58,17 +60,21 @@ TEST(PartialFileTest, MoveIntoReplacesTheTargetAndLeavesNoTemporaryFile) {
 TEST(PartialFileTest, AFullDiskIsReportedWithTheSystemsReason) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
   PartialFile file;
-  ASSERT_TRUE(file.Open("/dev/full")) << file.error();
-  EXPECT_FALSE(file.Append(Span(std::string(4096, 'x'))));
-  EXPECT_NE(file.error().find("No space left on device"), std::string::npos) << file.error();
+  const auto opened = file.Open("/dev/full");
+  ASSERT_TRUE(opened) << opened.error();
+  const auto appended = file.Append(Span(std::string(4096, 'x')));
+  ASSERT_FALSE(appended);
+  EXPECT_NE(appended.error().find("No space left on device"), std::string::npos)
+      << appended.error();
 }
 
 TEST(PartialFileTest, AFolderThatIsAFileCannotHoldIt) {
   hearth::testing::TempDir dir;
   engine::WriteFileAtomic(dir.path() / "plain", "x");
   PartialFile file;
-  EXPECT_FALSE(file.Open(dir.path() / "plain" / "a.temp"));
-  EXPECT_NE(file.error().find("plain"), std::string::npos) << file.error();
+  const auto opened = file.Open(dir.path() / "plain" / "a.temp");
+  ASSERT_FALSE(opened);
+  EXPECT_NE(opened.error().find("plain"), std::string::npos) << opened.error();
 }
 
 }  // namespace

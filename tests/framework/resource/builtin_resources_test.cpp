@@ -22,8 +22,9 @@ class BuiltinResourcesTest : public ::testing::Test {
     engine::WriteFileAtomic(folder() / file, bytes);
   }
   AssetPtr Load(const std::string& path, std::optional<AssetKind> kind = std::nullopt) {
-    error.clear();
-    return resources().Load(path, kind, error);
+    Result<AssetPtr> loaded = resources().Load(path, kind);
+    error = loaded ? std::string() : loaded.error();
+    return loaded.value_or(nullptr);
   }
 
   testing::TestWorld w;
@@ -98,11 +99,11 @@ TEST(BuiltinResourcesFolderTest, TheDefaultFolderIsResourcesUnderTheCurrentDirec
   engine::WriteFileAtomic(w.root() / "Resources" / "tips.bytes", "here");
   const std::filesystem::path was = std::filesystem::current_path();
   std::filesystem::current_path(w.root());
-  std::string error;
-  const AssetPtr tips = resources.Load("tips", std::nullopt, error);
+  const Result<AssetPtr> tips = resources.Load("tips", std::nullopt);
   std::filesystem::current_path(was);
-  ASSERT_NE(tips, nullptr) << error;
-  EXPECT_EQ(tips->text(), "here");
+  ASSERT_TRUE(tips) << tips.error();
+  ASSERT_NE(*tips, nullptr);
+  EXPECT_EQ((*tips)->text(), "here");
 }
 
 }  // namespace

@@ -202,13 +202,14 @@ TEST_F(ResourceEditorModeTest, LoadsOfOneNameWhileItIsReadShareOneRead) {
 
 TEST_F(ResourceEditorModeTest, ALoadNowSharesTheCacheAndTheCountsWithLoadAsset) {
   Write("UI/a_fui.bytes", "a");
-  std::string error;
-  const AssetPtr now = w.resources().LoadAssetNow(Name("UI/a_fui.bytes"), error);
-  ASSERT_NE(now, nullptr) << error;
+  const auto loaded = w.resources().LoadAssetNow(Name("UI/a_fui.bytes"));
+  ASSERT_TRUE(loaded) << loaded.error();
+  const AssetPtr now = *loaded;
+  ASSERT_NE(now, nullptr);
   EXPECT_EQ(now->text(), "a");
   EXPECT_EQ(w.resources().ReferenceCount(Name("UI/a_fui.bytes")), 1);
   EXPECT_EQ(w.Load(Name("UI/a_fui.bytes")), now);
-  EXPECT_EQ(w.resources().LoadAssetNow(Name("UI/a_fui.bytes"), error), now);
+  EXPECT_EQ(w.resources().LoadAssetNow(Name("UI/a_fui.bytes")).value_or(nullptr), now);
   EXPECT_EQ(w.resources().ReferenceCount(Name("UI/a_fui.bytes")), 3);
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(w.resources().UnloadAsset(now));
   EXPECT_EQ(w.resources().loaded_asset_count(), 0u);
@@ -219,9 +220,10 @@ TEST_F(ResourceEditorModeTest, ALoadNowDuringAnAsynchronousLoadLeavesOneAssetFor
   AssetPtr later;
   w.resources().LoadAsset(Name("UI/b_fui.bytes"), [&](const std::string&, const AssetPtr& a, float,
                                                       const std::any&) { later = a; });
-  std::string error;
-  const AssetPtr now = w.resources().LoadAssetNow(Name("UI/b_fui.bytes"), error);
-  ASSERT_NE(now, nullptr) << error;
+  const auto loaded = w.resources().LoadAssetNow(Name("UI/b_fui.bytes"));
+  ASSERT_TRUE(loaded) << loaded.error();
+  const AssetPtr now = *loaded;
+  ASSERT_NE(now, nullptr);
   w.RunUntil([&] { return later != nullptr; });
   EXPECT_EQ(later, now);
   EXPECT_EQ(w.resources().ReferenceCount(Name("UI/b_fui.bytes")), 2);
@@ -229,12 +231,13 @@ TEST_F(ResourceEditorModeTest, ALoadNowDuringAnAsynchronousLoadLeavesOneAssetFor
 
 TEST_F(ResourceEditorModeTest, ALoadNowThatFailsSaysWhyAndHoldsNothing) {
   Write("Textures/bad.png", "\x89PNG\r\n\x1a\nxx");
-  std::string error;
-  EXPECT_EQ(w.resources().LoadAssetNow(Name("Lua/none.bytes"), error), nullptr);
-  EXPECT_NE(error.find("Lua/none.bytes"), std::string::npos) << error;
-  EXPECT_EQ(w.resources().LoadAssetNow(Name("Textures/bad.png"), error), nullptr);
-  EXPECT_NE(error.find("bad.png"), std::string::npos) << error;
-  EXPECT_EQ(w.resources().LoadAssetNow("../secret.txt", error), nullptr);
+  const auto none = w.resources().LoadAssetNow(Name("Lua/none.bytes"));
+  ASSERT_FALSE(none);
+  EXPECT_NE(none.error().find("Lua/none.bytes"), std::string::npos) << none.error();
+  const auto bad = w.resources().LoadAssetNow(Name("Textures/bad.png"));
+  ASSERT_FALSE(bad);
+  EXPECT_NE(bad.error().find("bad.png"), std::string::npos) << bad.error();
+  EXPECT_FALSE(w.resources().LoadAssetNow("../secret.txt"));
   EXPECT_EQ(w.resources().loaded_asset_count(), 0u);
 }
 
@@ -323,12 +326,14 @@ TEST_F(ResourcePackageModeTest, AssetsLoadFromThePacksOnceInitialised) {
 }
 
 TEST_F(ResourcePackageModeTest, ALoadNowReadsThePacksOnceTheyAreReady) {
-  std::string error;
-  EXPECT_EQ(w.resources().LoadAssetNow(Name("UI/Prefabs/Login.template"), error), nullptr);
-  EXPECT_NE(error.find("not ready"), std::string::npos) << error;
+  const auto early = w.resources().LoadAssetNow(Name("UI/Prefabs/Login.template"));
+  ASSERT_FALSE(early);
+  EXPECT_NE(early.error().find("not ready"), std::string::npos) << early.error();
   ASSERT_TRUE(Init());
-  const AssetPtr window = w.resources().LoadAssetNow(Name("UI/Prefabs/Login.template"), error);
-  ASSERT_NE(window, nullptr) << error;
+  const auto loaded = w.resources().LoadAssetNow(Name("UI/Prefabs/Login.template"));
+  ASSERT_TRUE(loaded) << loaded.error();
+  const AssetPtr window = *loaded;
+  ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->object_template()->root_name(), "Window");
   EXPECT_EQ(w.Load(Name("UI/Prefabs/Login.template")), window);
 }

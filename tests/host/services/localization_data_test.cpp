@@ -31,9 +31,9 @@ TEST(LocalizationDataTest, ListsTakeTheDefaultElementFormAndReadBack) {
         "<ID>1</ID>", "<text>Hello &amp; &lt;welcome&gt;</text>"}) {
     EXPECT_NE(xml.find(part), std::string::npos) << part << " in\n" << xml;
   }
-  List back;
-  std::string error;
-  ASSERT_TRUE(LocalizationData::GetData(xml, back, error)) << error;
+  const auto read = LocalizationData::GetData(xml);
+  ASSERT_TRUE(read) << read.error();
+  const List& back = *read;
   ASSERT_EQ(back.size(), 2u);
   EXPECT_EQ(back[0]->key, "greeting");
   ASSERT_EQ(back[0]->value.size(), 2u);
@@ -46,16 +46,14 @@ TEST(LocalizationDataTest, ListsTakeTheDefaultElementFormAndReadBack) {
 }
 
 TEST(LocalizationDataTest, MissingFieldsKeepDefaultsAndUnknownElementsAreSkipped) {
-  List back;
-  std::string error;
-  ASSERT_TRUE(LocalizationData::GetData(R"(<?xml version="1.0" encoding="utf-16"?>
+  const auto read = LocalizationData::GetData(R"(<?xml version="1.0" encoding="utf-16"?>
     <ArrayOfStringInfos xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">
       <StringInfos><value><StringItem><text>t</text></StringItem><Other/></value></StringInfos>
       <Unrelated/>
       <StringInfos/>
-    </ArrayOfStringInfos>)",
-                                        back, error))
-      << error;
+    </ArrayOfStringInfos>)");
+  ASSERT_TRUE(read) << read.error();
+  const List& back = *read;
   ASSERT_EQ(back.size(), 2u);
   EXPECT_EQ(back[0]->key, "");
   ASSERT_EQ(back[0]->value.size(), 1u);
@@ -66,25 +64,24 @@ TEST(LocalizationDataTest, MissingFieldsKeepDefaultsAndUnknownElementsAreSkipped
 TEST(LocalizationDataTest, ASingleRecordHasItsOwnElement) {
   StringItem item{"7", "seven"};
   const std::string xml = XMLUtility::Serialize(item);
-  StringItem back;
-  std::string error;
-  ASSERT_TRUE(XMLUtility::UnSerialize(xml, back, error)) << error;
-  EXPECT_EQ(back.ID, "7");
-  EXPECT_EQ(back.text, "seven");
-  EXPECT_FALSE(XMLUtility::UnSerialize(XMLUtility::Serialize(Sample()), back, error));
-  EXPECT_NE(error.find("'StringItem'"), std::string::npos) << error;
+  const auto back = XMLUtility::UnSerialize<StringItem>(xml);
+  ASSERT_TRUE(back) << back.error();
+  EXPECT_EQ(back->ID, "7");
+  EXPECT_EQ(back->text, "seven");
+  const auto other = XMLUtility::UnSerialize<StringItem>(XMLUtility::Serialize(Sample()));
+  ASSERT_FALSE(other);
+  EXPECT_NE(other.error().find("'StringItem'"), std::string::npos) << other.error();
 }
 
 TEST(LocalizationDataTest, MalformedTextIsRefusedWithItsLineAndColumnAndChangesNothing) {
-  List back = Sample();
-  std::string error;
-  EXPECT_FALSE(LocalizationData::GetData("<ArrayOfStringInfos>\n  <StringInfos>\n  <key>a</kye>",
-                                         back, error));
-  EXPECT_NE(error.find("line 3, column"), std::string::npos) << error;
-  EXPECT_EQ(back.size(), 2u);
-  EXPECT_FALSE(LocalizationData::GetData("<StringInfos/>", back, error));
-  EXPECT_NE(error.find("ArrayOfStringInfos"), std::string::npos) << error;
-  EXPECT_FALSE(LocalizationData::GetData("", back, error));
+  const auto broken =
+      LocalizationData::GetData("<ArrayOfStringInfos>\n  <StringInfos>\n  <key>a</kye>");
+  ASSERT_FALSE(broken);
+  EXPECT_NE(broken.error().find("line 3, column"), std::string::npos) << broken.error();
+  const auto other = LocalizationData::GetData("<StringInfos/>");
+  ASSERT_FALSE(other);
+  EXPECT_NE(other.error().find("ArrayOfStringInfos"), std::string::npos) << other.error();
+  EXPECT_FALSE(LocalizationData::GetData(""));
   EXPECT_EQ(LocalizationData::dictionaryPath,
             "Assets/Game/BuildResources/Localization/UIdictionary.xml");
 }
