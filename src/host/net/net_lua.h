@@ -2,7 +2,8 @@
 // The network layer as the scripts see it: the framework's network manager, channels, packets and
 // network events, and the game's frame layout (NetworkChannelHelper, packets, handlers,
 // NetworkChannelExtension.SendMessage). Each class is registered by the function in the
-// *_lua.cpp beside it (the framework's classes by the files named after them here).
+// *_lua.cpp beside it (the framework's classes by the files named after them here, the network
+// events by network_events_lua.cpp).
 #include "lua/fwd.h"
 
 namespace hearth {
@@ -24,11 +25,8 @@ void RegisterIPacketHandlerScript(lua::State& state, engine::Engine& engine);
 void RegisterINetworkChannelHelperScript(lua::State& state, engine::Engine& engine);
 void RegisterNetworkChannelScript(lua::State& state, engine::Engine& engine);
 void RegisterNetworkComponentScript(lua::State& state, engine::Engine& engine);
-void RegisterNetworkConnectedEventArgsScript(lua::State& state, engine::Engine& engine);
-void RegisterNetworkClosedEventArgsScript(lua::State& state, engine::Engine& engine);
-void RegisterNetworkMissHeartBeatEventArgsScript(lua::State& state, engine::Engine& engine);
-void RegisterNetworkErrorEventArgsScript(lua::State& state, engine::Engine& engine);
-void RegisterNetworkCustomErrorEventArgsScript(lua::State& state, engine::Engine& engine);
+// The network events (network_events_lua.cpp).
+void RegisterNetworkEventArgsScript(lua::State& state, engine::Engine& engine);
 
 // The game's frame layout.
 void RegisterPacketHeaderScript(lua::State& state, engine::Engine& engine);

@@ -1,0 +1,71 @@
+#pragma once
+// The script windows' events: a window starts to open, its toolkit window was fetched or
+// created, and it closed. Clear resets only some fields (SerialId to -1 for the open); the
+// others keep their values until the next Fill.
+// Pooled: take one from the reference pool, Fill it, fire it; the pool clears it afterwards.
+#include <any>
+#include <array>
+#include <cstdint>
+#include <string>
+#include <tuple>
+
+#include "framework/core/event_args.h"
+
+namespace hearth {
+
+// A window has started to open.
+class OpenUIFormStartEventArgs final : public framework::EventArgs<OpenUIFormStartEventArgs> {
+ public:
+  std::int32_t SerialId{0};
+  std::string UIAssetName;
+  std::any UserData;
+
+  static auto Fields() {
+    return std::tuple{
+        Field(&Self::SerialId, "SerialId", "the window's serial id (-1 after Clear)").ClearedTo(-1),
+        Field(&Self::UIAssetName, "UIAssetName", "the window's asset name"),
+        Field(&Self::UserData, "UserData", "the value passed when opening")};
+  }
+};
+
+// A window's toolkit window was fetched or created.
+class GetOrCreateWindowEventArgs final : public framework::EventArgs<GetOrCreateWindowEventArgs> {
+ public:
+  std::int32_t SerialId{0};
+  std::string GroupName;
+  std::string UIAssetName;
+  std::string WindowName;
+  std::any Window;
+  std::any UserData;
+
+  // Fill(uiAssetName, windowName, window, serialId, groupname, userData), as scripts call it.
+  static constexpr std::array<std::size_t, 6> kFillOrder{2, 3, 4, 0, 1, 5};
+  static auto Fields() {
+    return std::tuple{Field(&Self::SerialId, "SerialId", "the owning window's serial id").Kept(),
+                      Field(&Self::GroupName, "GroupName", "the owning window's group").Kept(),
+                      Field(&Self::UIAssetName, "UIAssetName", "the owning window's asset name"),
+                      Field(&Self::WindowName, "WindowName", "the toolkit window's name").Kept(),
+                      Field(&Self::Window, "Window", "the toolkit window"),
+                      Field(&Self::UserData, "UserData", "the value passed along")};
+  }
+};
+
+// A window has closed.
+class CloseUIFormEventArgs final : public framework::EventArgs<CloseUIFormEventArgs> {
+ public:
+  std::int32_t SerialId{0};
+  std::string GroupName;
+  std::string UIAssetName;
+  std::any UserData;
+
+  // Fill(uiAssetName, serialId, groupname, userData), as scripts call it.
+  static constexpr std::array<std::size_t, 4> kFillOrder{2, 0, 1, 3};
+  static auto Fields() {
+    return std::tuple{Field(&Self::SerialId, "SerialId", "the window's serial id").Kept(),
+                      Field(&Self::GroupName, "GroupName", "the window's group").Kept(),
+                      Field(&Self::UIAssetName, "UIAssetName", "the window's asset name"),
+                      Field(&Self::UserData, "UserData", "the value passed along")};
+  }
+};
+
+}  // namespace hearth
