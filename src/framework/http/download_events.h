@@ -1,6 +1,6 @@
 #pragma once
-// The download manager's events: start, update and success report progress over one field
-// list; failure says why. Each is its own class, with its own id.
+// The download manager's events: start, update and success report progress; failure says why.
+// Each is its own class, with its own id.
 #include <any>
 #include <cstdint>
 #include <string>
@@ -10,23 +10,37 @@
 
 namespace hearth::framework {
 
+// The fields every download event has, around those of its own.
 template <class Event>
-class DownloadProgressEventArgs : public EventArgs<Event> {
+class DownloadEventArgs : public EventArgs<Event> {
  public:
   std::int32_t SerialId{0};
   std::string DownloadPath;
   std::string DownloadUri;
-  std::int64_t CurrentLength{0};
   std::any UserData;
 
-  static auto Fields() {
-    using Base = EventArgs<Event>;
+  // The shared fields with an event's own ones in their place.
+  template <class... Own>
+  static auto FieldsAround(Own... own) {
     return std::tuple{
-        Base::Field(&Event::SerialId, "SerialId", "the download's serial id"),
-        Base::Field(&Event::DownloadPath, "DownloadPath", "the file it downloads to"),
-        Base::Field(&Event::DownloadUri, "DownloadUri", "the address it downloads from"),
-        Base::Field(&Event::CurrentLength, "CurrentLength", "bytes held so far"),
-        Base::Field(&Event::UserData, "UserData", "the value given with the download")};
+        EventArgs<Event>::Field(&Event::SerialId, "SerialId", "the download's serial id"),
+        EventArgs<Event>::Field(&Event::DownloadPath, "DownloadPath", "the file it downloads to"),
+        EventArgs<Event>::Field(&Event::DownloadUri, "DownloadUri",
+                                "the address it downloads from"),
+        own...,
+        EventArgs<Event>::Field(&Event::UserData, "UserData", "the value given with the download")};
+  }
+};
+
+// The start, update and success events: one shape, each its own class.
+template <class Event>
+class DownloadProgressEventArgs : public DownloadEventArgs<Event> {
+ public:
+  std::int64_t CurrentLength{0};
+
+  static auto Fields() {
+    return DownloadEventArgs<Event>::FieldsAround(
+        EventArgs<Event>::Field(&Event::CurrentLength, "CurrentLength", "bytes held so far"));
   }
 };
 
@@ -41,21 +55,11 @@ class DownloadSuccessEventArgs final : public DownloadProgressEventArgs<Download
 };
 
 // A download has failed; what it received stays for the next attempt.
-class DownloadFailureEventArgs final : public EventArgs<DownloadFailureEventArgs> {
+class DownloadFailureEventArgs final : public DownloadEventArgs<DownloadFailureEventArgs> {
  public:
-  std::int32_t SerialId{0};
-  std::string DownloadPath;
-  std::string DownloadUri;
   std::string ErrorMessage;
-  std::any UserData;
 
-  static auto Fields() {
-    return std::tuple{Field(&Self::SerialId, "SerialId", "the download's serial id"),
-                      Field(&Self::DownloadPath, "DownloadPath", "the file it downloads to"),
-                      Field(&Self::DownloadUri, "DownloadUri", "the address it downloads from"),
-                      Field(&Self::ErrorMessage, "ErrorMessage", "why"),
-                      Field(&Self::UserData, "UserData", "the value given with the download")};
-  }
+  static auto Fields() { return FieldsAround(Field(&Self::ErrorMessage, "ErrorMessage", "why")); }
 };
 
 }  // namespace hearth::framework

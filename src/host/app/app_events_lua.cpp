@@ -5,10 +5,8 @@
 namespace hearth {
 
 void RegisterQualityChangeEventArgsScript(lua::State& state, engine::Engine&) {
-  lua::platform::EventArgsClass<QualityChangeEventArgs>(state, "QualityChangeEventArgs",
-                                                        "The quality level changed")
-      .Method("Fill", lua::platform::FillFunction<QualityChangeEventArgs>(),
-              "Fill(): returns self");
+  lua::platform::EventArgsClass<QualityChangeEventArgs>(
+      state, "QualityChangeEventArgs", "The quality level changed", "Fill(): returns self");
 }
 
 }  // namespace hearth

@@ -6,14 +6,12 @@ namespace hearth {
 
 void RegisterPreLoadEventArgsScript(lua::State& state, engine::Engine&) {
   using lua::platform::EventArgsClass;
-  using lua::platform::FillFunction;
-  EventArgsClass<PreLoadCompleteEventArgs>(state, "PreLoadCompleteEventArgs",
-                                           "One preloaded asset is ready")
-      .Method("Fill", FillFunction<PreLoadCompleteEventArgs>(),
-              "Fill(progress, maxProgress, assetName, asset): returns self");
+  EventArgsClass<PreLoadCompleteEventArgs>(
+      state, "PreLoadCompleteEventArgs", "One preloaded asset is ready",
+      "Fill(progress, maxProgress, assetName, asset): returns self");
   EventArgsClass<PreLoadAllCompleteEventArgs>(state, "PreLoadAllCompleteEventArgs",
-                                              "Every preloaded asset is ready")
-      .Method("Fill", FillFunction<PreLoadAllCompleteEventArgs>(), "Fill(): returns self");
+                                              "Every preloaded asset is ready",
+                                              "Fill(): returns self");
 }
 
 }  // namespace hearth

@@ -6,18 +6,15 @@ namespace hearth {
 
 void RegisterWindowEventArgsScript(lua::State& state, engine::Engine&) {
   using lua::platform::EventArgsClass;
-  using lua::platform::FillFunction;
   EventArgsClass<OpenUIFormStartEventArgs>(state, "OpenUIFormStartEventArgs",
-                                           "A window starts to open")
-      .Method("Fill", FillFunction<OpenUIFormStartEventArgs>(),
-              "Fill(SerialId, uiAssetName, userData): returns self");
-  EventArgsClass<GetOrCreateWindowEventArgs>(state, "GetOrCreateWindowEventArgs",
-                                             "A window's toolkit window was fetched or created")
-      .Method("Fill", FillFunction<GetOrCreateWindowEventArgs>(),
-              "Fill(uiAssetName, windowName, window, serialId, groupname, userData): returns self");
-  EventArgsClass<CloseUIFormEventArgs>(state, "CloseUIFormEventArgs", "A window closed")
-      .Method("Fill", FillFunction<CloseUIFormEventArgs>(),
-              "Fill(uiAssetName, serialId, groupname, userData): returns self");
+                                           "A window starts to open",
+                                           "Fill(SerialId, uiAssetName, userData): returns self");
+  EventArgsClass<GetOrCreateWindowEventArgs>(
+      state, "GetOrCreateWindowEventArgs", "A window's toolkit window was fetched or created",
+      "Fill(uiAssetName, windowName, window, serialId, groupname, userData): returns self");
+  EventArgsClass<CloseUIFormEventArgs>(
+      state, "CloseUIFormEventArgs", "A window closed",
+      "Fill(uiAssetName, serialId, groupname, userData): returns self");
 }
 
 }  // namespace hearth

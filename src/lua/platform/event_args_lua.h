@@ -69,6 +69,15 @@ Class<T> EventArgsClass(State& state, std::string_view name, std::string_view de
   return cls;
 }
 
+// The same, then Fill (documented by `fill_description`) after the fields.
+template <class T>
+Class<T> EventArgsClass(State& state, std::string_view name, std::string_view description,
+                        std::string_view fill_description) {
+  Class<T> cls = EventArgsClass<T>(state, name, description);
+  cls.Method("Fill", FillFunction<T>(), fill_description);
+  return cls;
+}
+
 template <class T>
 Class<T> ReadOnlyEventArgsClass(State& state, std::string_view name, std::string_view description) {
   Class<T> cls(state, name, description);
