@@ -6,10 +6,7 @@
 
 #include "framework/core/event_component.h"
 #include "framework/core/reference_pool.h"
-#include "framework/http/download_failure_event_args.h"
-#include "framework/http/download_start_event_args.h"
-#include "framework/http/download_success_event_args.h"
-#include "framework/http/download_update_event_args.h"
+#include "framework/http/download_events.h"
 #include "framework/http/resume_writer.h"
 
 namespace hearth::framework {

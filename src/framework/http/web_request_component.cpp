@@ -5,9 +5,7 @@
 
 #include "framework/core/event_component.h"
 #include "framework/core/reference_pool.h"
-#include "framework/http/web_request_failure_event_args.h"
-#include "framework/http/web_request_start_event_args.h"
-#include "framework/http/web_request_success_event_args.h"
+#include "framework/http/web_request_events.h"
 
 namespace hearth::framework {
 

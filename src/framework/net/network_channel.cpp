@@ -7,12 +7,8 @@
 
 #include "engine/log.h"
 #include "framework/core/reference_pool.h"
-#include "framework/net/network_closed_event_args.h"
-#include "framework/net/network_connected_event_args.h"
 #include "framework/net/network_connection.h"
-#include "framework/net/network_custom_error_event_args.h"
-#include "framework/net/network_error_event_args.h"
-#include "framework/net/network_miss_heart_beat_event_args.h"
+#include "framework/net/network_events.h"
 
 namespace hearth::framework {
 

@@ -10,8 +10,7 @@
 #include "framework/core/background_queue.h"
 #include "framework/resource/content_layout.h"
 #include "framework/resource/resource_component.h"
-#include "framework/resource/resource_update_failure_event_args.h"
-#include "framework/resource/resource_update_success_event_args.h"
+#include "framework/resource/resource_update_events.h"
 
 namespace hearth::framework {
 

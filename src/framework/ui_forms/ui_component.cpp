@@ -16,6 +16,7 @@
 #include "framework/ui_forms/open_ui_form_failure_event_args.h"
 #include "framework/ui_forms/open_ui_form_success_event_args.h"
 #include "framework/ui_forms/ui_form.h"
+#include "framework/ui_forms/ui_form_events.h"
 #include "framework/ui_forms/ui_form_logic.h"
 #include "framework/ui_forms/ui_group.h"
 
@@ -195,7 +196,7 @@ void UIComponent::OpenInstance(UIForm& form, int serialId, const Loading& loadin
   group->Refresh();
   if (UIForm* opened = handle.Get(); opened != nullptr) {
     auto args = ReferencePool::Acquire<OpenUIFormSuccessEventArgs>();
-    args->Fill(*opened, duration, loading.user_data);
+    args->Fill(handle, duration, loading.user_data);
     Fire(std::move(args));
   }
 }

@@ -16,17 +16,7 @@ void RegisterComponents(engine::ComponentFactory& factory) {
 void RegisterScripts(lua::State& state, engine::Engine& engine) {
   RegisterClientAppScript(state, engine);
   RegisterAssetUtilityScript(state, engine);
-  RegisterLuaEventArgsScript(state, engine);
-  RegisterLuaInitCompleteEventArgsScript(state, engine);
-  RegisterLuaInitProgressEventArgsScript(state, engine);
-  RegisterLuaLoadScriptsCompleteEventArgsScript(state, engine);
-  RegisterLuaLoadScriptsAllCompleteEventArgsScript(state, engine);
-  RegisterPreLoadCompleteEventArgsScript(state, engine);
-  RegisterPreLoadAllCompleteEventArgsScript(state, engine);
   RegisterQualityChangeEventArgsScript(state, engine);
-  RegisterOpenUIFormStartEventArgsScript(state, engine);
-  RegisterGetOrCreateWindowEventArgsScript(state, engine);
-  RegisterCloseUIFormEventArgsScript(state, engine);
 }
 }  // namespace
 

@@ -8,7 +8,7 @@
 #include "framework/resource/resource_component.h"
 #include "host/app/asset_utility.h"
 #include "host/app/client_app.h"
-#include "host/app/lua_event_args.h"
+#include "host/luahost/lua_events.h"
 #include "host/luahost/script_api.h"
 #include "host/luahost/script_contract.h"
 #include "lua/error.h"

@@ -10,5 +10,7 @@ class Engine;
 
 void RegisterLuaComponentScript(lua::State& state, engine::Engine& engine);
 void RegisterCryptUtilityScript(lua::State& state, engine::Engine& engine);
+// LuaEventArgs and the scripts' initialisation and loading reports (lua_events_lua.cpp).
+void RegisterLuaEventArgsScript(lua::State& state, engine::Engine& engine);
 
 }  // namespace hearth

@@ -18,6 +18,7 @@ void RegisterComponents(engine::ComponentFactory& factory) {
 void RegisterScripts(lua::State& state, engine::Engine& engine) {
   RegisterLuaComponentScript(state, engine);
   RegisterCryptUtilityScript(state, engine);
+  RegisterLuaEventArgsScript(state, engine);
 }
 }  // namespace
 

@@ -9,11 +9,7 @@ using Registration = void (*)(lua::State&, engine::Engine&);
 
 // Bases before the classes that derive from them; the channel before its extension.
 constexpr Registration kRegistrations[] = {
-    &RegisterNetworkConnectedEventArgsScript,
-    &RegisterNetworkClosedEventArgsScript,
-    &RegisterNetworkMissHeartBeatEventArgsScript,
-    &RegisterNetworkErrorEventArgsScript,
-    &RegisterNetworkCustomErrorEventArgsScript,
+    &RegisterNetworkEventArgsScript,
     &RegisterPacketHeaderScript,
     &RegisterProtocolPacketScript,
     &RegisterBytesPacketScript,

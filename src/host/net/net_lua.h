@@ -15,12 +15,8 @@ class Engine;
 // GameEventArgs, the channel and packet interfaces) registered before it.
 void RegisterNetScriptApi(lua::State& state, engine::Engine& engine);
 
-// The framework's network events.
-void RegisterNetworkConnectedEventArgsScript(lua::State& state, engine::Engine& engine);
-void RegisterNetworkClosedEventArgsScript(lua::State& state, engine::Engine& engine);
-void RegisterNetworkMissHeartBeatEventArgsScript(lua::State& state, engine::Engine& engine);
-void RegisterNetworkErrorEventArgsScript(lua::State& state, engine::Engine& engine);
-void RegisterNetworkCustomErrorEventArgsScript(lua::State& state, engine::Engine& engine);
+// The framework's network events (network_events_lua.cpp).
+void RegisterNetworkEventArgsScript(lua::State& state, engine::Engine& engine);
 
 // The game's frame layout.
 void RegisterPacketHeaderScript(lua::State& state, engine::Engine& engine);

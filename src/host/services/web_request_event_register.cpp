@@ -2,9 +2,7 @@
 
 #include "engine/engine.h"
 #include "framework/core/event_component.h"
-#include "framework/http/web_request_failure_event_args.h"
-#include "framework/http/web_request_start_event_args.h"
-#include "framework/http/web_request_success_event_args.h"
+#include "framework/http/web_request_events.h"
 #include "lua/lua_bridge.h"
 #include "lua/value.h"
 

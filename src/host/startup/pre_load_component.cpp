@@ -7,8 +7,7 @@
 #include "engine/engine.h"
 #include "framework/core/event_component.h"
 #include "framework/core/reference_pool.h"
-#include "host/app/pre_load_all_complete_event_args.h"
-#include "host/app/pre_load_complete_event_args.h"
+#include "host/startup/pre_load_events.h"
 
 namespace hearth {
 

@@ -10,10 +10,9 @@
 #include "framework/resource/resource_component.h"
 #include "host/app/asset_utility.h"
 #include "host/app/client_app.h"
-#include "host/app/pre_load_all_complete_event_args.h"
-#include "host/app/pre_load_complete_event_args.h"
 #include "host/luahost/lua_component.h"
 #include "host/startup/pre_load_component.h"
+#include "host/startup/pre_load_events.h"
 #include "host/startup/procedure_lua.h"
 #include "host/ui/loading_ui_logic.h"
 

@@ -29,5 +29,7 @@ void RegisterProcedurePackageModeScript(lua::State& state, engine::Engine& engin
 void RegisterProcedureEditorModeScript(lua::State& state, engine::Engine& engine);
 void RegisterProcedurePreLoadScript(lua::State& state, engine::Engine& engine);
 void RegisterPreLoadComponentScript(lua::State& state, engine::Engine& engine);
+// The preloader's events (pre_load_events_lua.cpp).
+void RegisterPreLoadEventArgsScript(lua::State& state, engine::Engine& engine);
 
 }  // namespace hearth

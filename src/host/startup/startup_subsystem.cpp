@@ -21,6 +21,7 @@ void RegisterScripts(lua::State& state, engine::Engine& engine) {
   RegisterProcedureLuaScript(state, engine);
   RegisterProcedurePCLuaScript(state, engine);
   RegisterStartupScriptApi(state, engine);
+  RegisterPreLoadEventArgsScript(state, engine);
 }
 
 void ResetStatics() {

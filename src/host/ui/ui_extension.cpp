@@ -11,10 +11,10 @@
 #include "framework/ui_forms/ui_group.h"
 #include "host/app/asset_utility.h"
 #include "host/app/client_app.h"
-#include "host/app/open_ui_form_start_event_args.h"
 #include "host/ui/script_value.h"
 #include "host/ui/ui_logic.h"
 #include "host/ui/ui_lua_data.h"
+#include "host/ui/window_events.h"
 #include "host/ui/window_file_name.h"
 
 namespace hearth {

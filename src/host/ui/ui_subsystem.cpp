@@ -32,6 +32,7 @@ void RegisterScripts(lua::State& state, engine::Engine& engine) {
   RegisterUiScriptApi(state, engine);
   RegisterUiWindowsScriptApi(state, engine);
   RegisterUiHelpersScriptApi(state, engine);
+  RegisterWindowEventArgsScript(state, engine);
 }
 
 // The escape key escapes the most recent script window.

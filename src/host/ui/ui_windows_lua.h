@@ -20,5 +20,7 @@ void RegisterUIInjectionScript(lua::State& state, engine::Engine& engine);
 void RegisterWaitOneFrameRoutineScript(lua::State& state, engine::Engine& engine);
 void RegisterUILogicScript(lua::State& state, engine::Engine& engine);
 void RegisterUIExtensionScript(lua::State& state, engine::Engine& engine);
+// The windows' events (window_events_lua.cpp).
+void RegisterWindowEventArgsScript(lua::State& state, engine::Engine& engine);
 
 }  // namespace hearth

@@ -11,15 +11,10 @@
 #include <vector>
 
 #include "engine/files.h"
-#include "framework/http/download_failure_event_args.h"
-#include "framework/http/download_start_event_args.h"
-#include "framework/http/download_success_event_args.h"
-#include "framework/http/download_update_event_args.h"
 #include "framework/core/event_component.h"
 #include "framework/framework_test_world.h"
-#include "framework/http/web_request_failure_event_args.h"
-#include "framework/http/web_request_start_event_args.h"
-#include "framework/http/web_request_success_event_args.h"
+#include "framework/http/download_events.h"
+#include "framework/http/web_request_events.h"
 #include "hearth-serve/dev_content_server.h"
 
 namespace hearth::framework::testing {

@@ -16,17 +16,13 @@
 
 #include "engine/time.h"
 #include "framework/core/event_component.h"
+#include "framework/core/reference_pool.h"
+#include "framework/framework_test_world.h"
 #include "framework/net/i_network_channel_helper.h"
 #include "framework/net/i_packet_handler.h"
 #include "framework/net/network_channel.h"
-#include "framework/net/network_closed_event_args.h"
 #include "framework/net/network_component.h"
-#include "framework/net/network_connected_event_args.h"
-#include "framework/net/network_custom_error_event_args.h"
-#include "framework/net/network_error_event_args.h"
-#include "framework/net/network_miss_heart_beat_event_args.h"
-#include "framework/core/reference_pool.h"
-#include "framework/framework_test_world.h"
+#include "framework/net/network_events.h"
 #include "game_server/game_server.h"
 
 namespace hearth::framework::testing {

@@ -15,14 +15,13 @@
 #include <vector>
 
 #include "engine/files.h"
-#include "framework/resource/content_layout.h"
-#include "framework/resource/ed25519.h"
 #include "framework/core/event_component.h"
 #include "framework/framework_test_world.h"
+#include "framework/resource/content_layout.h"
+#include "framework/resource/ed25519.h"
 #include "framework/resource/pack_writer.h"
 #include "framework/resource/resource_component.h"
-#include "framework/resource/resource_update_failure_event_args.h"
-#include "framework/resource/resource_update_success_event_args.h"
+#include "framework/resource/resource_update_events.h"
 #include "framework/resource/sha256.h"
 #include "framework/resource/version_list.h"
 #include "hearth-serve/dev_content_server.h"

@@ -14,15 +14,13 @@
 #include <vector>
 
 #include "engine/files.h"
-#include "framework/ui_forms/close_ui_form_complete_event_args.h"
 #include "framework/core/component_types.h"
 #include "framework/core/event_component.h"
 #include "framework/framework_test_world.h"
-#include "framework/ui_forms/open_ui_form_failure_event_args.h"
-#include "framework/ui_forms/open_ui_form_success_event_args.h"
 #include "framework/resource/resource_component.h"
 #include "framework/ui_forms/ui_component.h"
 #include "framework/ui_forms/ui_form.h"
+#include "framework/ui_forms/ui_form_events.h"
 #include "framework/ui_forms/ui_form_logic.h"
 #include "framework/ui_forms/ui_group.h"
 

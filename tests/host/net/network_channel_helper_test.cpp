@@ -6,8 +6,7 @@
 
 #include "framework/core/event_component.h"
 #include "framework/core/reference_pool.h"
-#include "framework/net/network_error_event_args.h"
-#include "framework/net/network_miss_heart_beat_event_args.h"
+#include "framework/net/network_events.h"
 #include "host/net/bytes_packet.h"
 #include "host/net/json_packet.h"
 #include "host/net/network_channel_extension.h"

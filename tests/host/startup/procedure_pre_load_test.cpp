@@ -6,9 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "framework/core/event_component.h"
-#include "host/app/pre_load_all_complete_event_args.h"
-#include "host/app/pre_load_complete_event_args.h"
 #include "host/startup/pre_load_component.h"
+#include "host/startup/pre_load_events.h"
 #include "startup_test.h"
 
 namespace hearth {

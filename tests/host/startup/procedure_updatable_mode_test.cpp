@@ -9,8 +9,7 @@
 
 #include "framework/core/event_component.h"
 #include "framework/resource/content_layout.h"
-#include "framework/resource/resource_update_failure_event_args.h"
-#include "framework/resource/resource_update_success_event_args.h"
+#include "framework/resource/resource_update_events.h"
 #include "host/startup/pre_load_component.h"
 #include "host/startup/resource_version_info.h"
 #include "startup_test.h"

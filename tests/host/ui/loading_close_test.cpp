@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "framework/core/event_component.h"
-#include "framework/ui_forms/open_ui_form_success_event_args.h"
 #include "framework/ui_forms/ui_component.h"
+#include "framework/ui_forms/ui_form_events.h"
 #include "host/ui/debug_ui_logic.h"
 #include "host/ui/loading_ui_logic.h"
 #include "loading_test.h"

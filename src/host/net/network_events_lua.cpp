@@ -1,0 +1,23 @@
+#include "framework/net/network_channel.h"
+#include "framework/net/network_events.h"
+#include "host/net/net_lua.h"
+#include "lua/platform/event_args_lua.h"
+
+namespace hearth {
+
+void RegisterNetworkEventArgsScript(lua::State& state, engine::Engine&) {
+  using lua::platform::EventArgsClass;
+  EventArgsClass<framework::NetworkConnectedEventArgs>(state, "NetworkConnectedEventArgs",
+                                                       "A network channel has connected");
+  EventArgsClass<framework::NetworkClosedEventArgs>(state, "NetworkClosedEventArgs",
+                                                    "A connected network channel has closed");
+  EventArgsClass<framework::NetworkMissHeartBeatEventArgs>(
+      state, "NetworkMissHeartBeatEventArgs",
+      "A heartbeat interval passed with nothing received since the last heartbeat");
+  EventArgsClass<framework::NetworkErrorEventArgs>(
+      state, "NetworkErrorEventArgs", "A network channel failed and stopped reading and writing");
+  EventArgsClass<framework::NetworkCustomErrorEventArgs>(
+      state, "NetworkCustomErrorEventArgs", "The channel helper reported an error of its own");
+}
+
+}  // namespace hearth
