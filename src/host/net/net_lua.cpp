@@ -9,15 +9,10 @@ using Registration = void (*)(lua::State&, engine::Engine&);
 
 // Bases before the classes that derive from them; the channel before its extension.
 constexpr Registration kRegistrations[] = {
-    &RegisterNetworkEventArgsScript,
-    &RegisterPacketHeaderScript,
-    &RegisterProtocolPacketScript,
-    &RegisterBytesPacketScript,
-    &RegisterJsonPacketScript,
-    &RegisterProtocolPacketHandlerScript,
-    &RegisterJsonPacketHandlerScript,
-    &RegisterNetworkChannelHelperScript,
-    &RegisterNetworkChannelExtensionScript,
+    &RegisterPacketHeaderScript,          &RegisterProtocolPacketScript,
+    &RegisterBytesPacketScript,           &RegisterJsonPacketScript,
+    &RegisterProtocolPacketHandlerScript, &RegisterJsonPacketHandlerScript,
+    &RegisterNetworkChannelHelperScript,  &RegisterNetworkChannelExtensionScript,
 };
 }  // namespace
 

@@ -1,8 +1,8 @@
 #pragma once
-// The game's network layer as the scripts see it: the network events and the game's frame layout
+// The game's network layer as the scripts see it: the game's frame layout
 // (NetworkChannelHelper, packets, handlers, NetworkChannelExtension.SendMessage). Each class is
 // registered by the function in the *_lua.cpp beside it; the framework's network manager,
-// channels and packets are registered with the other framework classes (src/lua/platform).
+// channels, packets and events are registered with the other framework classes (src/lua/platform).
 #include "lua/fwd.h"
 
 namespace hearth {
@@ -14,9 +14,6 @@ class Engine;
 // Registers every class below, bases first. Needs the platform classes (FrameworkComponent,
 // GameEventArgs, the channel and packet interfaces) registered before it.
 void RegisterNetScriptApi(lua::State& state, engine::Engine& engine);
-
-// The framework's network events (network_events_lua.cpp).
-void RegisterNetworkEventArgsScript(lua::State& state, engine::Engine& engine);
 
 // The game's frame layout.
 void RegisterPacketHeaderScript(lua::State& state, engine::Engine& engine);

@@ -6,8 +6,6 @@ namespace {
 using Registration = void (*)(lua::State&, engine::Engine&);
 
 constexpr Registration kServicesRegistrations[] = {
-    &RegisterWebRequestEventArgsScript,
-    &RegisterDownloadEventArgsScript,
     &RegisterWebRequestEventScript,
     &RegisterWebRequestEventRegisterScript,
     &RegisterCustomResourceComponentScript,

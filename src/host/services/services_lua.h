@@ -1,9 +1,9 @@
 #pragma once
-// The content services as the scripts see them: the web-request and download events,
-// WebRequestEvent, WebRequestEventRegister, CustomResourceComponent, LocalizationHelper,
-// LocalizationData, StringInfos, StringItem and XMLUtility. Each class is registered by the
-// function in the *_lua.cpp beside it; the framework's managers are registered with the other
-// framework classes (src/lua/platform).
+// The content services as the scripts see them: WebRequestEvent, WebRequestEventRegister,
+// CustomResourceComponent, LocalizationHelper, LocalizationData, StringInfos, StringItem and
+// XMLUtility. Each class is registered by the function in the *_lua.cpp beside it; the
+// framework's managers and their events are registered with the other framework classes
+// (src/lua/platform).
 #include "lua/fwd.h"
 
 namespace hearth {
@@ -15,8 +15,6 @@ class Engine;
 // Registers all of them; `engine` must outlive the state.
 void RegisterServicesScriptApi(lua::State& state, engine::Engine& engine);
 
-void RegisterWebRequestEventArgsScript(lua::State& state, engine::Engine& engine);
-void RegisterDownloadEventArgsScript(lua::State& state, engine::Engine& engine);
 void RegisterWebRequestEventScript(lua::State& state, engine::Engine& engine);
 void RegisterWebRequestEventRegisterScript(lua::State& state, engine::Engine& engine);
 void RegisterCustomResourceComponentScript(lua::State& state, engine::Engine& engine);

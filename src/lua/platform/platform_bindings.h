@@ -49,5 +49,8 @@ void RegisterIPacketHandler(State& state, engine::Engine& engine);
 void RegisterINetworkChannelHelper(State& state, engine::Engine& engine);
 void RegisterNetworkChannel(State& state, engine::Engine& engine);
 void RegisterNetworkComponent(State& state, engine::Engine& engine);
+void RegisterWebRequestEventArgs(State& state, engine::Engine& engine);
+void RegisterDownloadEventArgs(State& state, engine::Engine& engine);
+void RegisterNetworkEventArgs(State& state, engine::Engine& engine);
 
 }  // namespace hearth::lua::platform

@@ -1,12 +1,11 @@
 #include "framework/net/network_channel.h"
 #include "framework/net/network_events.h"
-#include "host/net/net_lua.h"
 #include "lua/platform/event_args_lua.h"
+#include "lua/platform/platform_bindings.h"
 
-namespace hearth {
+namespace hearth::lua::platform {
 
-void RegisterNetworkEventArgsScript(lua::State& state, engine::Engine&) {
-  using lua::platform::EventArgsClass;
+void RegisterNetworkEventArgs(lua::State& state, engine::Engine&) {
   EventArgsClass<framework::NetworkConnectedEventArgs>(state, "NetworkConnectedEventArgs",
                                                        "A network channel has connected");
   EventArgsClass<framework::NetworkClosedEventArgs>(state, "NetworkClosedEventArgs",
@@ -20,4 +19,4 @@ void RegisterNetworkEventArgsScript(lua::State& state, engine::Engine&) {
       state, "NetworkCustomErrorEventArgs", "The channel helper reported an error of its own");
 }
 
-}  // namespace hearth
+}  // namespace hearth::lua::platform

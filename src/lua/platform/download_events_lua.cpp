@@ -1,11 +1,10 @@
 #include "framework/http/download_events.h"
-#include "host/services/services_lua.h"
 #include "lua/platform/event_args_lua.h"
+#include "lua/platform/platform_bindings.h"
 
-namespace hearth {
+namespace hearth::lua::platform {
 
-void RegisterDownloadEventArgsScript(lua::State& state, engine::Engine&) {
-  using lua::platform::EventArgsClass;
+void RegisterDownloadEventArgs(lua::State& state, engine::Engine&) {
   EventArgsClass<framework::DownloadStartEventArgs>(
       state, "DownloadStartEventArgs",
       "A download has started (CurrentLength: bytes resumed from)");
@@ -18,4 +17,4 @@ void RegisterDownloadEventArgsScript(lua::State& state, engine::Engine&) {
       "A download has failed; its bytes stay for the next attempt");
 }
 
-}  // namespace hearth
+}  // namespace hearth::lua::platform

@@ -1,11 +1,10 @@
 #include "framework/http/web_request_events.h"
-#include "host/services/services_lua.h"
 #include "lua/platform/event_args_lua.h"
+#include "lua/platform/platform_bindings.h"
 
-namespace hearth {
+namespace hearth::lua::platform {
 
-void RegisterWebRequestEventArgsScript(lua::State& state, engine::Engine&) {
-  using lua::platform::EventArgsClass;
+void RegisterWebRequestEventArgs(lua::State& state, engine::Engine&) {
   EventArgsClass<framework::WebRequestStartEventArgs>(state, "WebRequestStartEventArgs",
                                                       "A web request has started");
   using Success = framework::WebRequestSuccessEventArgs;
@@ -17,4 +16,4 @@ void RegisterWebRequestEventArgsScript(lua::State& state, engine::Engine&) {
       "A web request has failed (network, timeout, HTTP status 400 and up)");
 }
 
-}  // namespace hearth
+}  // namespace hearth::lua::platform
