@@ -4,16 +4,28 @@
 // instance methods (`obj:Method()`), properties and fields (`obj.Field`).
 //
 //   lua::Class<UILuaData>(state, "UILuaData", "Binding record of a window")
-//       .Constructor<>()
+//       .Constructor<std::string>({"fn"}, "a record for the script module fn")
 //       .Field("fn", &UILuaData::fn)
 //       .Field("userData", &UILuaData::userData);
+//   lua::Class<UILogic>(state, "UILogic")
+//       .Method("CreateTimer", &CreateTimer, {"deley", "cycle", "handler(id)"}, "adds a timer");
+//
+// A braced list names the script-facing parameters of a callable (a method's object is none of
+// them), and the reference shows `obj:CreateTimer(deley: integer, cycle: integer, handler:
+// function(id)) → integer`. A name may carry what its value is called with ("handler(id)") and the
+// default applied when the argument is left out ("dispose = false"). The count of names must
+// match the callable's parameters, checked at compile time.
 //
 // Several registrations under one name are overloads, chosen by argument count and types.
 #include <concepts>
+#include <cstddef>
+#include <iterator>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "lua/binding.h"
 #include "lua/registry.h"
@@ -36,6 +48,15 @@ constexpr Sig* Resolve(Sig* function) {
 namespace detail {
 template <class F>
 concept NotText = !std::is_convertible_v<F, std::string_view>;
+
+// A braced list of parameter names: {"deley", "cycle", "handler"}.
+template <std::size_t N>
+using Names = const char* const (&)[N];
+
+template <std::size_t N>
+std::vector<std::string> NameList(Names<N> names) {
+  return {std::begin(names), std::end(names)};
+}
 
 template <class T, class F>
 BoundFunction BindAny(F function) {
@@ -67,11 +88,24 @@ class Class {
     return Constructor([](A... args) { return std::make_shared<T>(std::forward<A>(args)...); },
                        description);
   }
+  template <class... A, std::size_t N>
+  Class& Constructor(detail::Names<N> names, std::string_view description = {}) {
+    static_assert(N == sizeof...(A), "one name per constructor parameter");
+    names_ = detail::NameList(names);
+    return Constructor<A...>(description);
+  }
   // A constructor that is a factory function; what it returns is pushed.
   template <class F>
   requires detail::NotText<F> Class& Constructor(F factory, std::string_view description = {}) {
-    registry_->AddConstructor(*info_, detail::BindFunction(std::move(factory)), description);
+    registry_->AddConstructor(*info_, detail::BindFunction(std::move(factory)), description,
+                              TakeNames());
     return *this;
+  }
+  template <class F, std::size_t N>
+  Class& Constructor(F factory, detail::Names<N> names, std::string_view description = {}) {
+    static_assert(N == detail::FunctionArity<F>(), "one name per constructor parameter");
+    names_ = detail::NameList(names);
+    return Constructor(std::move(factory), description);
   }
 
   // B's members become reachable from T's objects, and a T passes where a B is expected.
@@ -87,26 +121,54 @@ class Class {
   // An instance method: a member function, or a callable whose first parameter is the object.
   template <class F>
   Class& Method(std::string_view name, F function, std::string_view description = {}) {
-    registry_->AddMethod(*info_, name, detail::BindAny<T>(std::move(function)), description);
+    registry_->AddMethod(*info_, name, detail::BindAny<T>(std::move(function)), description, {},
+                         TakeNames());
     return *this;
+  }
+  template <class F, std::size_t N>
+  Class& Method(std::string_view name, F function, detail::Names<N> names,
+                std::string_view description = {}) {
+    static_assert(N == detail::MethodArity<F>(), "one name per parameter after the object");
+    names_ = detail::NameList(names);
+    return Method(name, std::move(function), description);
   }
 
   // A static function: `Name.Function(...)`.
   template <class F>
   Class& Static(std::string_view name, F function, std::string_view description = {}) {
     static_assert(!std::is_member_function_pointer_v<F>, "a static needs a free function");
-    registry_->AddStatic(*info_, name, detail::BindFunction(std::move(function)), description);
+    registry_->AddStatic(*info_, name, detail::BindFunction(std::move(function)), description,
+                         TakeNames());
     return *this;
+  }
+  template <class F, std::size_t N>
+  Class& Static(std::string_view name, F function, detail::Names<N> names,
+                std::string_view description = {}) {
+    static_assert(N == detail::FunctionArity<F>(), "one name per parameter");
+    names_ = detail::NameList(names);
+    return Static(name, std::move(function), description);
   }
 
   // A static of this class that is also a method of Target (its first parameter is the
   // Target): `Name.Function(target, ...)` and `target:Function(...)`.
   template <class Target, class F>
   Class& Extension(std::string_view name, F function, std::string_view description = {}) {
+    std::vector<std::string> names = TakeNames();
+    std::vector<std::string> method_names;
+    if (!names.empty()) method_names.assign(names.begin() + 1, names.end());
+    names_ = std::move(names);
     Static(name, function, description);
     registry_->AddMethod(registry_->Info<Target>(), name, detail::BindFunction(std::move(function)),
-                         description, info_->name);
+                         description, info_->name, std::move(method_names));
     return *this;
+  }
+  // Names of every parameter, the target's first.
+  template <class Target, class F, std::size_t N>
+  Class& Extension(std::string_view name, F function, detail::Names<N> names,
+                   std::string_view description = {}) {
+    static_assert(N == detail::FunctionArity<F>(), "one name per parameter, the target's first");
+    names_ = detail::NameList(names);
+    return Extension<Target>(name, std::move(function), description);
   }
 
   // A read-only property (getter: member function or callable taking the object).
@@ -189,8 +251,12 @@ class Class {
   detail::ClassInfo& info() const { return *info_; }
 
  protected:
+  // The names given to the registration under way; empty when it gave none.
+  std::vector<std::string> TakeNames() { return std::exchange(names_, {}); }
+
   detail::Registry* registry_;
   detail::ClassInfo* info_;
+  std::vector<std::string> names_;
 };
 
 // A value type (vectors, colours, rectangles): every push copies it into its userdata, and ==
