@@ -33,12 +33,11 @@ void RegisterImageLoaderScript(lua::State& state, engine::Engine&) {
   lua::Class<framework::ImageLoader>(
       state, "ImageLoader",
       "Shows a texture handed to it; a table with SetTexture(self, texture) can stand in for one")
-      .Method(
-          "SetTexture",
-          [](framework::ImageLoader& loader, std::shared_ptr<framework::Texture> texture) {
-            loader.SetTexture(std::move(texture));
-          },
-          "SetTexture(texture)")
+      .Method("SetTexture",
+              [](framework::ImageLoader& loader, std::shared_ptr<framework::Texture> texture) {
+                loader.SetTexture(std::move(texture));
+              },
+              {"texture"})
       .Adapter<ScriptImageLoader>();
 }
 

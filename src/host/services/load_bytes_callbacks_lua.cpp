@@ -8,9 +8,9 @@ void RegisterLoadBytesCallbacksScript(lua::State& state, engine::Engine&) {
   using T = framework::LoadBytesCallbacks;
   lua::Class<T>(state, "LoadBytesCallbacks", "The callbacks of a load of raw bytes")
       .Constructor<framework::LoadBytesSuccessCallback>(
-          "LoadBytesCallbacks(success(fileUri, bytes, duration, userData))")
+          {"success(fileUri, bytes, duration, userData)"})
       .Constructor<framework::LoadBytesSuccessCallback, framework::LoadBytesFailureCallback>(
-          "LoadBytesCallbacks(success, failure(fileUri, errorMessage, userData))")
+          {"success", "failure(fileUri, errorMessage, userData)"})
       .Property("LoadBytesSuccessCallback", &T::LoadBytesSuccess, "the success function")
       .Property("LoadBytesFailureCallback", &T::LoadBytesFailure, "the failure function or nil");
 }
