@@ -95,8 +95,7 @@ class TestWorld {
 
  private:
   void Start(engine::EngineConfig config) {
-    engine_ = std::make_unique<engine::Engine>(std::move(config),
-                                               std::make_unique<engine::FixedStepClock>(kStep));
+    engine_ = hearth::testing::MakeEngine(std::move(config), kStep);
     log_.Attach(engine_->log());
     object_ = &engine_->CreateObject("Framework");
   }

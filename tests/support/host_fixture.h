@@ -64,19 +64,32 @@ class HostFixture : public ::testing::Test {
     ClientApp::ResetStatics();
   }
 
-  // Loads the start scene; with an entrance, the procedure manager starts there.
-  engine::Engine& Boot(double frame_time = 0.02, const std::string& entrance = {},
-                       std::vector<std::string> procedures = {}) {
+  // The steps of a boot, for fixtures that boot with their own settings or scene: the engine's
+  // configuration (headless, in the test's folder), the engine on a fixed step, then the host's
+  // component and procedure types with the log captured into log_.
+  engine::EngineConfig BootConfig() const {
     engine::EngineConfig config = TestConfig(dir_.path());
     config.application.batch_mode = true;
-    engine_ = std::make_unique<engine::Engine>(
-        config, std::make_unique<engine::FixedStepClock>(frame_time));
+    return config;
+  }
+  engine::Engine& StartEngine(const engine::EngineConfig& config, double frame_time = 0.02) {
+    engine_ = MakeEngine(config, frame_time);
+    return *engine_;
+  }
+  void InstallHost() {
     RegisterHost(engine_->factories());
     RegisterProcedureTypes(framework::Procedures(*engine_));
     engine_->log().AddCallback(
         [this](const std::string& m, const std::string& s, engine::LogType t) {
           log_.push_back({m, s, t});
         });
+  }
+
+  // Loads the start scene; with an entrance, the procedure manager starts there.
+  engine::Engine& Boot(double frame_time = 0.02, const std::string& entrance = {},
+                       std::vector<std::string> procedures = {}) {
+    StartEngine(BootConfig(), frame_time);
+    InstallHost();
     engine::LoadScene(*engine_, kStartScene, "Assets/Game/Start.scene");
     if (!entrance.empty()) {
       auto* p = framework::GetComponent<framework::ProcedureComponent>(*engine_);

@@ -16,6 +16,7 @@
 #include "framework/core/component_types.h"
 #include "lua/lua_bridge.h"
 #include "lua/platform/platform_api.h"
+#include "support/lua_snippets.h"
 #include "support/test_engine.h"
 
 namespace hearth::lua::platform::testing {
@@ -50,18 +51,13 @@ class PlatformTest : public ::testing::Test {
 
   // Runs `code` (a function body) under the chunk name "test"; tostring of its first result.
   std::string Eval(const std::string& code) {
-    return state_->Run<std::string>(
-        "local function body() " + code + "\nend\nreturn tostring((body()))", "=test");
+    return hearth::testing::EvalLua<std::string>(
+        *state_, "local function body() " + code + "\nend\nreturn tostring((body()))");
   }
-  void Exec(const std::string& code) { state_->Run<void>(code, "=test"); }
+  void Exec(const std::string& code) { hearth::testing::ExecLua(*state_, code); }
   // "" when `code` runs, else the Lua error message.
   std::string ErrorOf(const std::string& code) {
-    try {
-      Exec(code);
-    } catch (const Error& e) {
-      return e.what();
-    }
-    return "";
+    return hearth::testing::LuaErrorOf(*state_, code);
   }
   // `before_each` rebuilds what the cases change, so that each one starts from the same world.
   void ExpectCases(std::span<const Case> cases, const std::function<void()>& before_each = {}) {
