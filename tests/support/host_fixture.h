@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
@@ -11,6 +12,7 @@
 
 #include "engine/scene_loader.h"
 #include "framework/core/procedure_component.h"
+#include "framework/resource/resource_component.h"
 #include "host/app/client_app.h"
 #include "host/host.h"
 #include "host/startup/procedure_types.h"
@@ -99,6 +101,14 @@ class HostFixture : public ::testing::Test {
     }
     engine_->RunFrame();  // every component has started; the registry is filled
     return *engine_;
+  }
+
+  // After Boot: the resource manager reads plain files below `tree` (editor mode), the way the
+  // editor entrance runs a game from its source tree.
+  void ReadContentFrom(const std::filesystem::path& tree) {
+    auto* resources = framework::GetComponent<framework::ResourceComponent>(*engine_);
+    resources->m_ResourceMode = static_cast<int>(framework::ResourceMode::Editor);
+    resources->m_EditorAssetRoot = tree.string();
   }
 
   bool Logged(const std::string& fragment) const {
