@@ -18,6 +18,13 @@ namespace hearth::lua::detail {
 template <class... T>
 struct TypeList {};
 
+template <class List>
+struct ListSize;
+template <class... T>
+struct ListSize<TypeList<T...>> {
+  static constexpr std::size_t value = sizeof...(T);
+};
+
 // The signature of a free callable: function, function pointer, lambda, functor.
 template <class F>
 struct CallableTraits : CallableTraits<decltype(&F::operator())> {};
@@ -61,6 +68,22 @@ template <class R, class C, class... A>
 struct MemberTraits<R (C::*)(A...)&> : MemberTraits<R (C::*)(A...)> {};
 template <class R, class C, class... A>
 struct MemberTraits<R (C::*)(A...) const&> : MemberTraits<R (C::*)(A...)> {};
+
+// The parameters a script passes to a free callable, and to a method (without the object, which
+// a member function takes implicitly and any other callable as its first parameter).
+template <class F>
+constexpr std::size_t FunctionArity() {
+  return ListSize<typename CallableTraits<F>::Args>::value;
+}
+template <class F>
+constexpr std::size_t MethodArity() {
+  if constexpr (std::is_member_function_pointer_v<F>) {
+    return ListSize<typename MemberTraits<F>::Args>::value;
+  } else {
+    static_assert(FunctionArity<F>() > 0, "a method's callable takes the object first");
+    return FunctionArity<F>() - 1;
+  }
+}
 
 // The type whose Stack conversion serves a parameter or value of type T.
 template <class T>
@@ -107,6 +130,7 @@ class Binding final : public Callable {
     return count >= RequiredCount<P...>() && count <= static_cast<int>(sizeof...(P));
   }
 
+  std::size_t Arity() const override { return sizeof...(P); }
   std::vector<std::string> Parameters(Registry& registry) const override {
     return {ParameterName<P>(registry)...};
   }

@@ -2,6 +2,7 @@
 // A C++ function bound into Lua, and the boundary that runs it: any C++ exception is caught,
 // every C++ object of the call is destroyed, and only then is the Lua error raised, so a Lua
 // longjmp never crosses a live destructor.
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,8 @@ class Callable {
   virtual int Score(lua_State* L) const = 0;
   // Whether it can be called with `count` arguments.
   virtual bool TakesCount(int count) const = 0;
+  // The number of parameters (the object of a method included).
+  virtual std::size_t Arity() const = 0;
   // Lua type names of the parameters and of the results, for the documentation.
   virtual std::vector<std::string> Parameters(Registry& registry) const = 0;
   virtual std::string Results(Registry& registry) const = 0;
@@ -35,6 +38,7 @@ class OverloadSet final : public Callable {
   int Invoke(lua_State* L) override;
   int Score(lua_State* L) const override;
   bool TakesCount(int count) const override;
+  std::size_t Arity() const override { return 0; }
   std::vector<std::string> Parameters(Registry&) const override { return {}; }
   std::string Results(Registry&) const override { return {}; }
 

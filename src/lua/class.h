@@ -4,16 +4,28 @@
 // instance methods (`obj:Method()`), properties and fields (`obj.Field`).
 //
 //   lua::Class<UILuaData>(state, "UILuaData", "Binding record of a window")
-//       .Constructor<>()
+//       .Constructor<std::string>({"fn"}, "a record for the script module fn")
 //       .Field("fn", &UILuaData::fn)
 //       .Field("userData", &UILuaData::userData);
+//   lua::Class<UILogic>(state, "UILogic")
+//       .Method("CreateTimer", &CreateTimer, {"deley", "cycle", "handler(id)"}, "adds a timer");
+//
+// A braced list names the script-facing parameters of a callable (a method's object is none of
+// them), and the reference shows `obj:CreateTimer(deley: integer, cycle: integer, handler:
+// function(id)) → integer`. A name may carry what its value is called with ("handler(id)") and the
+// default applied when the argument is left out ("dispose = false"). The count of names must
+// match the callable's parameters, checked at compile time.
 //
 // Several registrations under one name are overloads, chosen by argument count and types.
 #include <concepts>
+#include <cstddef>
+#include <iterator>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "lua/binding.h"
 #include "lua/registry.h"
@@ -37,6 +49,15 @@ namespace detail {
 template <class F>
 concept NotText = !std::is_convertible_v<F, std::string_view>;
 
+// A braced list of parameter names: {"deley", "cycle", "handler"}.
+template <std::size_t N>
+using Names = const char* const (&)[N];
+
+template <std::size_t N>
+std::vector<std::string> NameList(Names<N> names) {
+  return {std::begin(names), std::end(names)};
+}
+
 template <class T, class F>
 BoundFunction BindAny(F function) {
   if constexpr (std::is_member_function_pointer_v<F>) {
@@ -59,19 +80,22 @@ class Class {
   // copies).
   template <class... A>
   Class& Constructor(std::string_view description = {}) {
-    static_assert(!std::is_base_of_v<engine::Object, T>,
-                  "engine objects are made by the engine: register a factory");
-    if (info_->kind == detail::BoxKind::kValue) {
-      return Constructor([](A... args) { return T(std::forward<A>(args)...); }, description);
-    }
-    return Constructor([](A... args) { return std::make_shared<T>(std::forward<A>(args)...); },
-                       description);
+    return AddTypedConstructor<A...>({}, description);
+  }
+  template <class... A, std::size_t N>
+  Class& Constructor(detail::Names<N> names, std::string_view description = {}) {
+    static_assert(N == sizeof...(A), "one name per constructor parameter");
+    return AddTypedConstructor<A...>(detail::NameList(names), description);
   }
   // A constructor that is a factory function; what it returns is pushed.
   template <class F>
   requires detail::NotText<F> Class& Constructor(F factory, std::string_view description = {}) {
-    registry_->AddConstructor(*info_, detail::BindFunction(std::move(factory)), description);
-    return *this;
+    return AddConstructor(std::move(factory), {}, description);
+  }
+  template <class F, std::size_t N>
+  Class& Constructor(F factory, detail::Names<N> names, std::string_view description = {}) {
+    static_assert(N == detail::FunctionArity<F>(), "one name per constructor parameter");
+    return AddConstructor(std::move(factory), detail::NameList(names), description);
   }
 
   // B's members become reachable from T's objects, and a T passes where a B is expected.
@@ -87,26 +111,39 @@ class Class {
   // An instance method: a member function, or a callable whose first parameter is the object.
   template <class F>
   Class& Method(std::string_view name, F function, std::string_view description = {}) {
-    registry_->AddMethod(*info_, name, detail::BindAny<T>(std::move(function)), description);
-    return *this;
+    return AddMethod(name, std::move(function), {}, description);
+  }
+  template <class F, std::size_t N>
+  Class& Method(std::string_view name, F function, detail::Names<N> names,
+                std::string_view description = {}) {
+    static_assert(N == detail::MethodArity<F>(), "one name per parameter after the object");
+    return AddMethod(name, std::move(function), detail::NameList(names), description);
   }
 
   // A static function: `Name.Function(...)`.
   template <class F>
   Class& Static(std::string_view name, F function, std::string_view description = {}) {
-    static_assert(!std::is_member_function_pointer_v<F>, "a static needs a free function");
-    registry_->AddStatic(*info_, name, detail::BindFunction(std::move(function)), description);
-    return *this;
+    return AddStatic(name, std::move(function), {}, description);
+  }
+  template <class F, std::size_t N>
+  Class& Static(std::string_view name, F function, detail::Names<N> names,
+                std::string_view description = {}) {
+    static_assert(N == detail::FunctionArity<F>(), "one name per parameter");
+    return AddStatic(name, std::move(function), detail::NameList(names), description);
   }
 
   // A static of this class that is also a method of Target (its first parameter is the
   // Target): `Name.Function(target, ...)` and `target:Function(...)`.
   template <class Target, class F>
   Class& Extension(std::string_view name, F function, std::string_view description = {}) {
-    Static(name, function, description);
-    registry_->AddMethod(registry_->Info<Target>(), name, detail::BindFunction(std::move(function)),
-                         description, info_->name);
-    return *this;
+    return AddExtension<Target>(name, std::move(function), {}, description);
+  }
+  // Names of every parameter, the target's first.
+  template <class Target, class F, std::size_t N>
+  Class& Extension(std::string_view name, F function, detail::Names<N> names,
+                   std::string_view description = {}) {
+    static_assert(N == detail::FunctionArity<F>(), "one name per parameter, the target's first");
+    return AddExtension<Target>(name, std::move(function), detail::NameList(names), description);
   }
 
   // A read-only property (getter: member function or callable taking the object).
@@ -191,6 +228,52 @@ class Class {
  protected:
   detail::Registry* registry_;
   detail::ClassInfo* info_;
+
+ private:
+  // Each step takes the script-facing parameter names, empty when the registration gave none.
+  template <class... A>
+  Class& AddTypedConstructor(std::vector<std::string> names, std::string_view description) {
+    static_assert(!std::is_base_of_v<engine::Object, T>,
+                  "engine objects are made by the engine: register a factory");
+    if (info_->kind == detail::BoxKind::kValue) {
+      return AddConstructor([](A... args) { return T(std::forward<A>(args)...); }, std::move(names),
+                            description);
+    }
+    return AddConstructor([](A... args) { return std::make_shared<T>(std::forward<A>(args)...); },
+                          std::move(names), description);
+  }
+  template <class F>
+  Class& AddConstructor(F factory, std::vector<std::string> names, std::string_view description) {
+    registry_->AddConstructor(*info_, detail::BindFunction(std::move(factory)), description,
+                              std::move(names));
+    return *this;
+  }
+  template <class F>
+  Class& AddMethod(std::string_view name, F function, std::vector<std::string> names,
+                   std::string_view description) {
+    registry_->AddMethod(*info_, name, detail::BindAny<T>(std::move(function)), description, {},
+                         std::move(names));
+    return *this;
+  }
+  template <class F>
+  Class& AddStatic(std::string_view name, F function, std::vector<std::string> names,
+                   std::string_view description) {
+    static_assert(!std::is_member_function_pointer_v<F>, "a static needs a free function");
+    registry_->AddStatic(*info_, name, detail::BindFunction(std::move(function)), description,
+                         std::move(names));
+    return *this;
+  }
+  template <class Target, class F>
+  Class& AddExtension(std::string_view name, F function, std::vector<std::string> names,
+                      std::string_view description) {
+    // The method's object is the target: its names start after the target's.
+    std::vector<std::string> method_names;
+    if (!names.empty()) method_names.assign(names.begin() + 1, names.end());
+    AddStatic(name, function, std::move(names), description);
+    registry_->AddMethod(registry_->Info<Target>(), name, detail::BindFunction(std::move(function)),
+                         description, info_->name, std::move(method_names));
+    return *this;
+  }
 };
 
 // A value type (vectors, colours, rectangles): every push copies it into its userdata, and ==

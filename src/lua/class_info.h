@@ -35,7 +35,8 @@ struct MemberDoc {
   MemberKind kind = MemberKind::kMethod;
   std::string name;
   std::string description;
-  const Callable* function = nullptr;  // the getter for properties
+  const Callable* function = nullptr;        // the getter for properties
+  std::vector<std::string> parameter_names;  // script-facing; empty when none were given
   bool read_only = false;
   std::string origin;  // the class an extension method comes from
 };

@@ -432,15 +432,71 @@ int MakeArray(lua_State* L) {
 }
 }  // namespace
 
+namespace {
+// The module's members as scripts see them, null last: the opener builds the table from this
+// list and OpenRapidJson documents the same list.
+struct Member {
+  const char* name;
+  lua_CFunction function;  // null for rapidjson.null
+  std::vector<detail::ParameterDoc> parameters;
+  const char* results;
+  const char* description;
+};
+
+const std::vector<Member>& Members() {
+  static const std::vector<Member> members = {
+      {"decode",
+       &Decode,
+       {{"text", "string"}},
+       "any",
+       "the value of a JSON document: objects and arrays become tables that encode gives back "
+       "as objects and arrays, null becomes rapidjson.null, integers stay integers; a malformed "
+       "document, data after it or nesting deeper than 1000 raises an error naming the offset"},
+      {"encode",
+       &Encode,
+       {{"value", "any"}, {"options", "table"}},
+       "string",
+       "the JSON text of value (nil and rapidjson.null give null); a table marked by object() "
+       "or array() (or by decode) keeps its kind, any other is an array when its keys are "
+       "exactly 1..n; options (may be nil): pretty (indented), sort_keys (object keys in "
+       "order), empty_table_as_array (an unmarked empty table gives []); functions, userdata, "
+       "NaN, infinity, keys that are neither strings nor numbers and nesting deeper than 1000 "
+       "(or a cycle) raise an error"},
+      {"object",
+       &MakeObject,
+       {{"table", "table"}},
+       "table",
+       "table (a new one when nil), marked to encode as a JSON object, even when empty"},
+      {"array",
+       &MakeArray,
+       {{"table", "table"}},
+       "table",
+       "table (a new one when nil), marked to encode as a JSON array, even when empty"},
+      {"null",
+       nullptr,
+       {},
+       "lightuserdata",
+       "the JSON null, kept in tables where nil would vanish"},
+  };
+  return members;
+}
+
+constexpr const char* kModuleDescription =
+    "JSON for scripts, after `local rapidjson = require(\"rapidjson\")`";
+}  // namespace
+
 int OpenRapidJsonModule(lua_State* L) {
-  const luaL_Reg functions[] = {{"decode", &Decode},
-                                {"encode", &Encode},
-                                {"object", &MakeObject},
-                                {"array", &MakeArray},
-                                {nullptr, nullptr}};
-  luaL_newlib(L, functions);
-  lua_pushlightuserdata(L, &null_sentinel);
-  lua_setfield(L, -2, "null");
+  const std::vector<Member>& members = Members();
+  // Sized for the functions, as luaL_newlib would, with null added last.
+  lua_createtable(L, 0, static_cast<int>(members.size()) - 1);
+  for (const Member& member : members) {
+    if (member.function != nullptr) {
+      lua_pushcfunction(L, member.function);
+    } else {
+      lua_pushlightuserdata(L, &null_sentinel);
+    }
+    lua_setfield(L, -2, member.name);
+  }
   return 1;
 }
 
@@ -450,6 +506,13 @@ void OpenRapidJson(State& state) {
   lua_pushcfunction(L, &OpenRapidJsonModule);
   lua_setfield(L, -2, kModuleName);
   lua_pop(L, 1);
+
+  detail::ModuleDoc doc{kModuleName, kModuleDescription, {}};
+  for (const Member& member : Members()) {
+    doc.members.push_back({member.name, member.function != nullptr, member.parameters,
+                           member.results, member.description});
+  }
+  state.registry().AddModule(std::move(doc));
 }
 
 }  // namespace hearth::lua

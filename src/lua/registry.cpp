@@ -1,6 +1,7 @@
 #include "lua/registry.h"
 
 #include <cxxabi.h>
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <atomic>
@@ -21,6 +22,7 @@ constexpr const char* kBadPropertyValue = "bad value for '%s' of %s (%s expected
 constexpr const char* kBadPropertyReason = "bad value for '%s' of %s (%s)";
 constexpr const char* kConstructorName = "New";
 constexpr const char* kIsNullName = "IsNull";
+constexpr const char* kNameCountMismatch = "{}: {} parameter names for {} parameters";
 
 std::string Demangle(const std::type_info& type) {
   int status = 0;
@@ -152,6 +154,7 @@ class PropertySetter final : public Callable {
     return inner_->Parameters(registry);
   }
   std::string Results(Registry& registry) const override { return inner_->Results(registry); }
+  std::size_t Arity() const override { return inner_->Arity(); }
 
  private:
   Callable* inner_;
@@ -161,12 +164,14 @@ class PropertySetter final : public Callable {
 };
 
 MemberDoc MakeDoc(MemberKind kind, std::string name, std::string description,
-                  const Callable* function, bool read_only = false, std::string origin = {}) {
+                  const Callable* function, bool read_only = false, std::string origin = {},
+                  std::vector<std::string> parameter_names = {}) {
   MemberDoc doc;
   doc.kind = kind;
   doc.name = std::move(name);
   doc.description = std::move(description);
   doc.function = function;
+  doc.parameter_names = std::move(parameter_names);
   doc.read_only = read_only;
   doc.origin = std::move(origin);
   return doc;
@@ -184,22 +189,6 @@ void PlaceDoc(ClassInfo& info, MemberDoc doc) {
   info.docs.push_back(std::move(doc));
 }
 
-std::string Join(const std::vector<std::string>& parts, std::size_t from = 0) {
-  std::string joined;
-  for (std::size_t i = from; i < parts.size(); ++i) {
-    if (i > from) joined += ", ";
-    joined += parts[i];
-  }
-  return joined;
-}
-
-std::string Arrow(const std::string& results) {
-  return results.empty() ? "" : " → " + results;
-}
-
-std::string Describe(const std::string& description) {
-  return description.empty() ? "" : " — " + description;
-}
 }  // namespace
 
 std::size_t NextTypeIndex() {
@@ -433,29 +422,43 @@ Callable* Registry::AddFunction(std::map<std::string, Callable*>& functions, int
   return added;
 }
 
-void Registry::AddConstructor(ClassInfo& info, BoundFunction function,
-                              std::string_view description) {
+void Registry::CheckNames(std::string_view owner, std::string_view member, std::size_t arity,
+                          const std::vector<std::string>& names) const {
+  if (names.empty() || names.size() == arity) return;
+  const std::string where =
+      owner.empty() ? std::string(member) : std::string(owner) + "." + std::string(member);
+  throw std::logic_error(fmt::format(kNameCountMismatch, where, names.size(), arity));
+}
+
+void Registry::AddConstructor(ClassInfo& info, BoundFunction function, std::string_view description,
+                              std::vector<std::string> parameter_names) {
+  CheckNames(info.name, kConstructorName, function.callable->Arity(), parameter_names);
   std::map<std::string, Callable*> constructors;
   if (info.constructor != nullptr) constructors.emplace(kConstructorName, info.constructor);
   Callable* added =
       AddFunction(constructors, info.tables.class_table, kConstructorName, std::move(function));
   info.constructor = constructors.at(kConstructorName);
-  info.docs.push_back(
-      MakeDoc(MemberKind::kConstructor, kConstructorName, std::string(description), added));
+  info.docs.push_back(MakeDoc(MemberKind::kConstructor, kConstructorName, std::string(description),
+                              added, false, {}, std::move(parameter_names)));
 }
 
 void Registry::AddMethod(ClassInfo& info, std::string_view name, BoundFunction function,
-                         std::string_view description, std::string_view origin) {
+                         std::string_view description, std::string_view origin,
+                         std::vector<std::string> parameter_names) {
+  // The object is the first parameter, and no script-facing one.
+  const std::size_t arity = function.callable->Arity();
+  CheckNames(info.name, name, arity > 0 ? arity - 1 : 0, parameter_names);
   Callable* added = AddFunction(info.methods, info.tables.methods, name, std::move(function));
   info.docs.push_back(MakeDoc(MemberKind::kMethod, std::string(name), std::string(description),
-                              added, false, std::string(origin)));
+                              added, false, std::string(origin), std::move(parameter_names)));
 }
 
 void Registry::AddStatic(ClassInfo& info, std::string_view name, BoundFunction function,
-                         std::string_view description) {
+                         std::string_view description, std::vector<std::string> parameter_names) {
+  CheckNames(info.name, name, function.callable->Arity(), parameter_names);
   Callable* added = AddFunction(info.statics, info.tables.class_table, name, std::move(function));
-  info.docs.push_back(
-      MakeDoc(MemberKind::kStatic, std::string(name), std::string(description), added));
+  info.docs.push_back(MakeDoc(MemberKind::kStatic, std::string(name), std::string(description),
+                              added, false, {}, std::move(parameter_names)));
 }
 
 void Registry::AddMetamethod(ClassInfo& info, std::string_view name, BoundFunction function,
@@ -512,7 +515,9 @@ const char* Registry::EnumName(std::size_t type_index) const {
 }
 
 void Registry::AddGlobalFunction(std::string_view name, BoundFunction function,
-                                 std::string_view description) {
+                                 std::string_view description,
+                                 std::vector<std::string> parameter_names) {
+  CheckNames({}, name, function.callable->Arity(), parameter_names);
   lua_State* L = L_;
   lua_CFunction thunk = function.thunk;
   Callable* callable = Keep(std::move(function.callable));
@@ -522,70 +527,26 @@ void Registry::AddGlobalFunction(std::string_view name, BoundFunction function,
   lua_pushcclosure(L, thunk, 1);
   lua_rawset(L, -3);
   lua_pop(L, 1);
-  functions_.push_back({std::string(name), std::string(description), callable});
+  functions_.push_back(
+      {std::string(name), std::string(description), callable, std::move(parameter_names)});
 }
 
-std::string Registry::Markdown() {
-  std::vector<ClassInfo*> named;
+void Registry::AddModule(ModuleDoc doc) {
+  for (ModuleDoc& existing : modules_) {
+    if (existing.name == doc.name) {
+      existing = std::move(doc);
+      return;
+    }
+  }
+  modules_.push_back(std::move(doc));
+}
+
+std::vector<const ClassInfo*> Registry::NamedClasses() const {
+  std::vector<const ClassInfo*> named;
   for (const auto& info : owned_classes_) {
     if (info->named) named.push_back(info.get());
   }
-  std::sort(named.begin(), named.end(),
-            [](const ClassInfo* a, const ClassInfo* b) { return a->name < b->name; });
-  std::string out;
-  for (const ClassInfo* info : named) {
-    out += "## `" + info->name + "`\n\n";
-    if (!info->description.empty()) out += info->description + "\n\n";
-    if (!info->bases.empty()) {
-      out += "Base:";
-      for (const BaseLink& link : info->bases) out += " `" + link.base->name + "`";
-      out += "\n\n";
-    }
-    for (const MemberDoc& doc : info->docs) {
-      const std::vector<std::string> parameters = doc.function->Parameters(*this);
-      const std::string results = doc.function->Results(*this);
-      std::string line;
-      switch (doc.kind) {
-        case MemberKind::kConstructor:
-          line = info->name + "(" + Join(parameters) + ")";
-          break;
-        case MemberKind::kMethod:
-          line = "obj:" + doc.name + "(" + Join(parameters, 1) + ")" + Arrow(results);
-          break;
-        case MemberKind::kStatic:
-          line = info->name + "." + doc.name + "(" + Join(parameters) + ")" + Arrow(results);
-          break;
-        case MemberKind::kProperty:
-          line = "obj." + doc.name + ": " + results;
-          break;
-        case MemberKind::kStaticProperty:
-          line = info->name + "." + doc.name + ": " + results;
-          break;
-        case MemberKind::kMetamethod:
-          line = doc.name + "(" + Join(parameters) + ")" + Arrow(results);
-          break;
-      }
-      out += "- `" + line + "`";
-      if (doc.read_only) out += " (read-only)";
-      if (!doc.origin.empty()) out += " (extension from `" + doc.origin + "`)";
-      out += Describe(doc.description) + "\n";
-    }
-    out += "\n";
-  }
-  for (const EnumDoc& doc : enums_) {
-    out += "## `" + doc.name + "` (enumeration)\n\n";
-    if (!doc.description.empty()) out += doc.description + "\n\n";
-    for (const auto& [key, value] : doc.values) {
-      out += "- `" + doc.name + "." + key + "` = " + std::to_string(value) + "\n";
-    }
-    out += "\n";
-  }
-  if (!functions_.empty()) out += "## Global functions\n\n";
-  for (const FunctionDoc& doc : functions_) {
-    out += "- `" + doc.name + "(" + Join(doc.function->Parameters(*this)) + ")" +
-           Arrow(doc.function->Results(*this)) + "`" + Describe(doc.description) + "\n";
-  }
-  return out;
+  return named;
 }
 
 }  // namespace hearth::lua::detail

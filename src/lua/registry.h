@@ -67,6 +67,29 @@ struct FunctionDoc {
   std::string name;
   std::string description;
   const Callable* function;
+  std::vector<std::string> parameter_names;  // empty when the registration gave none
+};
+
+// A parameter of a module function, written out: the module's functions read their own stack.
+struct ParameterDoc {
+  std::string name;
+  std::string type;
+};
+
+// A module member a script reaches after `require`: a function, or a value (no parameters, its
+// type in `results`).
+struct ModuleMemberDoc {
+  std::string name;
+  bool is_function = true;
+  std::vector<ParameterDoc> parameters;
+  std::string results;
+  std::string description;
+};
+
+struct ModuleDoc {
+  std::string name;
+  std::string description;
+  std::vector<ModuleMemberDoc> members;
 };
 
 class Registry {
@@ -96,11 +119,15 @@ class Registry {
   // Registration steps; the Class builder calls these.
   void Name(ClassInfo& info, std::string_view name, std::string_view description);
   void AddBase(ClassInfo& info, ClassInfo& base, void* (*upcast)(void*));
-  void AddConstructor(ClassInfo& info, BoundFunction function, std::string_view description);
+  // `parameter_names` name the script-facing parameters (a method's object is none of them);
+  // a count that does not match the function's throws std::logic_error.
+  void AddConstructor(ClassInfo& info, BoundFunction function, std::string_view description,
+                      std::vector<std::string> parameter_names = {});
   void AddMethod(ClassInfo& info, std::string_view name, BoundFunction function,
-                 std::string_view description, std::string_view origin = {});
+                 std::string_view description, std::string_view origin = {},
+                 std::vector<std::string> parameter_names = {});
   void AddStatic(ClassInfo& info, std::string_view name, BoundFunction function,
-                 std::string_view description);
+                 std::string_view description, std::vector<std::string> parameter_names = {});
   void AddProperty(ClassInfo& info, std::string_view name, BoundFunction getter,
                    BoundFunction setter, std::string_view description);
   void AddStaticProperty(ClassInfo& info, std::string_view name, BoundFunction getter,
@@ -110,12 +137,18 @@ class Registry {
   void AddEnum(std::size_t type_index, std::string_view name, std::string_view description,
                std::vector<std::pair<std::string, lua_Integer>> values);
   void AddGlobalFunction(std::string_view name, BoundFunction function,
-                         std::string_view description);
+                         std::string_view description,
+                         std::vector<std::string> parameter_names = {});
+  // Documents a module that its opener builds (a second one of the same name replaces it).
+  void AddModule(ModuleDoc doc);
   // The Lua name of an enumeration type, or "integer".
   const char* EnumName(std::size_t type_index) const;
 
-  // A markdown list of every registered class, enumeration and global function.
-  std::string Markdown();
+  // What was registered, in registration order, for the reference.
+  std::vector<const ClassInfo*> NamedClasses() const;
+  const std::vector<EnumDoc>& enums() const { return enums_; }
+  const std::vector<FunctionDoc>& functions() const { return functions_; }
+  const std::vector<ModuleDoc>& modules() const { return modules_; }
 
  private:
   ClassInfo& Create(std::size_t index, const ClassTraits& traits);
@@ -137,6 +170,9 @@ class Registry {
   Callable* WrapSetter(BoundFunction setter, std::string_view name, const ClassInfo& info,
                        int value_index);
   void SetGlobal(std::string_view name, int table);
+  // Throws when `names` are given and their count is not the function's `arity`.
+  void CheckNames(std::string_view owner, std::string_view member, std::size_t arity,
+                  const std::vector<std::string>& names) const;
 
   lua_State* L_;
   std::shared_ptr<Core> core_;
@@ -148,6 +184,7 @@ class Registry {
   std::vector<EnumDoc> enums_;
   std::unordered_map<std::size_t, std::string> enum_names_;
   std::vector<FunctionDoc> functions_;
+  std::vector<ModuleDoc> modules_;
 };
 
 }  // namespace hearth::lua::detail

@@ -2,7 +2,9 @@
 // One Lua state with the standard libraries and the binding layer's registry. Runs chunks
 // (optionally inside an environment table, under a chunk name), installs module loaders that
 // `require` consults before the file searchers, and documents what was registered.
+#include <cstddef>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "engine/bytes.h"
+#include "lua/api_markdown.h"
 #include "lua/binding.h"
 #include "lua/call.h"
 #include "lua/fwd.h"
@@ -49,6 +52,14 @@ class State {
   void SetFunction(std::string_view name, F function, std::string_view description = {}) {
     registry_->AddGlobalFunction(name, detail::BindFunction(std::move(function)), description);
   }
+  // The same, naming its parameters for the reference: {"text", "count"}.
+  template <class F, std::size_t N>
+  void SetFunction(std::string_view name, F function, const char* const (&names)[N],
+                   std::string_view description = {}) {
+    static_assert(N == detail::FunctionArity<F>(), "one name per parameter");
+    registry_->AddGlobalFunction(name, detail::BindFunction(std::move(function)), description,
+                                 {std::begin(names), std::end(names)});
+  }
 
   // Compiles `code` (source text only) under `chunk_name`, exactly as given to Lua (prefix it
   // with "@" or "=" to show it bare in messages), runs it with `env` as its _ENV when given,
@@ -75,8 +86,8 @@ class State {
   void CollectGarbage();
   std::size_t MemoryInUse() const;
 
-  // Markdown list of every registered class, enumeration and global function.
-  std::string Describe() { return registry_->Markdown(); }
+  // Markdown list of every registered class, enumeration, module and global function.
+  std::string Describe() { return ApiMarkdown(*registry_); }
 
  private:
   void Load(std::string_view code, const std::string& chunk_name, const Table* env);

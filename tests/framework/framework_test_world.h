@@ -13,48 +13,15 @@
 #include "engine/engine.h"
 #include "engine/files.h"
 #include "engine/log.h"
+#include "support/log_capture.h"
 #include "support/test_engine.h"
 
 namespace hearth::framework::testing {
 
 using TempFolder = hearth::testing::TempDir;
 
-struct LogLine {
-  engine::LogType type;
-  std::string message;
-};
-
-// Log lines gathered from one or more engines; outlives them.
-class LogCapture {
- public:
-  void Attach(engine::Logger& log) {
-    log.AddCallback([this](const std::string& message, const std::string&, engine::LogType type) {
-      lines_.push_back({type, message});
-    });
-  }
-  const std::vector<LogLine>& lines() const { return lines_; }
-  // Lines of this type that contain every fragment.
-  int Count(engine::LogType type, std::initializer_list<std::string_view> fragments) const {
-    int count = 0;
-    for (const LogLine& line : lines_) {
-      if (line.type != type) continue;
-      bool all = true;
-      for (std::string_view f : fragments) all = all && line.message.find(f) != std::string::npos;
-      if (all) ++count;
-    }
-    return count;
-  }
-  int CountType(engine::LogType type) const { return Count(type, {}); }
-  std::string Dump() const {
-    std::string text;
-    for (const LogLine& line : lines_) text += line.message + "\n";
-    return text;
-  }
-  void Clear() { lines_.clear(); }
-
- private:
-  std::vector<LogLine> lines_;
-};
+using hearth::testing::LogCapture;
+using hearth::testing::LogLine;
 
 inline engine::EngineConfig TestEngineConfig(const std::filesystem::path& root) {
   return hearth::testing::TestConfig(root);
@@ -95,8 +62,7 @@ class TestWorld {
 
  private:
   void Start(engine::EngineConfig config) {
-    engine_ = std::make_unique<engine::Engine>(std::move(config),
-                                               std::make_unique<engine::FixedStepClock>(kStep));
+    engine_ = hearth::testing::MakeEngine(std::move(config), kStep);
     log_.Attach(engine_->log());
     object_ = &engine_->CreateObject("Framework");
   }

@@ -6,6 +6,7 @@
 #include "host/luahost/lua_component.h"
 #include "lua/lua_bridge.h"
 #include "support/host_fixture.h"
+#include "support/lua_snippets.h"
 
 namespace hearth::testing {
 
@@ -15,18 +16,11 @@ class ScriptTest : public HostFixture {
 
   template <class R>
   R Eval(const std::string& code) {
-    return L().Run<R>(code, "=test");
+    return EvalLua<R>(L(), code);
   }
-  void Exec(const std::string& code) { L().Run<void>(code, "=test"); }
+  void Exec(const std::string& code) { ExecLua(L(), code); }
   // "" when the snippet runs, otherwise the Lua error message.
-  std::string ErrorOf(const std::string& code) {
-    try {
-      Exec(code);
-    } catch (const lua::Error& e) {
-      return e.what();
-    }
-    return "";
-  }
+  std::string ErrorOf(const std::string& code) { return LuaErrorOf(L(), code); }
 };
 
 // One Lua snippet and what it returns, as text.

@@ -5,25 +5,19 @@
 #include <string>
 
 #include "lua/lua_bridge.h"
+#include "support/lua_snippets.h"
 
 namespace hearth::lua {
 
 class LuaTest : public ::testing::Test {
  protected:
   // Runs `code` under the chunk name "test"; returns "" or the Lua error message.
-  std::string ErrorOf(const std::string& code) {
-    try {
-      state.Run<void>(code, "=test");
-    } catch (const Error& e) {
-      return e.what();
-    }
-    return "";
-  }
+  std::string ErrorOf(const std::string& code) { return hearth::testing::LuaErrorOf(state, code); }
   template <class R>
   R Eval(const std::string& code) {
-    return state.Run<R>(code, "=test");
+    return hearth::testing::EvalLua<R>(state, code);
   }
-  void Exec(const std::string& code) { state.Run<void>(code, "=test"); }
+  void Exec(const std::string& code) { hearth::testing::ExecLua(state, code); }
 
   State state;
 };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
@@ -11,6 +12,7 @@
 
 #include "engine/scene_loader.h"
 #include "framework/core/procedure_component.h"
+#include "framework/resource/resource_component.h"
 #include "host/app/client_app.h"
 #include "host/host.h"
 #include "host/startup/procedure_types.h"
@@ -64,19 +66,32 @@ class HostFixture : public ::testing::Test {
     ClientApp::ResetStatics();
   }
 
-  // Loads the start scene; with an entrance, the procedure manager starts there.
-  engine::Engine& Boot(double frame_time = 0.02, const std::string& entrance = {},
-                       std::vector<std::string> procedures = {}) {
+  // The steps of a boot, for fixtures that boot with their own settings or scene: the engine's
+  // configuration (headless, in the test's folder), the engine on a fixed step, then the host's
+  // component and procedure types with the log captured into log_.
+  engine::EngineConfig BootConfig() const {
     engine::EngineConfig config = TestConfig(dir_.path());
     config.application.batch_mode = true;
-    engine_ = std::make_unique<engine::Engine>(
-        config, std::make_unique<engine::FixedStepClock>(frame_time));
+    return config;
+  }
+  engine::Engine& StartEngine(const engine::EngineConfig& config, double frame_time = 0.02) {
+    engine_ = MakeEngine(config, frame_time);
+    return *engine_;
+  }
+  void InstallHost() {
     RegisterHost(engine_->factories());
     RegisterProcedureTypes(framework::Procedures(*engine_));
     engine_->log().AddCallback(
         [this](const std::string& m, const std::string& s, engine::LogType t) {
           log_.push_back({m, s, t});
         });
+  }
+
+  // Loads the start scene; with an entrance, the procedure manager starts there.
+  engine::Engine& Boot(double frame_time = 0.02, const std::string& entrance = {},
+                       std::vector<std::string> procedures = {}) {
+    StartEngine(BootConfig(), frame_time);
+    InstallHost();
     engine::LoadScene(*engine_, kStartScene, "Assets/Game/Start.scene");
     if (!entrance.empty()) {
       auto* p = framework::GetComponent<framework::ProcedureComponent>(*engine_);
@@ -86,6 +101,14 @@ class HostFixture : public ::testing::Test {
     }
     engine_->RunFrame();  // every component has started; the registry is filled
     return *engine_;
+  }
+
+  // After Boot: the resource manager reads plain files below `tree` (editor mode), the way the
+  // editor entrance runs a game from its source tree.
+  void ReadContentFrom(const std::filesystem::path& tree) {
+    auto* resources = framework::GetComponent<framework::ResourceComponent>(*engine_);
+    resources->m_ResourceMode = static_cast<int>(framework::ResourceMode::Editor);
+    resources->m_EditorAssetRoot = tree.string();
   }
 
   bool Logged(const std::string& fragment) const {

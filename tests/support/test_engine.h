@@ -5,6 +5,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "engine/engine.h"
 
@@ -41,6 +42,12 @@ inline engine::EngineConfig TestConfig(const std::filesystem::path& root) {
   return config;
 }
 
+// An engine on a fixed step, so that every run of a test sees the same frames.
+inline std::unique_ptr<engine::Engine> MakeEngine(engine::EngineConfig config, double frame_time) {
+  return std::make_unique<engine::Engine>(std::move(config),
+                                          std::make_unique<engine::FixedStepClock>(frame_time));
+}
+
 inline std::unique_ptr<engine::Engine> MakeTestEngine(const std::filesystem::path& root,
                                                       double frame_time = 0.02,
                                                       engine::EngineConfig config = {}) {
@@ -48,7 +55,7 @@ inline std::unique_ptr<engine::Engine> MakeTestEngine(const std::filesystem::pat
   c.application.platform = config.application.platform;
   c.application.screen_width = config.application.screen_width;
   c.application.screen_height = config.application.screen_height;
-  return std::make_unique<engine::Engine>(c, std::make_unique<engine::FixedStepClock>(frame_time));
+  return MakeEngine(std::move(c), frame_time);
 }
 
 }  // namespace hearth::testing

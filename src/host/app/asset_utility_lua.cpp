@@ -56,11 +56,11 @@ void RegisterAssetUtilityScript(lua::State& state, engine::Engine&) {
               "the launch-load list")
       .Static("GetProtoBufPath", &AssetUtility::GetProtoBufPath,
               "the network protocol's message-schema file")
-      .Static("CleanUTF8Bom", &AssetUtility::CleanUTF8Bom,
-              "CleanUTF8Bom(bytes): the bytes without a leading UTF-8 byte-order mark")
-      .Static("SaveFile", &AssetUtility::SaveFile,
-              "SaveFile(name, text): replaces the file name inside the persistent data folder; a "
-              "name leaving the folder raises an error");
+      .Static("CleanUTF8Bom", &AssetUtility::CleanUTF8Bom, {"bytes"},
+              "the bytes without a leading UTF-8 byte-order mark")
+      .Static("SaveFile", &AssetUtility::SaveFile, {"name", "text"},
+              "replaces the file name inside the persistent data folder; a name leaving the folder "
+              "raises an error");
 }
 
 }  // namespace hearth

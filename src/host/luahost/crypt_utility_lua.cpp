@@ -31,18 +31,16 @@ void RegisterCryptUtilityScript(lua::State& state, engine::Engine&) {
                       "key text of the script container")
       .StaticProperty("LuaHeadName", &C::LuaHeadName, &C::SetLuaHeadName,
                       "header name that marks a script container")
-      .Static("AESEncrypt", &AESEncrypt,
-              "AESEncrypt(data, password): AES-ECB with PKCS#7 of the string's bytes; the key's "
-              "length picks AES-128/192/256; a bad key raises an error")
-      .Static("AESDecrypt", &AESDecrypt,
-              "AESDecrypt(data, password): the plain bytes; a wrong key or a broken ciphertext "
-              "raises an error")
-      .Static("EnMD5", &C::EnMD5, "EnMD5(text): the MD5 digest as 32 uppercase hex digits")
-      .Static("EncryptLuaScripts", &EncryptLuaScripts,
-              "EncryptLuaScripts(bytes): a script container; a container is returned unchanged")
-      .Static("DecryptLuaScripts", &DecryptLuaScripts,
-              "DecryptLuaScripts(bytes): the plain script; bytes without the header are returned "
-              "unchanged");
+      .Static("AESEncrypt", &AESEncrypt, {"data", "password"},
+              "AES-ECB with PKCS#7 of the string's bytes; the key's length picks AES-128/192/256; "
+              "a bad key raises an error")
+      .Static("AESDecrypt", &AESDecrypt, {"data", "password"},
+              "the plain bytes; a wrong key or a broken ciphertext raises an error")
+      .Static("EnMD5", &C::EnMD5, {"text"}, "the MD5 digest as 32 uppercase hex digits")
+      .Static("EncryptLuaScripts", &EncryptLuaScripts, {"bytes"},
+              "a script container; a container is returned unchanged")
+      .Static("DecryptLuaScripts", &DecryptLuaScripts, {"bytes"},
+              "the plain script; bytes without the header are returned unchanged");
 }
 
 }  // namespace hearth

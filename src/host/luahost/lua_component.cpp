@@ -145,7 +145,6 @@ void LuaComponent::OnLogMessage(const std::string& message, const std::string& s
 }
 
 void LuaComponent::Start() {
-  if (lua_) lua::OpenRapidJson(*lua_);
   auto& registry = framework::Components(engine());
   auto* base = registry.Get<framework::BaseComponent>();
   auto* bus = registry.Get<framework::EventComponent>();

@@ -20,35 +20,32 @@ void RegisterStore(lua::Class<L>& cls) {
          "Env",
          [](const L& lua) { return lua.Env() != nullptr ? lua.Env()->Globals() : lua::Table(); },
          "the environment's global table")
-      .Method("AddScripts", &L::AddScripts,
-              "AddScripts(AssetName, bytes): stores a plain script under its full asset name")
+      .Method("AddScripts", &L::AddScripts, {"AssetName", "bytes"},
+              "stores a plain script under its full asset name")
       .Method(
           "GetScripts",
-          [](const L& lua, const std::string& fn) { return Stored(lua.GetScripts(fn)); },
-          "GetScripts(fn): the game script of module fn (\"a.b\" is a/b.bytes), or nil")
+          [](const L& lua, const std::string& fn) { return Stored(lua.GetScripts(fn)); }, {"fn"},
+          "the game script of module fn (\"a.b\" is a/b.bytes), or nil")
       .Method(
           "GetLaunchScripts",
           [](const L& lua, const std::string& fn) { return Stored(lua.GetLaunchScripts(fn)); },
-          "GetLaunchScripts(fn): the launch script of module fn, or nil");
+          {"fn"}, "the launch script of module fn, or nil");
 }
 
 void RegisterStart(lua::Class<L>& cls) {
   cls.Method("InitLua", &L::InitLua, "adds the game-script loader to require")
       .Method("InitLaunchLua", &L::InitLaunchLua, "adds the launch-script loader to require")
-      .Method("StartLua", &L::StartLua,
-              "StartLua(fileName): requires the module and picks up OnLogMessageReceived")
-      .Method("StartLaunchLua", &L::StartLaunchLua,
-              "StartLaunchLua(fileName): requires the module");
+      .Method("StartLua", &L::StartLua, {"fileName"},
+              "requires the module and picks up OnLogMessageReceived")
+      .Method("StartLaunchLua", &L::StartLaunchLua, {"fileName"}, "requires the module");
 }
 
 void RegisterEvents(lua::Class<L>& cls) {
-  cls.Method("Subscribe", &L::Subscribe,
-             "Subscribe(EventID, handler(userData)): once per function; the latest runs first")
-      .Method("UnSubscribe", &L::UnSubscribe,
-              "UnSubscribe(EventID, handler): removes that function")
-      .Method("Fire", &L::Fire,
-              "Fire(EventId, UserData): delivered to the subscribers at the event bus's next "
-              "update, never during the call");
+  cls.Method("Subscribe", &L::Subscribe, {"EventID", "handler(userData)"},
+             "once per function; the latest runs first")
+      .Method("UnSubscribe", &L::UnSubscribe, {"EventID", "handler"}, "removes that function")
+      .Method("Fire", &L::Fire, {"EventId", "UserData"},
+              "delivered to the subscribers at the event bus's next update, never during the call");
 }
 }  // namespace
 

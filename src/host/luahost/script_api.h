@@ -1,7 +1,8 @@
 #pragma once
 // The whole script interface of one Lua state: the engine's, the framework's and the toolkit's
-// classes, then every installed host subsystem's, lowest first (ClientApp::Subsystems). Names
-// and descriptions feed lua::State::Describe, from which docs/scripting.md is generated.
+// classes and the rapidjson module, then every installed host subsystem's, lowest first
+// (ClientApp::Subsystems). Names and descriptions feed lua::State::Describe, from which
+// docs/scripting.md is generated.
 #include "lua/fwd.h"
 
 namespace hearth {

@@ -8,7 +8,7 @@ void RegisterBytesPacketScript(lua::State& state, engine::Engine&) {
   lua::Class<BytesPacket>(state, "BytesPacket", "An outgoing game frame, length field included")
       .Base<framework::Packet>()
       .Constructor<>("an empty frame")
-      .Constructor<engine::Bytes>("BytesPacket(bytes): a packet of that complete frame")
+      .Constructor<engine::Bytes>({"bytes"}, "a packet of that complete frame")
       .Field("bytes", &BytesPacket::bytes, "the complete frame (a string)")
       .Property("Id", &BytesPacket::Id, "always 2")
       .Method("Clear", &BytesPacket::Clear, "does nothing");

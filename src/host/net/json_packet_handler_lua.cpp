@@ -7,7 +7,7 @@ namespace hearth {
 void RegisterJsonPacketHandlerScript(lua::State& state, engine::Engine&) {
   RegisterNetMsgHandlerScript<JsonPacketHandler>(
       state, "JsonPacketHandler", "Delivers each JsonPacket to NetMsg(json)",
-      "Handle(sender, packet): calls NetMsg(packet.JsonData); errors for another packet class");
+      "calls NetMsg(packet.JsonData); errors for another packet class");
 }
 
 }  // namespace hearth

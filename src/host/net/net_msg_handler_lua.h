@@ -1,5 +1,6 @@
 #pragma once
 // The script face the two NetMsg packet handlers share; only what they pass to NetMsg differs.
+// `handle_description` describes Handle(sender, packet).
 #include <string_view>
 
 #include "framework/net/i_packet_handler.h"
@@ -24,7 +25,7 @@ void RegisterNetMsgHandlerScript(lua::State& state, std::string_view name,
           [](Handler& h, framework::NetworkChannel* sender, framework::Packet& packet) {
             h.Handle(sender, packet);
           },
-          handle_description);
+          {"sender", "packet"}, handle_description);
 }
 
 }  // namespace hearth

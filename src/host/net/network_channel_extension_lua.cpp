@@ -9,9 +9,8 @@ void RegisterNetworkChannelExtensionScript(lua::State& state, engine::Engine&) {
   lua::Class<NetworkChannelExtension>(state, "NetworkChannelExtension",
                                       "The send operation of network channels")
       .Extension<framework::NetworkChannel>(
-          "SendMessage", &NetworkChannelExtension::SendMessage,
-          "SendMessage(channel, msgId, bytes), or channel:SendMessage(msgId, bytes): frames and "
-          "sends; dropped silently when the channel is not connected");
+          "SendMessage", &NetworkChannelExtension::SendMessage, {"channel", "msgId", "bytes"},
+          "frames and sends; dropped silently when the channel is not connected");
 }
 
 }  // namespace hearth

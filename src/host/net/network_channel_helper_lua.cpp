@@ -2,8 +2,8 @@
 #include <memory>
 #include <tuple>
 
-#include "framework/net/network_channel.h"
 #include "framework/core/reference_pool.h"
+#include "framework/net/network_channel.h"
 #include "host/net/net_lua.h"
 #include "host/net/network_channel_helper.h"
 #include "lua/class.h"
@@ -47,21 +47,20 @@ void RegisterNetworkChannelHelperScript(lua::State& state, engine::Engine&) {
       .Property("PacketHeaderLength", &H::PacketHeaderLength, "always 4")
       .Property("m_NetworkChannel", &H::m_NetworkChannel,
                 "the channel served, or nil before Initialize and after Shutdown")
-      .Method("Initialize", &H::Initialize,
-              "Initialize(channel): registers a ProtocolPacketHandler and the five network event "
-              "handlers (the network manager calls it)")
+      .Method("Initialize", &H::Initialize, {"channel"},
+              "registers a ProtocolPacketHandler and the five network event handlers (the network "
+              "manager calls it)")
       .Method("Shutdown", &H::Shutdown, "removes the event handlers and forgets the channel")
       .Method("PrepareForConnecting", &H::PrepareForConnecting,
               "socket receive and send buffers of 65536 bytes for the next connection")
       .Method("SendHeartBeat", &H::SendHeartBeat,
               "calls the global SendHeartBeat when there is one; always true")
       .Method("Serialize", lua::Resolve<engine::Bytes(framework::Packet&)>(&H::Serialize),
-              "Serialize(packet) -> the frame of a BytesPacket; errors for any other packet")
-      .Method("DeserializePacketHeader", &DeserializeHeader,
-              "DeserializePacketHeader(bytes) -> PacketHeader, nil: the big-endian length of "
-              "exactly 4 bytes")
-      .Method("DeserializePacket", &DeserializeBody,
-              "DeserializePacket(header, bytes) -> ProtocolPacket or nil (under 4 bytes), nil");
+              {"packet"}, "the frame of a BytesPacket; errors for any other packet")
+      .Method("DeserializePacketHeader", &DeserializeHeader, {"bytes"},
+              "PacketHeader, nil: the big-endian length of exactly 4 bytes")
+      .Method("DeserializePacket", &DeserializeBody, {"header", "bytes"},
+              "ProtocolPacket or nil (under 4 bytes), nil");
 }
 
 }  // namespace hearth

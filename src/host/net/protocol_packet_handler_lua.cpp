@@ -7,7 +7,7 @@ namespace hearth {
 void RegisterProtocolPacketHandlerScript(lua::State& state, engine::Engine&) {
   RegisterNetMsgHandlerScript<ProtocolPacketHandler>(
       state, "ProtocolPacketHandler", "Delivers each ProtocolPacket to NetMsg(code, data)",
-      "Handle(sender, packet): calls NetMsg(packet.Code, packet.Data); errors for another "
+      "calls NetMsg(packet.Code, packet.Data); errors for another "
       "packet class");
 }
 

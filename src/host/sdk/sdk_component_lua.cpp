@@ -58,6 +58,7 @@ class VarargsCall final : public lua::detail::Callable {
     return object == lua::kNoMatch || name == lua::kNoMatch ? lua::kNoMatch : 1 + object + name;
   }
   bool TakesCount(int count) const override { return count >= 2; }
+  std::size_t Arity() const override { return 2; }
   std::vector<std::string> Parameters(lua::detail::Registry&) const override {
     return {"string", "..."};
   }
@@ -112,20 +113,18 @@ void RegisterCalls(lua::State& state, lua::Class<T>& cls) {
          [](T& sdk, std::function<void()> callback, std::function<void()> errorCallback) {
            sdk.Initialized(std::move(callback), std::move(errorCallback));
          },
-         "Initialized(callback, errorCallback): the SDK start-up handshake")
+         {"callback", "errorCallback"}, "the SDK start-up handshake")
       .Method("GetIdfaSdk", &T::GetIdfaSdk,
-              "GetIdfaSdk(): calls the global SDK_GetIdfa with the empty advertising identifier")
-      .Method("GetIpType", &T::GetIpType,
-              "GetIpType(serverIp, serverPort): calls the global SDK_GetIpType(address, port, "
-              "AddressFamily) with the address to connect to; a name that does not resolve is "
-              "logged and nothing is called")
+              "calls the global SDK_GetIdfa with the empty advertising identifier")
+      .Method("GetIpType", &T::GetIpType, {"serverIp", "serverPort"},
+              "calls the global SDK_GetIpType(address, port, AddressFamily) with the address to "
+              "connect to; a name that does not resolve is logged and nothing is called")
       .Method(
           "SDK_ShareCallBack",
           [](T& sdk, const std::optional<std::string>& result) {
             sdk.SDK_ShareCallBack(result.value_or(""));
           },
-          "SDK_ShareCallBack(result): logs the share answer and hands it to the global "
-          "SDK_ShareCallBack");
+          {"result"}, "logs the share answer and hands it to the global SDK_ShareCallBack");
 }
 }  // namespace
 

@@ -19,7 +19,7 @@ std::shared_ptr<Unit> MakeUnit(const std::string& url, const std::string& path) 
 
 void RegisterDownloadUnit(lua::State& state) {
   lua::Class<Unit>(state, "DownloadUnit", "One download order for DownLoadFile")
-      .Constructor(&MakeUnit, "DownloadUnit(url, path)")
+      .Constructor(&MakeUnit, {"url", "path"})
       .Field("downUrl", &Unit::downUrl, "the HTTP(S) address of the file")
       .Field("savePath", &Unit::savePath,
              "where the finished file goes, inside the writable folders (a relative path is "
@@ -33,7 +33,7 @@ void RegisterCustomResourceComponentScript(lua::State& state, engine::Engine&) {
                 "File services: raw resource files, bytes from URLs, one resumable download, web "
                 "images")
       .Base<framework::FrameworkComponent>()
-      .Static("DownloadUnit", &MakeUnit, "DownloadUnit(url, path): a download order")
+      .Static("DownloadUnit", &MakeUnit, {"url", "path"}, "a download order")
       .Property("progress", &T::progress,
                 "100 once the current or last download is complete, else held / total")
       .Property("isDone", &T::isDone, "true after a download produced its file")
@@ -49,28 +49,27 @@ void RegisterCustomResourceComponentScript(lua::State& state, engine::Engine&) {
              T::LoadBytesCallbacksPtr callbacks) {
             c.LoadAsset(assetName, fileUri, std::move(callbacks));
           },
-          "LoadAsset(assetName, fileUri, loadBytesCallbacks): fileUri empty or nil reads from "
-          "the read-only folder, anything else from the read-write folder")
+          {"assetName", "fileUri", "loadBytesCallbacks"},
+          "fileUri empty or nil reads from the read-only folder, anything else from the read-write "
+          "folder")
       .Method(
           "LoadBytes",
           [](T& c, const std::string& fileUri, T::LoadBytesCallbacksPtr callbacks) {
             c.LoadBytes(fileUri, std::move(callbacks));
           },
-          "LoadBytes(fileUri, loadBytesCallbacks): success(fileUri, bytes, 0, errorOrNil) on a "
-          "later frame")
-      .Method(
-          "DownLoadFile",
-          [](T& c, const Unit& unit, T::DownloadProgress callback, T::DownloadComplete done) {
-            c.DownLoadFile(unit, std::move(callback), std::move(done));
-          },
-          "DownLoadFile(downloadUnit, callback(current, total), downLoadCallback(isDone, "
-          "errorOrNil))")
+          {"fileUri", "loadBytesCallbacks"},
+          "success(fileUri, bytes, 0, errorOrNil) on a later frame")
+      .Method("DownLoadFile",
+              [](T& c, const Unit& unit, T::DownloadProgress callback, T::DownloadComplete done) {
+                c.DownLoadFile(unit, std::move(callback), std::move(done));
+              },
+              {"downloadUnit", "callback(current, total)", "downLoadCallback(isDone, errorOrNil)"})
       .Method(
           "GetImageByWebRequest",
           [](T& c, std::shared_ptr<framework::ImageLoader> loader, const std::string& url) {
             c.GetImageByWebRequest(std::move(loader), url);
           },
-          "GetImageByWebRequest(imageLoader, url): shows the PNG at url; errors are logged");
+          {"imageLoader", "url"}, "shows the PNG at url; errors are logged");
   RegisterClientAppEntry<CustomResourceComponent>(
       state, "CustomResource",
       "downloads, web pictures and asset loads for scripts (CustomResourceComponent)");

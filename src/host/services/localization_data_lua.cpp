@@ -20,9 +20,9 @@ void RegisterLocalizationDataScript(lua::State& state, engine::Engine&) {
                                "The UI dictionary's asset name and the StringInfos reader")
       .ReadOnlyStaticField("dictionaryPath", &LocalizationData::dictionaryPath,
                            "asset name of the UI dictionary")
-      .Static("GetData", &GetData,
-              "GetData(xml): array of StringInfos from an \"ArrayOfStringInfos\" document; an "
-              "error saying where when the text is not that form");
+      .Static("GetData", &GetData, {"xml"},
+              "array of StringInfos from an \"ArrayOfStringInfos\" document; an error saying where "
+              "when the text is not that form");
 }
 
 }  // namespace hearth

@@ -6,7 +6,7 @@ namespace hearth {
 
 void RegisterStringInfosScript(lua::State& state, engine::Engine&) {
   lua::Class<StringInfos>(state, "StringInfos", "A key with its list of StringItem texts")
-      .Constructor<>("StringInfos(): empty key and value")
+      .Constructor<>("empty key and value")
       .Field("key", &StringInfos::key, "the key")
       .Field("value", &StringInfos::value,
              "array of StringItem (a copy of the array; assign a table to replace it)");

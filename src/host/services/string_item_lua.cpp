@@ -6,7 +6,7 @@ namespace hearth {
 
 void RegisterStringItemScript(lua::State& state, engine::Engine&) {
   lua::Class<StringItem>(state, "StringItem", "One localized text of a StringInfos record")
-      .Constructor<>("StringItem(): empty ID and text")
+      .Constructor<>("empty ID and text")
       .Field("ID", &StringItem::ID, "the item's identifier")
       .Field("text", &StringItem::text, "the text");
 }

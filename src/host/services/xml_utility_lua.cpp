@@ -23,10 +23,9 @@ void RegisterXMLUtilityScript(lua::State& state, engine::Engine&) {
                          "The XML object serializer, for the record types scripts know")
       .Static(
           "Serialize", [](const List& list) { return XMLUtility::Serialize(list); },
-          "Serialize(arrayOfStringInfos): its \"ArrayOfStringInfos\" XML text")
-      .Static("UnSerialize", &UnSerialize,
-              "UnSerialize(xml): the array of StringInfos; an error saying where when the text "
-              "is not that form");
+          {"arrayOfStringInfos"}, "its \"ArrayOfStringInfos\" XML text")
+      .Static("UnSerialize", &UnSerialize, {"xml"},
+              "the array of StringInfos; an error saying where when the text is not that form");
 }
 
 }  // namespace hearth

@@ -29,14 +29,14 @@ void RegisterPreLoadComponentScript(lua::State& state, engine::Engine&) {
       .Field("MaxLoadProgressCount", &P::MaxLoadProgressCount,
              "names queued when the current run started")
       .Field("State", &P::State, "a run is in progress")
-      .Method("AddPreLoad", &P::AddPreLoad,
-              "AddPreLoad(AssetPathName): queues a full asset name; ignored during a run")
+      .Method("AddPreLoad", &P::AddPreLoad, {"AssetPathName"},
+              "queues a full asset name; ignored during a run")
       .Method("StartPreLoad", &P::StartPreLoad,
               "loads every queued name; ignored during a run; with nothing queued it completes "
               "at once")
-      .Method("GetAsset", &P::GetAsset, "GetAsset(assetName): the loaded asset, or nil")
-      .Method("UnLoadAsset", &P::UnLoadAsset,
-              "UnLoadAsset(assetName): gives the asset back to the resource manager");
+      .Method("GetAsset", &P::GetAsset, {"assetName"}, "the loaded asset, or nil")
+      .Method("UnLoadAsset", &P::UnLoadAsset, {"assetName"},
+              "gives the asset back to the resource manager");
   RegisterClientAppEntry<PreLoadComponent>(state, "PreLoad", "the preloader (PreLoadComponent)");
 }
 

@@ -16,17 +16,17 @@ void RegisterTimerComponentScript(lua::State& state, engine::Engine&) {
           [](T& t, std::int32_t delay, std::int32_t cycle, ScriptTimerFunction handler) {
             return t.Add(delay, cycle, ToTimerHandler(std::move(handler)));
           },
-          "Add(delay, cycle, handler(sn)) -> serial on the scaled wheel; the timer repeats while "
-          "the handler returns true (nil or any other value stops it)")
-      .Method("Delete", &T::Delete, "Delete(id): cancels a timer of the scaled wheel")
+          {"delay", "cycle", "handler(sn)"},
+          "serial on the scaled wheel; the timer repeats while the handler returns true (nil or "
+          "any other value stops it)")
+      .Method("Delete", &T::Delete, {"id"}, "cancels a timer of the scaled wheel")
       .Method(
           "AddUnscaled",
           [](T& t, std::int32_t delay, std::int32_t cycle, ScriptTimerFunction handler) {
             return t.AddUnscaled(delay, cycle, ToTimerHandler(std::move(handler)));
           },
-          "AddUnscaled(delay, cycle, handler(sn)) -> serial on the unscaled wheel")
-      .Method("DeleteUnscaled", &T::DeleteUnscaled,
-              "DeleteUnscaled(id): cancels a timer of the unscaled wheel")
+          {"delay", "cycle", "handler(sn)"}, "serial on the unscaled wheel")
+      .Method("DeleteUnscaled", &T::DeleteUnscaled, {"id"}, "cancels a timer of the unscaled wheel")
       .Property(
           "helper", [](const T& t) { return ScriptTimerHelper(t, false); }, "the scaled wheel set")
       .Property(

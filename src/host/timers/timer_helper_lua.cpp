@@ -40,17 +40,17 @@ void RegisterTimerHelperScript(lua::State& state, engine::Engine&) {
           [](const H& h, std::int32_t delay, std::int32_t cycle, ScriptTimerFunction handler) {
             return h.get().add(delay, cycle, ToTimerHandler(std::move(handler)));
           },
-          "add(delay, cycle, handler(sn)) -> serial: repeats every cycle ms while the handler "
-          "returns true (cycle <= 0: once)")
+          {"delay", "cycle", "handler(sn)"},
+          "serial: repeats every cycle ms while the handler returns true (cycle <= 0: once)")
       .Method(
           "add",
           [](const H& h, std::int32_t delay, lua::Function<void(std::int32_t)> handler) {
             return h.get().add(delay, TimerHelper::OneShotHandler(std::move(handler)));
           },
-          "add(delay, handler(sn)) -> serial: runs once")
+          {"delay", "handler(sn)"}, "serial: runs once")
       .Method(
-          "del", [](const H& h, std::int32_t sn) { h.get().del(sn); },
-          "del(sn): cancels a timer; an unknown serial is ignored")
+          "del", [](const H& h, std::int32_t sn) { h.get().del(sn); }, {"sn"},
+          "cancels a timer; an unknown serial is ignored")
       .Method(
           "release", [](const H& h) { h.get().release(); },
           "drops every timer and the dials; the wheel set is not used afterwards");

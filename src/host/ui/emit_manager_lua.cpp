@@ -24,7 +24,7 @@ void RegisterEmitManagerScript(lua::State& state, engine::Engine& engine) {
             return fonts;
           },
           "a copy of the font per number type; SetFont changes it")
-      .Static("SetFont", &EmitManager::SetFont, "SetFont(type, fontName): sets or replaces it")
+      .Static("SetFont", &EmitManager::SetFont, {"type", "fontName"}, "sets or replaces it")
       .Property(
           "view",
           [](const EmitManager& m) { return uikit::UiHandle<uikit::UiComponent>(m.view()); },
@@ -36,13 +36,14 @@ void RegisterEmitManagerScript(lua::State& state, engine::Engine& engine) {
           [](EmitManager& m, engine::Handle<engine::Transform> owner, int type,
              const std::string& hurt, bool critical, int startpos,
              int endoffset) { m.Emit(owner.Get(), type, hurt, critical, startpos, endoffset); },
-          "Emit(owner, type, text, critical, startpos, endoffset): nothing without an owner")
+          {"owner", "type", "text", "critical", "startpos", "endoffset"},
+          "nothing without an owner")
       .Method(
           "ReturnComponent",
           [](EmitManager& m, std::shared_ptr<EmitComponent> com) {
             m.ReturnComponent(std::move(com));
           },
-          "ReturnComponent(com): parks it off-screen in the pool");
+          {"com"}, "parks it off-screen in the pool");
 }
 
 }  // namespace hearth

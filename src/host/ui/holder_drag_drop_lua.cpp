@@ -25,13 +25,13 @@ void RegisterHolderDragDropScript(lua::State& state, engine::Engine& engine) {
              int touchPointID) {
             d.StartDrag(std::move(source), std::move(sourceData), touchPointID);
           },
-          "StartDrag(holder, sourceData, touchId): ignored during a drag")
+          {"holder", "sourceData", "touchId"}, "ignored during a drag")
       .Method(
           "StartDragEx",
           [](D& d, std::any sourceData, int touchPointID) {
             d.StartDragEx(std::move(sourceData), touchPointID);
           },
-          "StartDragEx(sourceData, touchId): drags what was put into dragAgent")
+          {"sourceData", "touchId"}, "drags what was put into dragAgent")
       .Method("Cancel", &D::Cancel, "ends a drag without a drop");
 }
 

@@ -58,9 +58,9 @@ void RegisterVideoStandIns(lua::State& state) {
           "the render target's height, 0 without one")
       .Property("isPrepared", &P::isPrepared, "true once Prepare has finished")
       .Property("isPlaying", &P::isPlaying, "true between Play and Stop")
-      .Method("Prepare", &P::Prepare, "Prepare(): ready at once when it has a clip")
-      .Method("Play", &P::Play, "Play()")
-      .Method("Stop", &P::Stop, "Stop()");
+      .Method("Prepare", &P::Prepare, "ready at once when it has a clip")
+      .Method("Play", &P::Play)
+      .Method("Stop", &P::Stop);
 }
 
 void RegisterBoxes(lua::Class<L>& cls) {
@@ -70,16 +70,17 @@ void RegisterBoxes(lua::Class<L>& cls) {
            screen.OKBox(title,
                         Logged(callback, screen.engine().log(), "LoadingUILogic.OKBox callback"));
          },
-         "OKBox(title, callback()): shows the box with the OK button; a click hides it, then "
-         "calls back. The title is localized when the dictionary has it as a key")
+         {"title", "callback()"},
+         "shows the box with the OK button; a click hides it, then calls back. The title is "
+         "localized when the dictionary has it as a key")
       .Method(
           "YesNOBox",
           [](L& screen, const std::string& title, const std::function<void(bool)>& callback) {
             screen.YesNOBox(
                 title, Logged(callback, screen.engine().log(), "LoadingUILogic.YesNOBox callback"));
           },
-          "YesNOBox(title, callback(yes)): the box with Yes and No; a click hides it, then "
-          "calls back with true for Yes");
+          {"title", "callback(yes)"},
+          "the box with Yes and No; a click hides it, then calls back with true for Yes");
 }
 }  // namespace
 
@@ -101,13 +102,11 @@ void RegisterLoadingUILogicScript(lua::State& state, engine::Engine&) {
       .Field("speedtxt", &L::speedtxt, "the text shown in front of the speed")
       .Field("allLen", &L::allLen, "a slot for the scripts")
       .Field("state", &L::state, "a slot for the scripts")
-      .Method("SetProgress", &L::SetProgress,
-              "SetProgress(tilte, value, max, isnumber): the status text with \"(value/max)\" "
-              "(byte sizes unless isnumber), or the plain title and the bar when the setting "
-              "\"showprogress\" is on or max is below 2")
-      .Method("SetVer", &L::SetVer, "SetVer(ver): the version label")
-      .Method("onPrepareFinished", &L::onPrepareFinished,
-              "onPrepareFinished(player): starts the player");
+      .Method("SetProgress", &L::SetProgress, {"tilte", "value", "max", "isnumber"},
+              "the status text with \"(value/max)\" (byte sizes unless isnumber), or the plain "
+              "title and the bar when the setting \"showprogress\" is on or max is below 2")
+      .Method("SetVer", &L::SetVer, {"ver"}, "the version label")
+      .Method("onPrepareFinished", &L::onPrepareFinished, {"player"}, "starts the player");
   RegisterBoxes(cls);
 }
 

@@ -36,9 +36,9 @@ void RegisterUIAssetsScript(lua::State& state, engine::Engine&) {
       .Field("AllTexture2D", &UIAssets::AllTexture2D, "the package's textures")
       .Field("AllAudioClip", &UIAssets::AllAudioClip, "the package's sounds")
       .Property("Package", &PackageOf, "the package this holder registered, or nil")
-      .Method("GetAsset", &Get,
-              "GetAsset(type, AssetName) -> the first asset of that name in the list of the "
-              "type (\"TextAsset\", \"Texture\" or \"Texture2D\", \"AudioClip\"), or nil");
+      .Method("GetAsset", &Get, {"type", "AssetName"},
+              "the first asset of that name in the list of the type (\"TextAsset\", \"Texture\" or "
+              "\"Texture2D\", \"AudioClip\"), or nil");
 }
 
 }  // namespace hearth

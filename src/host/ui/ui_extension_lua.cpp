@@ -28,31 +28,30 @@ void RegisterUIExtensionScript(lua::State& state, engine::Engine&) {
   lua::Class<E>(state, "UIExtension",
                 "The window list of the escape key and the UI-form manager's script-window "
                 "operations (also methods of ClientApp.UI)")
-      .Static("AddUIToList", &E::AddUIToList,
-              "AddUIToList(id, groupName): makes id the most recent window of a tracked group "
-              "(Guide, Card, EffectUI, Box, MainUI, UI)")
-      .Static("DelUIFromList", &E::DelUIFromList, "DelUIFromList(id): takes id off the list")
-      .Extension<UIComponent>("EscapeUI", &E::EscapeUI,
-                              "EscapeUI(ui): escapes the most recent window of the first "
-                              "non-empty list (Guide, Card, EffectUI, Box, MainUI, UI)")
-      .Extension<UIComponent>("OpenUI", &E::OpenUI,
-                              "OpenUI(ui, assetName, groupName, luaData) -> serial id: opens the "
-                              "window asset UI/Prefabs/<assetName> with luaData naming its script")
-      .Extension<UIComponent>("SafeCloseUIForm", &E::SafeCloseUIForm,
-                              "SafeCloseUIForm(ui, id): closes id if it is open or still loading")
-      .Extension<UIComponent>("CloseAllUI", &E::CloseAllUI,
-                              "CloseAllUI(ui): closes every loaded form except those of the "
-                              "group \"Package\"")
-      .Extension<UIComponent>("CloseGroupUI", &E::CloseGroupUI,
-                              "CloseGroupUI(ui, groupName): closes every form of the group")
+      .Static("AddUIToList", &E::AddUIToList, {"id", "groupName"},
+              "makes id the most recent window of a tracked group (Guide, Card, EffectUI, Box, "
+              "MainUI, UI)")
+      .Static("DelUIFromList", &E::DelUIFromList, {"id"}, "takes id off the list")
+      .Extension<UIComponent>("EscapeUI", &E::EscapeUI, {"ui"},
+                              "escapes the most recent window of the first non-empty list (Guide, "
+                              "Card, EffectUI, Box, MainUI, UI)")
+      .Extension<UIComponent>(
+          "OpenUI", &E::OpenUI, {"ui", "assetName", "groupName", "luaData"},
+          "serial id: opens the window asset UI/Prefabs/<assetName> with luaData naming its script")
+      .Extension<UIComponent>("SafeCloseUIForm", &E::SafeCloseUIForm, {"ui", "id"},
+                              "closes id if it is open or still loading")
+      .Extension<UIComponent>("CloseAllUI", &E::CloseAllUI, {"ui"},
+                              "closes every loaded form except those of the group \"Package\"")
+      .Extension<UIComponent>("CloseGroupUI", &E::CloseGroupUI, {"ui", "groupName"},
+                              "closes every form of the group")
       .Extension<UIComponent>(
           "CloseGroupUIEx",
           [&state](UIComponent& ui, const std::string& groupName,
                    const std::vector<lua::Value>& args) {
             E::CloseGroupUIEx(ui, groupName, TextsOf(state, args));
           },
-          "CloseGroupUIEx(ui, groupName, args): closes every form of the group whose asset file "
-          "name is not among the texts of args");
+          {"ui", "groupName", "args"},
+          "closes every form of the group whose asset file name is not among the texts of args");
 }
 
 }  // namespace hearth

@@ -61,33 +61,30 @@ void RegisterSlots(lua::Class<L>& cls) {
 
 void RegisterWindows(lua::Class<L>& cls) {
   cls.Method("GetOrCreateWindow", &L::GetOrCreateWindow,
-             "GetOrCreateWindow(windowName, parent, IsClearParentChilds): the toolkit window of "
-             "that name from the form's package (built once, kept until the form is destroyed), "
-             "added to parent (nil: the UI root) after removing parent's children when asked; "
-             "nil when the package has no such component")
-      .Method("SetAutoInjectionVariable", &L::SetAutoInjectionVariable,
-              "SetAutoInjectionVariable(isAuto): new windows bind their \"mx_\" objects to script "
-              "variables of the same name")
-      .Method("InjectionVariable", &L::InjectionVariable,
-              "InjectionVariable(uIInjection): the bindings (an array of UIInjection) applied to "
-              "windows built from now on")
+             {"windowName", "parent", "IsClearParentChilds"},
+             "the toolkit window of that name from the form's package (built once, kept until the "
+             "form is destroyed), added to parent (nil: the UI root) after removing parent's "
+             "children when asked; nil when the package has no such component")
+      .Method("SetAutoInjectionVariable", &L::SetAutoInjectionVariable, {"isAuto"},
+              "new windows bind their \"mx_\" objects to script variables of the same name")
+      .Method("InjectionVariable", &L::InjectionVariable, {"uIInjection"},
+              "the bindings (an array of UIInjection) applied to windows built from now on")
       .Method("GetPackageName", &L::GetPackageName,
               "the form object's name: the form asset's file name once the script is bound");
 }
 
 void RegisterNavigation(lua::Class<L>& cls) {
   cls.Method("Close", lua::Resolve<void()>(&L::Close),
-             "Close(): closes the window if it is open or still loading")
+             "closes the window if it is open or still loading")
       .Method(
-          "Close", [](L& l, GivenValue UseData) { l.Close(std::move(UseData.value)); },
-          "Close(UseData): asks the UI-form manager to close the window, OnClose receiving "
-          "UseData")
-      .Method("ChangeUI", &L::ChangeUI,
-              "ChangeUI(assetName, groupName, luaData): closes this window and opens another whose "
-              "luaData remembers this one; returns the new serial id")
+          "Close", [](L& l, GivenValue UseData) { l.Close(std::move(UseData.value)); }, {"UseData"},
+          "asks the UI-form manager to close the window, OnClose receiving UseData")
+      .Method("ChangeUI", &L::ChangeUI, {"assetName", "groupName", "luaData"},
+              "closes this window and opens another whose luaData remembers this one; returns the "
+              "new serial id")
       .Method("BackUI", &L::BackUI,
               "closes this window and reopens the one it replaced; its serial id, or -1")
-      .Method("FireEvent", &L::FireEvent, "FireEvent(eventName, args): calls the script's OnEvent")
+      .Method("FireEvent", &L::FireEvent, {"eventName", "args"}, "calls the script's OnEvent")
       .Method("OnEscape", &L::OnEscape,
               "calls the script's OnEscape, then closes the window if isCloseOnEsc");
 }
@@ -98,18 +95,18 @@ void RegisterTimersAndRoutines(lua::Class<L>& cls) {
          [](L& l, int deley, int cycle, ScriptTimerFunction handler) {
            return l.CreateTimer(deley, cycle, ToTimerHandler(std::move(handler)));
          },
-         "CreateTimer(deley, cycle, handler(id)) -> id on the unscaled wheel: first call after "
-         "deley ms, then every cycle ms while the handler returns true; deleted at the close")
-      .Method("DeleteTimer", &L::DeleteTimer, "DeleteTimer(id): deletes one of the window's timers")
-      .Method("WaitOneFrame", &L::WaitOneFrame,
-              "WaitOneFrame(act): a routine, not started, that waits for the end of the frame "
-              "and then calls act")
-      .Method("StartCoroutine", &L::StartCoroutine,
-              "StartCoroutine(routine): runs a routine on the engine's runner for this window");
+         {"deley", "cycle", "handler(id)"},
+         "id on the unscaled wheel: first call after deley ms, then every cycle ms while the "
+         "handler returns true; deleted at the close")
+      .Method("DeleteTimer", &L::DeleteTimer, {"id"}, "deletes one of the window's timers")
+      .Method("WaitOneFrame", &L::WaitOneFrame, {"act"},
+              "a routine, not started, that waits for the end of the frame and then calls act")
+      .Method("StartCoroutine", &L::StartCoroutine, {"routine"},
+              "runs a routine on the engine's runner for this window");
 }
 
 void RegisterHooks(lua::Class<L>& cls) {
-  cls.Method("BackgroundBlur", &L::BackgroundBlur, "BackgroundBlur(obj): accepted, does nothing")
+  cls.Method("BackgroundBlur", &L::BackgroundBlur, {"obj"}, "accepted, does nothing")
       .Method("CloseBackgroundBlur", &L::CloseBackgroundBlur, "accepted, does nothing")
       .Method("UpdateBlur", &L::UpdateBlur, "accepted, does nothing")
       .Method(
@@ -119,11 +116,11 @@ void RegisterHooks(lua::Class<L>& cls) {
             return l.AttachEntity(graph, AssetName, group, std::move(userData),
                                   isPre.value_or(false));
           },
-          "AttachEntity(graph, AssetName, group[, userData[, isPre]]) -> entity id; no entity "
-          "is shown yet (returns -1)")
-      .Method("PlayVideo", &L::PlayVideo,
-              "PlayVideo(loader, VideoName, startCallback, action): no video is played yet")
-      .Method("StopVideo", &L::StopVideo, "StopVideo(loader): forgets the loader's video");
+          {"graph", "AssetName", "group", "userData", "isPre"},
+          "entity id; no entity is shown yet (returns -1)")
+      .Method("PlayVideo", &L::PlayVideo, {"loader", "VideoName", "startCallback", "action"},
+              "no video is played yet")
+      .Method("StopVideo", &L::StopVideo, {"loader"}, "forgets the loader's video");
 }
 }  // namespace
 

@@ -12,9 +12,9 @@ void RegisterUILuaDataScript(lua::State& state, engine::Engine&) {
   // Windows' open and close user data, and the UserData of their events, carry the record.
   lua::platform::RegisterAnyPusher<std::shared_ptr<D>>();
   lua::Class<D>(state, "UILuaData", "The binding record of a script-bound window")
-      .Constructor<std::string>("UILuaData(fn): a record for the script module fn")
+      .Constructor<std::string>({"fn"}, "a record for the script module fn")
       .Constructor<std::string, lua::Value>(
-          "UILuaData(fn, userData): the same, with the value the script's callbacks receive")
+          {"fn", "userData"}, "the same, with the value the script's callbacks receive")
       .Field("fn", &D::fn, "the script, as a dotted module name; also its chunk name")
       .Field("userData", &D::userData, "passed to OnInitVariable, OnInit and OnOpen")
       .Field("LastLuaData", &D::LastLuaData,

@@ -28,11 +28,10 @@ void RegisterUINativeComponentScript(lua::State& state, engine::Engine&) {
           "a table of the open windows (scene objects) by id")
       .Property(
           "m_ID", [](const C& c) { return c.m_ID; }, "the last id handed out")
-      .Method("OpenUIForm", &C::OpenUIForm,
-              "OpenUIForm(uiAssetName) -> the window's id, or -1 when the template cannot be "
-              "opened (logged)")
-      .Method("CloseUIForm", &C::CloseUIForm,
-              "CloseUIForm(id): destroys that window; an id that is not open does nothing");
+      .Method("OpenUIForm", &C::OpenUIForm, {"uiAssetName"},
+              "the window's id, or -1 when the template cannot be opened (logged)")
+      .Method("CloseUIForm", &C::CloseUIForm, {"id"},
+              "destroys that window; an id that is not open does nothing");
   RegisterClientAppEntry<UINativeComponent>(state, "UINative",
                                             "the native windows (UINativeComponent)");
 }

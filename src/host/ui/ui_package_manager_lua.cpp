@@ -84,7 +84,7 @@ std::shared_ptr<M::RefPackage> MakeRefPackage(const UIPackageHandle& package) {
 void RegisterRefPackage(lua::State& state, engine::Engine& engine) {
   using R = M::RefPackage;
   lua::Class<R>(state, "RefPackage", "One registered package and the number of its holders")
-      .Constructor(&MakeRefPackage, "RefPackage(package): refcount 1")
+      .Constructor(&MakeRefPackage, {"package"}, "refcount 1")
       .Property(
           "package", [&engine](const R& r) { return HandleOf(engine, r.package); },
           "the toolkit package added for the name")
@@ -107,30 +107,27 @@ void RegisterUIPackageManagerScript(lua::State& state, engine::Engine& engine) {
   lua::Class<M>(state, "UIPackageManager",
                 "The UI package registry: one toolkit package per name, counted by holders")
       .Base<framework::FrameworkComponent>()
-      .Static("RefPackage", &MakeRefPackage, "RefPackage(package): an entry with refcount 1")
+      .Static("RefPackage", &MakeRefPackage, {"package"}, "an entry with refcount 1")
       .Property(
           "PackagePool", [&state](const M& m) { return Pool(state, m); },
           "a table of copies of the entries by package name")
-      .Method("AddPackage", &Add,
-              "AddPackage(dese, PackageName, loadResource) -> UIPackageHandle or nil: a "
-              "registered name gains a holder and keeps its package; loadResource(name, "
-              "extension, type) returns the asset and optionally a DestroyMethod")
       .Method(
-          "AddPackage",
-          [](M& m, const framework::Asset& dese, const std::string& name,
-             const std::optional<ScriptLoader>& loader) {
-            return Add(m, dese.bytes(), name, loader);
-          },
-          "AddPackage(descriptionAsset, PackageName, loadResource)")
-      .Method("RemovePackage", &M::RemovePackage,
-              "RemovePackage(PackageName): drops one holder; the last removes the package")
-      .Method("SetButtonSound", &M::SetButtonSound,
-              "SetButtonSound(url): the audio clip at url plays on every button click; none "
-              "when url names no audio clip")
-      .Method("GetButtonSound", &M::GetButtonSound,
-              "GetButtonSound(url) -> the audio clip asset at url, or nil")
-      .Method("CreateObject", &M::CreateObject,
-              "CreateObject(pkgName, resName) -> a new object, or nil");
+          "AddPackage", &Add, {"dese", "PackageName", "loadResource"},
+          "UIPackageHandle or nil: a registered name gains a holder and keeps its package; "
+          "loadResource(name, extension, type) returns the asset and optionally a DestroyMethod")
+      .Method("AddPackage",
+              [](M& m, const framework::Asset& dese, const std::string& name,
+                 const std::optional<ScriptLoader>& loader) {
+                return Add(m, dese.bytes(), name, loader);
+              },
+              {"descriptionAsset", "PackageName", "loadResource"})
+      .Method("RemovePackage", &M::RemovePackage, {"PackageName"},
+              "drops one holder; the last removes the package")
+      .Method(
+          "SetButtonSound", &M::SetButtonSound, {"url"},
+          "the audio clip at url plays on every button click; none when url names no audio clip")
+      .Method("GetButtonSound", &M::GetButtonSound, {"url"}, "the audio clip asset at url, or nil")
+      .Method("CreateObject", &M::CreateObject, {"pkgName", "resName"}, "a new object, or nil");
   RegisterClientAppEntry<UIPackageManager>(state, "UIPackage",
                                            "the UI package registry (UIPackageManager)");
 }

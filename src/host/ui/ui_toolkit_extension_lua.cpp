@@ -29,7 +29,7 @@ void RegisterLoaderImageRequests(lua::State& state) {
           [](CustomResourceComponent& c, std::shared_ptr<UiLoader> loader, const std::string& url) {
             c.GetImageByWebRequest(std::move(loader), url);
           },
-          "GetImageByWebRequest(uiLoader, url): shows the PNG at url in a UiLoader");
+          {"uiLoader", "url"}, "shows the PNG at url in a UiLoader");
 }
 }  // namespace
 
@@ -42,28 +42,29 @@ void RegisterUIToolkitExtensionScript(lua::State& state, engine::Engine& engine)
             Ext::SetOnClick(object,
                             lua::uikit::ScriptListener(std::move(eventCallback), engine.log()));
           },
-          "SetOnClick(object, function(event)): replaces every click listener")
+          {"object", "function(event)"}, "replaces every click listener")
       .Extension<UiComponent>(
           "FindChild",
           [](const UiComponent& component, std::string_view childName) {
             return UiHandle<UiObject>(Ext::FindChild(component, childName));
           },
-          "FindChild(component, \"a.b.c\") → the object, or nil once a step finds no child or "
+          {"component", "path"},
+          "the object at a dotted path (\"a.b.c\"), or nil once a step finds no child or "
           "reaches an object that is no component")
-      .Extension<UiComponent>("RemoveDisplayObject", &Ext::RemoveDisplayObject,
-                              "RemoveDisplayObject(component) → the first native object of its "
-                              "display container, taken out; nil when empty")
+      .Extension<UiComponent>(
+          "RemoveDisplayObject", &Ext::RemoveDisplayObject, {"component"},
+          "the first native object of its display container, taken out; nil when empty")
       .Extension<uikit::UiGraph>(
           "SetNativeObjectEx",
           [](uikit::UiGraph& graph, std::shared_ptr<uikit::NativeObject> obj) {
             Ext::SetNativeObjectEx(graph, std::move(obj));
           },
-          "SetNativeObjectEx(graph[, nativeObject]): releases the 3D content shown, then shows "
-          "nativeObject when given")
+          {"graph", "nativeObject"},
+          "releases the 3D content shown, then shows nativeObject when given")
       .Extension<UiComponent>("SetDisplayObjectAnimation", &Ext::SetDisplayObjectAnimation,
-                              "SetDisplayObjectAnimation(component, stateName)")
-      .Extension<uikit::UiList>("AddItemFromPoolAt", &Ext::AddItemFromPoolAt,
-                                "AddItemFromPoolAt(list, index) → the default item inserted")
+                              {"component", "stateName"})
+      .Extension<uikit::UiList>("AddItemFromPoolAt", &Ext::AddItemFromPoolAt, {"list", "index"},
+                                "the default item inserted")
       .Extension<UiObject>(
           "TweenMove",
           [&engine](UiObject& object, const engine::Vector2& endValue, float duration,
@@ -76,15 +77,14 @@ void RegisterUIToolkitExtensionScript(lua::State& state, engine::Engine& engine)
             return Ext::TweenMove(engine, object, {endValue.x, endValue.y}, duration,
                                   std::move(done));
           },
-          "TweenMove(object, Vector2, duration[, onComplete]) → UiTween")
-      .Extension<UiObject>("StopTransition", &Ext::StopTransition,
-                           "StopTransition(object, name, isAll): with isAll also on the direct "
-                           "children")
+          {"object", "Vector2", "duration", "onComplete"})
+      .Extension<UiObject>("StopTransition", &Ext::StopTransition, {"object", "name", "isAll"},
+                           "with isAll also on the direct children")
       .Extension<UiLoader>("SetImageUrl", &Ext::SetImageUrl,
-                           "SetImageUrl(loader, fileName, width, height): a PNG of the read-only "
-                           "resource folder, once loaded")
+                           {"loader", "fileName", "width", "height"},
+                           "a PNG of the read-only resource folder, once loaded")
       .Extension<UiLoader>("SetImageWebUrl", &Ext::SetImageWebUrl,
-                           "SetImageWebUrl(loader, url, width, height): a PNG at url, once loaded");
+                           {"loader", "url", "width", "height"}, "a PNG at url, once loaded");
   RegisterLoaderImageRequests(state);
 }
 

@@ -6,9 +6,9 @@ namespace hearth {
 
 void RegisterColorUtilityScript(lua::State& state, engine::Engine&) {
   lua::Class<ColorUtility>(state, "ColorUtility", "Colours from hex texts")
-      .Static("HexToColor", &ColorUtility::HexToColor,
-              "HexToColor(hex): \"#RRGGBB\", \"0xRRGGBBAA\", ...; a text that is no colour raises "
-              "an error quoting it");
+      .Static(
+          "HexToColor", &ColorUtility::HexToColor, {"hex"},
+          "\"#RRGGBB\", \"0xRRGGBBAA\", ...; a text that is no colour raises an error quoting it");
 }
 
 }  // namespace hearth

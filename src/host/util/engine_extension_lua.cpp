@@ -50,32 +50,32 @@ void RegisterEngineExtensionScript(lua::State& state, engine::Engine&) {
   using E = EngineExtension;
   lua::Class<E>(state, "EngineExtension",
                 "Scene-object and settings operations; also methods of those objects")
-      .Extension<SceneObject>("Release", &Release,
-                              "Release(obj, IsImmediate): destroys the object with its children, "
-                              "now or at the end of the frame")
+      .Extension<SceneObject>(
+          "Release", &Release, {"obj", "IsImmediate"},
+          "destroys the object with its children, now or at the end of the frame")
       .Extension<SceneObject>(
           "ReleaseComponent",
           [&state](SceneObject* object, std::string_view typeName, bool IsImmediate) {
             ReleaseComponent(state, object, typeName, IsImmediate);
           },
-          "ReleaseComponent(obj, typeName, IsImmediate): destroys the object's first component "
-          "of the script class typeName (or one deriving from it), if any")
-      .Extension<SceneObject>("ChangeLayer", &E::ChangeLayer,
-                              "ChangeLayer(obj, LayerName, isAll): sets the layer; with isAll "
-                              "also of every active descendant")
-      .Extension<SceneObject>("FindName", &E::FindName,
-                              "FindName(obj, name): the first object of that name, depth first "
-                              "from obj itself, inactive ones included; nil when none")
-      .Static("IsNull", lua::Resolve<bool(const engine::Handle<SceneObject>&)>(&E::IsNull),
-              "IsNull(obj): true for nil and for a destroyed scene object")
+          {"obj", "typeName", "IsImmediate"},
+          "destroys the object's first component of the script class typeName (or one deriving "
+          "from it), if any")
+      .Extension<SceneObject>("ChangeLayer", &E::ChangeLayer, {"obj", "LayerName", "isAll"},
+                              "sets the layer; with isAll also of every active descendant")
+      .Extension<SceneObject>("FindName", &E::FindName, {"obj", "name"},
+                              "the first object of that name, depth first from obj itself, "
+                              "inactive ones included; nil when none")
+      .Static("IsNull", lua::Resolve<bool(const engine::Handle<SceneObject>&)>(&E::IsNull), {"obj"},
+              "true for nil and for a destroyed scene object")
       .Static("IsNull", lua::Resolve<bool(const engine::Handle<engine::Transform>&)>(&E::IsNull),
-              "IsNull(transform): true for nil and for a destroyed transform")
+              {"transform"}, "true for nil and for a destroyed transform")
       .Extension<framework::SettingComponent>(
-          "GetLanguage", &E::GetLanguage,
-          "GetLanguage(setting): the stored language (stores the current one when none is)")
-      .Extension<framework::SettingComponent>(
-          "SetLanguage", &E::SetLanguage,
-          "SetLanguage(setting, languageid): stores the language's name under \"Language\"");
+          "GetLanguage", &E::GetLanguage, {"setting"},
+          "the stored language (stores the current one when none is)")
+      .Extension<framework::SettingComponent>("SetLanguage", &E::SetLanguage,
+                                              {"setting", "languageid"},
+                                              "stores the language's name under \"Language\"");
 }
 
 }  // namespace hearth

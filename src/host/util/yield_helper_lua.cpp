@@ -16,9 +16,8 @@ void RegisterYieldHelperScript(lua::State& state, engine::Engine&) {
       .StaticField("useCount", &YieldHelper::useCount, "wait objects requested so far")
       .StaticProperty("EndOfFrame", &YieldHelper::EndOfFrame, "a wait until the end of the frame")
       .StaticProperty("FixUpdate", &YieldHelper::FixUpdate, "a wait for the next physics step")
-      .Static("GetWaitForSeconds", &YieldHelper::GetWaitForSeconds,
-              "GetWaitForSeconds(second): a wait of that many seconds of game time, shared per "
-              "exact value")
+      .Static("GetWaitForSeconds", &YieldHelper::GetWaitForSeconds, {"second"},
+              "a wait of that many seconds of game time, shared per exact value")
       .Static("ClearWaitForSeconds", &YieldHelper::ClearWaitForSeconds,
               "forgets the shared second waits");
 }

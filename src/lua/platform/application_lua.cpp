@@ -65,11 +65,11 @@ void RegisterFolders(Class<Application>& cls, Application& app) {
 
 void RegisterRequests(Class<Application>& cls, Application& app) {
   cls.Static(
-         "OpenURL", [&app](const std::string& url) { app.OpenURL(url); },
-         "OpenURL(url): asks the system to open an address")
+         "OpenURL", [&app](const std::string& url) { app.OpenURL(url); }, {"url"},
+         "asks the system to open an address")
       .Static(
-          "Quit", [&app](std::optional<int> code) { app.Quit(code.value_or(0)); },
-          "Quit([exitCode = 0]): the application ends at the end of this frame");
+          "Quit", [&app](std::optional<int> code) { app.Quit(code.value_or(0)); }, {"exitCode = 0"},
+          "the application ends at the end of this frame");
 }
 }  // namespace
 

@@ -17,8 +17,8 @@ void RegisterBaseComponent(State& state, engine::Engine&) {
       .Property("EditorResourceMode", &BaseComponent::EditorResourceMode,
                 &BaseComponent::set_EditorResourceMode,
                 "assets straight from the source tree instead of packs")
-      .Method("Shutdown", &BaseComponent::Shutdown,
-              "Shutdown(ShutdownType): Quit ends the application at the end of this frame");
+      .Method("Shutdown", &BaseComponent::Shutdown, {"ShutdownType"},
+              "Quit ends the application at the end of this frame");
 }
 
 }  // namespace hearth::lua::platform

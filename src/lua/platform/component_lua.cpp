@@ -33,7 +33,7 @@ void RegisterComponent(State& state) {
           [&state](const Component& c, const std::string& type) {
             return MostDerived{FindComponent(state.registry(), c.scene_object(), type)};
           },
-          "GetComponent(typeName): the first component of that class on its scene object");
+          {"typeName"}, "the first component of that class on its scene object");
 }
 
 void RegisterBehaviour(State& state) {

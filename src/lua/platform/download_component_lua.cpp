@@ -27,10 +27,11 @@ void RegisterDownloadComponent(lua::State& state, engine::Engine& engine) {
             const auto path = framework::ResolveWritablePath(engine.application(), downloadPath);
             return manager.AddDownload(path.string(), downloadUri, std::move(userData));
           },
-          "AddDownload(downloadPath, downloadUri[, userData]) -> serial id; downloadPath is "
-          "taken inside the persistent data folder (or the temporary cache folder)")
-      .Method("RemoveDownload", &T::RemoveDownload,
-              "RemoveDownload(serialId): stops it without further events, keeping its bytes")
+          {"downloadPath", "downloadUri", "userData"},
+          "serial id; downloadPath is taken inside the persistent data folder (or the temporary "
+          "cache folder)")
+      .Method("RemoveDownload", &T::RemoveDownload, {"serialId"},
+              "stops it without further events, keeping its bytes")
       .Method("RemoveAllDownloads", &T::RemoveAllDownloads, "stops every download");
 }
 

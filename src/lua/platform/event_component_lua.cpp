@@ -65,38 +65,38 @@ void RegisterEventComponent(State& state, engine::Engine&) {
                         "The framework's event bus: handlers by event id, events queued until its "
                         "next update")
       .Base<framework::FrameworkComponent>()
-      .Method("Count", &EventComponent::Count, "Count(id): the number of handlers of that id")
+      .Method("Count", &EventComponent::Count, {"id"}, "the number of handlers of that id")
       .Method(
           "Check",
           [](const EventComponent& bus, std::int32_t id, const ScriptHandler& handler) {
             return bus.Check(id, MakeHandler(handler));
           },
-          "Check(id, function): whether that function handles that id")
+          {"id", "function"}, "whether that function handles that id")
       .Method(
           "Subscribe",
           [](EventComponent& bus, std::int32_t id, const ScriptHandler& handler) {
             return bus.Subscribe(id, MakeHandler(handler));
           },
-          "Subscribe(id, function(sender, args)): false when that function already handles it; "
-          "args is valid only during the call")
+          {"id", "function(sender, args)"},
+          "false when that function already handles it; args is valid only during the call")
       .Method(
           "Unsubscribe",
           [](EventComponent& bus, std::int32_t id, const ScriptHandler& handler) {
             return bus.Unsubscribe(id, MakeHandler(handler));
           },
-          "Unsubscribe(id, function): false when that function did not handle it")
+          {"id", "function"}, "false when that function did not handle it")
       .Method(
           "Fire",
           [&state](EventComponent& bus, engine::Object* sender, const GameEventArgs& args) {
             bus.Fire(sender, CopyForBus(state, args));
           },
-          "Fire(sender, args): queues a copy of args for the bus's next update")
+          {"sender", "args"}, "queues a copy of args for the bus's next update")
       .Method(
           "FireNow",
           [&state](EventComponent& bus, engine::Object* sender, const GameEventArgs& args) {
             bus.FireNow(sender, CopyForBus(state, args));
           },
-          "FireNow(sender, args): dispatches a copy of args at once");
+          {"sender", "args"}, "dispatches a copy of args at once");
 }
 
 }  // namespace hearth::lua::platform

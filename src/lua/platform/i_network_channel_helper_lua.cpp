@@ -13,7 +13,7 @@ void RegisterINetworkChannelHelper(lua::State& state, engine::Engine&) {
       .Method("PrepareForConnecting", &INetworkChannelHelper::PrepareForConnecting,
               "sets the channel's socket options before a connection attempt")
       .Method("SendHeartBeat", &INetworkChannelHelper::SendHeartBeat,
-              "SendHeartBeat() -> true when a heartbeat went out");
+              "true when a heartbeat went out");
 }
 
 }  // namespace hearth::lua::platform

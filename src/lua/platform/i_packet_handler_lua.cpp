@@ -15,7 +15,7 @@ void RegisterIPacketHandler(lua::State& state, engine::Engine&) {
           "Handle",
           [](IPacketHandler& handler, framework::NetworkChannel* sender,
              framework::Packet& packet) { handler.Handle(sender, packet); },
-          "Handle(sender, packet): handles one packet as if the channel `sender` received it");
+          {"sender", "packet"}, "handles one packet as if the channel `sender` received it");
 }
 
 }  // namespace hearth::lua::platform

@@ -38,7 +38,7 @@ void RegisterImageLoader(lua::State& state, engine::Engine&) {
           [](framework::ImageLoader& loader, std::shared_ptr<framework::Texture> texture) {
             loader.SetTexture(std::move(texture));
           },
-          "SetTexture(texture)")
+          {"texture"}, "shows the texture")
       .Adapter<ScriptImageLoader>();
 }
 

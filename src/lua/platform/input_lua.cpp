@@ -118,20 +118,20 @@ void RegisterGyroscope(State& state) {
 
 void RegisterKeys(Class<Input>& cls, Input& input) {
   cls.Static(
-         "GetKey", [&input](KeyCode key) { return input.GetKey(key); },
-         "GetKey(KeyCode): whether the key is held")
+         "GetKey", [&input](KeyCode key) { return input.GetKey(key); }, {"KeyCode"},
+         "whether the key is held")
       .Static(
-          "GetKeyDown", [&input](KeyCode key) { return input.GetKeyDown(key); },
-          "GetKeyDown(KeyCode): whether the key went down this frame")
+          "GetKeyDown", [&input](KeyCode key) { return input.GetKeyDown(key); }, {"KeyCode"},
+          "whether the key went down this frame")
       .Static(
-          "GetKeyUp", [&input](KeyCode key) { return input.GetKeyUp(key); },
-          "GetKeyUp(KeyCode): whether the key went up this frame")
+          "GetKeyUp", [&input](KeyCode key) { return input.GetKeyUp(key); }, {"KeyCode"},
+          "whether the key went up this frame")
       .StaticProperty(
           "anyKeyDown", [&input] { return input.anyKeyDown(); },
           "whether any key or button went down this frame")
       .Static(
           "GetMouseButton", [&input](int button) { return input.GetMouseButton(button); },
-          "GetMouseButton(0 left, 1 right, 2 middle): whether it is held")
+          {"button"}, "whether it is held (0 left, 1 right, 2 middle)")
       .Static(
           "GetMouseButtonDown", [&input](int button) { return input.GetMouseButtonDown(button); },
           "whether the mouse button went down this frame")
@@ -147,11 +147,11 @@ void RegisterDevice(Class<Input>& cls, Input& input) {
   cls.StaticProperty(
          "touchCount", [&input] { return input.touchCount(); }, "the number of touches this frame")
       .Static(
-          "GetTouch", [&input](int index) { return input.GetTouch(index); },
-          "GetTouch(index): the touch at 0-based index (an empty touch when out of range)")
+          "GetTouch", [&input](int index) { return input.GetTouch(index); }, {"index"},
+          "the touch at 0-based index (an empty touch when out of range)")
       .Static(
-          "GetAxis", [&input](const std::string& name) { return input.GetAxis(name); },
-          "GetAxis(name): a named axis, or \"Mouse X\" / \"Mouse Y\" movement; 0 if unknown")
+          "GetAxis", [&input](const std::string& name) { return input.GetAxis(name); }, {"name"},
+          "a named axis, or \"Mouse X\" / \"Mouse Y\" movement; 0 if unknown")
       .StaticProperty(
           "acceleration", [&input] { return input.acceleration(); }, "the device's acceleration")
       .StaticProperty(

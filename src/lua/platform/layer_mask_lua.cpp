@@ -14,10 +14,10 @@ void RegisterLayerMask(State& state, engine::Engine& engine) {
   Class<engine::Layers> cls(state, "LayerMask", "The engine's 32 named layers and masks of them");
   cls.Static(
          "NameToLayer", [&layers](const std::string& name) { return layers.NameToLayer(name); },
-         "NameToLayer(name): the layer number, or -1 for an unknown name")
+         {"name"}, "the layer number, or -1 for an unknown name")
       .Static(
-          "LayerToName", [&layers](int layer) { return layers.LayerToName(layer); },
-          "LayerToName(layer): the layer's name, or \"\" when it has none");
+          "LayerToName", [&layers](int layer) { return layers.LayerToName(layer); }, {"layer"},
+          "the layer's name, or \"\" when it has none");
   StaticWithStrings(
       state, cls, "GetMask",
       [&layers](const std::vector<std::string>& names) {
@@ -28,7 +28,7 @@ void RegisterLayerMask(State& state, engine::Engine& engine) {
         }
         return mask;
       },
-      "GetMask(name, ...): the mask of the named layers; unknown names add nothing");
+      "name", "the mask of the named layers; unknown names add nothing");
 }
 
 }  // namespace hearth::lua::platform

@@ -8,9 +8,10 @@ void RegisterLoadBytesCallbacks(lua::State& state, engine::Engine&) {
   using T = framework::LoadBytesCallbacks;
   lua::Class<T>(state, "LoadBytesCallbacks", "The callbacks of a load of raw bytes")
       .Constructor<framework::LoadBytesSuccessCallback>(
-          "LoadBytesCallbacks(success(fileUri, bytes, duration, userData))")
+          {"success(fileUri, bytes, duration, userData)"}, "callbacks with a success function only")
       .Constructor<framework::LoadBytesSuccessCallback, framework::LoadBytesFailureCallback>(
-          "LoadBytesCallbacks(success, failure(fileUri, errorMessage, userData))")
+          {"success", "failure(fileUri, errorMessage, userData)"},
+          "callbacks with a success and a failure function")
       .Property("LoadBytesSuccessCallback", &T::LoadBytesSuccess, "the success function")
       .Property("LoadBytesFailureCallback", &T::LoadBytesFailure, "the failure function or nil");
 }

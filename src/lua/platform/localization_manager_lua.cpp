@@ -20,52 +20,53 @@ std::string Get(const M& m, const std::string& key, std::vector<std::string> arg
 
 void RegisterLocalizationManager(lua::State& state, engine::Engine&) {
   constexpr const char* kGetString =
-      "GetString(key, ...): the text with {0}, {1}... filled from the arguments (or one array "
+      "the text with {0}, {1}... filled from the arguments (or one array "
       "of them); \"<NoKey>key\" for an unknown key, \"<Error>key,text\" for a malformed text";
   lua::Class<M>(state, "LocalizationComponent")
       .Property("DictionaryCount", &M::DictionaryCount, "entries in the dictionary")
-      .Method("HasRawString", &M::HasRawString, "HasRawString(key)")
-      .Method("GetRawString", &M::GetRawString,
-              "GetRawString(key): the stored text, or \"<NoKey>key\"")
+      .Method("HasRawString", &M::HasRawString, {"key"}, "whether the dictionary holds key")
+      .Method("GetRawString", &M::GetRawString, {"key"}, "the stored text, or \"<NoKey>key\"")
       .Method(
-          "GetString", [](const M& m, const std::string& key) { return Get(m, key, {}); },
+          "GetString", [](const M& m, const std::string& key) { return Get(m, key, {}); }, {"key"},
           kGetString)
-      .Method("GetString", &Get, kGetString)
+      .Method("GetString", &Get, {"key", "args"}, kGetString)
       .Method(
           "GetString",
           [](const M& m, const std::string& key, const std::string& a) { return Get(m, key, {a}); },
-          kGetString)
+          {"key", "arg0"}, kGetString)
       .Method(
           "GetString",
           [](const M& m, const std::string& key, const std::string& a, const std::string& b) {
             return Get(m, key, {a, b});
           },
-          kGetString)
+          {"key", "arg0", "arg1"}, kGetString)
       .Method(
           "GetString",
           [](const M& m, const std::string& key, const std::string& a, const std::string& b,
              const std::string& c) {
             return Get(m, key, {a, b, c});
           },
-          kGetString)
-      .Method("AddRawString", &M::AddRawString,
-              "AddRawString(key, value): false when the key is already there")
-      .Method("RemoveRawString", &M::RemoveRawString, "RemoveRawString(key)")
-      .Method("RemoveAllRawStrings", &M::RemoveAllRawStrings, "RemoveAllRawStrings()")
+          {"key", "arg0", "arg1", "arg2"}, kGetString)
+      .Method("AddRawString", &M::AddRawString, {"key", "value"},
+              "false when the key is already there")
+      .Method("RemoveRawString", &M::RemoveRawString, {"key"},
+              "removes key from the dictionary; false when it was not there")
+      .Method("RemoveAllRawStrings", &M::RemoveAllRawStrings, "empties the dictionary")
       .Method(
           "ParseData",
           [](M& m, const std::string& text, std::any userData) {
             return m.ParseData(text, userData);
           },
-          "ParseData(text, userData): parses dictionary text through the helper")
+          {"text", "userData"}, "parses dictionary text through the helper")
       .Method(
           "ReadData",
           [](M& m, const std::string& assetName, M::ReadDataSuccess success,
              M::ReadDataFailure failure, std::any userData) {
             m.ReadData(assetName, std::move(success), std::move(failure), std::move(userData));
           },
-          "ReadData(assetName, success(assetName, duration, userData), failure(assetName, "
-          "error, userData), userData): loads and parses a dictionary asset on a later frame");
+          {"assetName", "success(assetName, duration, userData)",
+           "failure(assetName, error, userData)", "userData"},
+          "loads and parses a dictionary asset on a later frame");
 }
 
 }  // namespace hearth::lua::platform

@@ -58,8 +58,8 @@ void RegisterLog(State& state, engine::Engine& engine) {
   engine::Logger& log = engine.log();
   Class<engine::Logger>(state, "Log", "The engine's log (console, log file and log handlers)")
       .Static(
-          "Info", [&log](const LogText& m) { log.Info(m.text); },
-          "Info(value): an information line (any value, as tostring shows it)")
+          "Info", [&log](const LogText& m) { log.Info(m.text); }, {"value"},
+          "an information line (any value, as tostring shows it)")
       .Static(
           "Log", [&log](const LogText& m) { log.Info(m.text); }, "the same as Info")
       .Static(

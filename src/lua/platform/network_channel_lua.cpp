@@ -126,18 +126,18 @@ void RegisterOperations(lua::Class<NetworkChannel>& cls) {
          [](NetworkChannel& c, const std::string& address, std::int32_t port) {
            return c.Connect(address, port);
          },
-         "Connect(address, port) -> false when busy; a literal IPv4/IPv6 address or a host name")
+         {"address", "port"}, "false when busy; a literal IPv4/IPv6 address or a host name")
       .Method(
           "Connect",
           [](NetworkChannel& c, const std::string& address, std::int32_t port,
              AddressFamily family) { return c.Connect(address, port, family); },
-          "Connect(address, port, family): only an address of that AddressFamily")
+          {"address", "port", "family"}, "only an address of that AddressFamily")
       .Method("Close", &NetworkChannel::Close,
               "drops the connection and its queues; the closed event follows when connected")
-      .Method("Send", &NetworkChannel::Send,
-              "Send(packet) -> false when not connected; the helper serializes it now")
-      .Method("RegisterHandler", &NetworkChannel::RegisterHandler,
-              "RegisterHandler(handler): another handler for the packets of handler.Id");
+      .Method("Send", &NetworkChannel::Send, {"packet"},
+              "false when not connected; the helper serializes it now")
+      .Method("RegisterHandler", &NetworkChannel::RegisterHandler, {"handler"},
+              "another handler for the packets of handler.Id");
 }
 }  // namespace
 

@@ -20,17 +20,17 @@ void RegisterNetworkComponent(lua::State& state, engine::Engine&) {
              std::shared_ptr<INetworkChannelHelper> helper) {
             return n.CreateNetworkChannel(name, ServiceType::Tcp, std::move(helper));
           },
-          "CreateNetworkChannel(name, helper) -> a new TCP channel; errors for a name in use")
+          {"name", "helper"}, "a new TCP channel; errors for a name in use")
       .Method("CreateNetworkChannel", &NetworkComponent::CreateNetworkChannel,
-              "CreateNetworkChannel(name, serviceType, helper) -> a new channel of that service")
-      .Method("HasNetworkChannel", &NetworkComponent::HasNetworkChannel,
-              "HasNetworkChannel(name) -> whether a channel has that name")
-      .Method("GetNetworkChannel", &NetworkComponent::GetNetworkChannel,
-              "GetNetworkChannel(name) -> the channel, or nil")
+              {"name", "serviceType", "helper"}, "a new channel of that service")
+      .Method("HasNetworkChannel", &NetworkComponent::HasNetworkChannel, {"name"},
+              "whether a channel has that name")
+      .Method("GetNetworkChannel", &NetworkComponent::GetNetworkChannel, {"name"},
+              "the channel, or nil")
       .Method("GetAllNetworkChannels", &NetworkComponent::GetAllNetworkChannels,
-              "GetAllNetworkChannels() -> every channel, in creation order")
-      .Method("DestroyNetworkChannel", &NetworkComponent::DestroyNetworkChannel,
-              "DestroyNetworkChannel(name) -> false when there is none; closes and shuts it down")
+              "every channel, in creation order")
+      .Method("DestroyNetworkChannel", &NetworkComponent::DestroyNetworkChannel, {"name"},
+              "false when there is none; closes and shuts it down")
       .Property("NetworkChannelCount", &NetworkComponent::NetworkChannelCount,
                 "the number of channels");
 }

@@ -36,13 +36,13 @@ void RegisterProcedures(State& state, engine::Engine&) {
           [](ProcedureComponent& p, const std::string& type_name) {
             return p.owner().GetProcedure(type_name) != nullptr;
           },
-          "HasProcedure(typeName): whether the manager owns such a procedure")
+          {"typeName"}, "whether the manager owns such a procedure")
       .Method(
           "GetProcedure",
           [](ProcedureComponent& p, const std::string& type_name) {
             return Lend(p.owner().GetProcedure(type_name));
           },
-          "GetProcedure(typeName): the owned procedure of that type, or nil");
+          {"typeName"}, "the owned procedure of that type, or nil");
 }
 
 }  // namespace hearth::lua::platform

@@ -22,9 +22,9 @@ void RegisterResourceComponent(State& state, engine::Engine&) {
       .Property("ReadWritePath", &ResourceComponent::ReadWritePath, "folder of the updated packs")
       .Property("UpdatePrefixUri", &ResourceComponent::UpdatePrefixUri,
                 "address the updatable mode downloads from")
-      .Method("HasAsset", &ResourceComponent::HasAsset, "HasAsset(name): the asset exists here")
-      .Method("ReferenceCount", &ResourceComponent::ReferenceCount,
-              "ReferenceCount(name): loads of the asset not yet unloaded");
+      .Method("HasAsset", &ResourceComponent::HasAsset, {"name"}, "the asset exists here")
+      .Method("ReferenceCount", &ResourceComponent::ReferenceCount, {"name"},
+              "loads of the asset not yet unloaded");
 }
 
 }  // namespace hearth::lua::platform

@@ -52,31 +52,28 @@ void RegisterSceneObject(State& state, engine::Engine& engine) {
           [&state](const SceneObject& o, const std::string& type) {
             return MostDerived{FindComponent(state.registry(), o, type)};
           },
-          "GetComponent(typeName): its first component of that class, or nil")
+          {"typeName"}, "its first component of that class, or nil")
       .Method(
           "GetComponents",
           [&state](const SceneObject& o, const std::string& type) {
             return FindComponents(state.registry(), o, type);
           },
-          "GetComponents(typeName): all its components of that class, as an array")
+          {"typeName"}, "all its components of that class, as an array")
       .Method(
           "GetComponentInChildren",
           [&state](const SceneObject& o, const std::string& type, std::optional<bool> inactive) {
             return MostDerived{
                 FindComponentInChildren(state.registry(), o, type, inactive.value_or(false))};
           },
-          "GetComponentInChildren(typeName[, includeInactive]): depth-first over it and its "
-          "descendants")
-      .Method("AddComponent", &AddComponentByName,
-              "AddComponent(typeName): a new component of a registered type; nil (and a warning) "
-              "for an unknown name")
+          {"typeName", "includeInactive"}, "depth-first over it and its descendants")
+      .Method("AddComponent", &AddComponentByName, {"typeName"},
+              "a new component of a registered type; nil (and a warning) for an unknown name")
       .Method(
           "SendMessage",
           [](SceneObject& o, const std::string& method, std::optional<std::string> argument) {
             return o.SendMessage(method, argument.value_or(""));
           },
-          "SendMessage(method[, argument]): calls that receiver on its behaviours; false if none "
-          "took it");
+          {"method", "argument"}, "calls that receiver on its behaviours; false if none took it");
 }
 
 }  // namespace hearth::lua::platform

@@ -32,7 +32,7 @@ void RegisterScreen(State& state, engine::Engine& engine) {
           [&screen](int width, int height, bool full_screen) {
             screen.SetResolution(width, height, full_screen);
           },
-          "SetResolution(width, height, fullScreen): requests a size");
+          {"width", "height", "fullScreen"}, "requests a size");
 }
 
 }  // namespace hearth::lua::platform

@@ -11,9 +11,9 @@ namespace {
 using framework::SettingComponent;
 
 void RegisterKeys(Class<SettingComponent>& cls) {
-  cls.Method("HasSetting", &SettingComponent::HasSetting, "HasSetting(key)")
-      .Method("RemoveSetting", &SettingComponent::RemoveSetting,
-              "RemoveSetting(key): false when there was none")
+  cls.Method("HasSetting", &SettingComponent::HasSetting, {"key"}, "whether the key is stored")
+      .Method("RemoveSetting", &SettingComponent::RemoveSetting, {"key"},
+              "false when there was none")
       .Method("RemoveAllSettings", &SettingComponent::RemoveAllSettings, "removes every setting")
       .Method("Count", &SettingComponent::Count, "the number of settings")
       .Method(
@@ -30,29 +30,29 @@ void RegisterValues(Class<SettingComponent>& cls) {
          [](S& s, const std::string& key, std::optional<bool> def) {
            return s.GetBool(key, def.value_or(false));
          },
-         "GetBool(key[, default = false])")
-      .Method("SetBool", &S::SetBool, "SetBool(key, value)")
+         {"key", "default = false"}, "the stored value, or default")
+      .Method("SetBool", &S::SetBool, {"key", "value"}, "stores value under key")
       .Method(
           "GetInt",
           [](S& s, const std::string& key, std::optional<int> def) {
             return s.GetInt(key, def.value_or(0));
           },
-          "GetInt(key[, default = 0])")
-      .Method("SetInt", &S::SetInt, "SetInt(key, value)")
+          {"key", "default = 0"}, "the stored value, or default")
+      .Method("SetInt", &S::SetInt, {"key", "value"}, "stores value under key")
       .Method(
           "GetFloat",
           [](S& s, const std::string& key, std::optional<float> def) {
             return s.GetFloat(key, def.value_or(0));
           },
-          "GetFloat(key[, default = 0])")
-      .Method("SetFloat", &S::SetFloat, "SetFloat(key, value)")
+          {"key", "default = 0"}, "the stored value, or default")
+      .Method("SetFloat", &S::SetFloat, {"key", "value"}, "stores value under key")
       .Method(
           "GetString",
           [](S& s, const std::string& key, std::optional<std::string> def) {
             return s.GetString(key, def.value_or(""));
           },
-          "GetString(key[, default = \"\"])")
-      .Method("SetString", &S::SetString, "SetString(key, value)");
+          {"key", "default = \"\""}, "the stored value, or default")
+      .Method("SetString", &S::SetString, {"key", "value"}, "stores value under key");
 }
 }  // namespace
 

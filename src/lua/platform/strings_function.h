@@ -36,6 +36,7 @@ class StringsFunction final : public detail::Callable {
     return total;
   }
   bool TakesCount(int) const override { return true; }
+  std::size_t Arity() const override { return 1; }
   std::vector<std::string> Parameters(detail::Registry&) const override { return {"string..."}; }
   std::string Results(detail::Registry& registry) const override {
     return detail::ResultName<Result>(registry);
@@ -45,13 +46,14 @@ class StringsFunction final : public detail::Callable {
   F function_;
 };
 
-// Registers `function` as `Name.<name>(...)` of the class.
+// Registers `function` as `Name.<name>(...)` of the class; `parameter_name` names the strings
+// together.
 template <class T, class F>
 void StaticWithStrings(State& state, Class<T>& cls, std::string_view name, F function,
-                       std::string_view description) {
+                       std::string_view parameter_name, std::string_view description) {
   state.registry().AddStatic(
       cls.info(), name, detail::Bind(std::make_unique<StringsFunction<F>>(std::move(function))),
-      description);
+      description, {std::string(parameter_name)});
 }
 
 }  // namespace hearth::lua::platform

@@ -26,11 +26,11 @@ void RegisterHierarchy(Class<Transform>& cls) {
           [](Transform& t, Transform* parent, std::optional<bool> world_position_stays) {
             t.SetParent(parent, world_position_stays.value_or(true));
           },
-          "SetParent(parent[, worldPositionStays = true]); a parent below itself is refused")
+          {"parent", "worldPositionStays = true"}, "a parent below itself is refused")
       .Property("childCount", &Transform::child_count, "the number of direct children")
-      .Method("GetChild", &Transform::GetChild,
-              "GetChild(index): the child at 0-based index, or nil")
-      .Method("Find", &Transform::Find, "Find(name or \"a/b/c\"): a child or descendant, or nil")
+      .Method("GetChild", &Transform::GetChild, {"index"}, "the child at 0-based index, or nil")
+      .Method("Find", &Transform::Find, {"name"},
+              "a child or descendant by name or path (\"a/b/c\"), or nil")
       .Method("IsChildOf", &Transform::IsChildOf, "whether it is that transform or below it")
       .Property("root", &Transform::root, "the topmost transform above it (itself for a root)")
       .Method("GetSiblingIndex", &Transform::GetSiblingIndex,
@@ -72,32 +72,32 @@ void RegisterMotion(Class<Transform>& cls) {
   cls.Method("TransformPoint", &Transform::TransformPoint, "a local point in world space")
       .Method("InverseTransformPoint", &Transform::InverseTransformPoint,
               "a world point in local space")
-      .Method("Translate", &Transform::Translate, "Translate(delta): moves the local position")
+      .Method("Translate", &Transform::Translate, {"delta"}, "moves the local position")
       .Method(
           "Translate",
           [](Transform& t, float x, float y, float z) {
             t.Translate({x, y, z});
           },
-          "Translate(x, y, z): moves the local position")
-      .Method("Rotate", &Rotate, "Rotate(eulerAngles): turns it about its own axes, in degrees")
+          {"x", "y", "z"}, "moves the local position")
+      .Method("Rotate", &Rotate, {"eulerAngles"}, "turns it about its own axes, in degrees")
       .Method(
           "Rotate",
           [](Transform& t, float x, float y, float z) {
             Rotate(t, {x, y, z});
           },
-          "Rotate(x, y, z): turns it about its own axes, in degrees")
+          {"x", "y", "z"}, "turns it about its own axes, in degrees")
       .Method(
           "LookAt",
           [](Transform& t, const Vector3& target, std::optional<Vector3> up) {
             t.LookAt(target, up.value_or(kWorldUp));
           },
-          "LookAt(point[, worldUp]): turns its forward towards the point")
+          {"point", "worldUp"}, "turns its forward towards the point")
       .Method(
           "LookAt",
           [](Transform& t, const Transform& target, std::optional<Vector3> up) {
             t.LookAt(target.position(), up.value_or(kWorldUp));
           },
-          "LookAt(transform[, worldUp]): turns its forward towards that transform");
+          {"transform", "worldUp"}, "turns its forward towards that transform");
 }
 }  // namespace
 

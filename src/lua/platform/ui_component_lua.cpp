@@ -21,16 +21,16 @@ using Text = const std::string&;
 void RegisterGroups(Class<UIComponent>& ui) {
   ui.Property("UIGroupCount", &UIComponent::UIGroupCount, "the number of groups")
       .Method(
-          "AddUIGroup", [](UIComponent& c, Text name) { return c.AddUIGroup(name); },
-          "AddUIGroup(name): a new group at depth 0; false when the name is taken")
+          "AddUIGroup", [](UIComponent& c, Text name) { return c.AddUIGroup(name); }, {"name"},
+          "a new group at depth 0; false when the name is taken")
       .Method(
           "AddUIGroup",
           [](UIComponent& c, Text name, int depth) { return c.AddUIGroup(name, depth); },
-          "AddUIGroup(name, depth): a new group; false when the name is taken")
-      .Method("HasUIGroup", &UIComponent::HasUIGroup, "HasUIGroup(name)")
+          {"name", "depth"}, "a new group; false when the name is taken")
+      .Method("HasUIGroup", &UIComponent::HasUIGroup, {"name"}, "a group of that name exists")
       .Method(
           "GetUIGroup", [](const UIComponent& c, Text name) { return c.SharedUIGroup(name); },
-          "GetUIGroup(name): the group, or nil")
+          {"name"}, "the group, or nil")
       .Method(
           "GetAllUIGroups",
           [](const UIComponent& c) {
@@ -39,98 +39,99 @@ void RegisterGroups(Class<UIComponent>& ui) {
               groups.push_back(c.SharedUIGroup(group->Name()));
             return groups;
           },
-          "GetAllUIGroups(): the groups in the order they were added");
+          "the groups in the order they were added");
 }
 
 void RegisterOpenAndClose(Class<UIComponent>& ui) {
   ui.Method(
         "OpenUIForm",
         [](UIComponent& c, Text asset, Text group) { return c.OpenUIForm(asset, group); },
-        "OpenUIForm(assetName, groupName): the serial id, or -1 for an unknown group")
+        {"assetName", "groupName"}, "the serial id, or -1 for an unknown group")
       .Method(
           "OpenUIForm",
           [](UIComponent& c, Text asset, Text group, ScriptUserData userData) {
             return c.OpenUIForm(asset, group, 0, false, std::move(userData.value));
           },
-          "OpenUIForm(assetName, groupName, userData)")
+          {"assetName", "groupName", "userData"}, "the same, with userData for the form")
       .Method(
           "OpenUIForm",
           [](UIComponent& c, Text asset, Text group, int priority, bool pauseCovered) {
             return c.OpenUIForm(asset, group, priority, pauseCovered);
           },
-          "OpenUIForm(assetName, groupName, priority, pauseCoveredUIForm)")
+          {"assetName", "groupName", "priority", "pauseCoveredUIForm"},
+          "the same, at that priority, pausing the forms it covers when asked")
       .Method(
           "OpenUIForm",
           [](UIComponent& c, Text asset, Text group, int priority, bool pauseCovered,
              ScriptUserData userData) {
             return c.OpenUIForm(asset, group, priority, pauseCovered, std::move(userData.value));
           },
-          "OpenUIForm(assetName, groupName, priority, pauseCoveredUIForm, userData)")
+          {"assetName", "groupName", "priority", "pauseCoveredUIForm", "userData"},
+          "the same, with userData for the form")
       .Method(
           "CloseUIForm", [](UIComponent& c, int serialId) { c.CloseUIForm(serialId); },
-          "CloseUIForm(serialId): closes an open form, drops a loading one")
+          {"serialId"}, "closes an open form, drops a loading one")
       .Method(
           "CloseUIForm",
           [](UIComponent& c, int serialId, ScriptUserData userData) {
             c.CloseUIForm(serialId, std::move(userData.value));
           },
-          "CloseUIForm(serialId, userData)")
+          {"serialId", "userData"}, "the same, with userData for the form")
       .Method(
-          "CloseUIForm", [](UIComponent& c, UIForm& form) { c.CloseUIForm(form); },
-          "CloseUIForm(uiForm)")
+          "CloseUIForm", [](UIComponent& c, UIForm& form) { c.CloseUIForm(form); }, {"uiForm"},
+          "closes that form")
       .Method(
           "CloseUIForm",
           [](UIComponent& c, UIForm& form, ScriptUserData userData) {
             c.CloseUIForm(form, std::move(userData.value));
           },
-          "CloseUIForm(uiForm, userData)")
+          {"uiForm", "userData"}, "closes that form, with userData for it")
       .Method(
           "CloseAllLoadedUIForms", [](UIComponent& c) { c.CloseAllLoadedUIForms(); },
-          "CloseAllLoadedUIForms(): closes every open form")
+          "closes every open form")
       .Method(
           "CloseAllLoadedUIForms",
           [](UIComponent& c, ScriptUserData userData) {
             c.CloseAllLoadedUIForms(std::move(userData.value));
           },
-          "CloseAllLoadedUIForms(userData)")
+          {"userData"}, "the same, with userData for each form")
       .Method("CloseAllLoadingUIForms", &UIComponent::CloseAllLoadingUIForms,
-              "CloseAllLoadingUIForms(): drops every form still loading")
+              "drops every form still loading")
       .Method(
-          "RefocusUIForm", [](UIComponent& c, UIForm& form) { c.RefocusUIForm(form); },
-          "RefocusUIForm(uiForm): puts the form on top of its group")
+          "RefocusUIForm", [](UIComponent& c, UIForm& form) { c.RefocusUIForm(form); }, {"uiForm"},
+          "puts the form on top of its group")
       .Method(
           "RefocusUIForm",
           [](UIComponent& c, UIForm& form, ScriptUserData userData) {
             c.RefocusUIForm(form, std::move(userData.value));
           },
-          "RefocusUIForm(uiForm, userData)");
+          {"uiForm", "userData"}, "the same, with userData for the form");
 }
 
 void RegisterQueries(Class<UIComponent>& ui) {
-  ui.Method("HasUIForm", Resolve<bool(int) const>(&UIComponent::HasUIForm),
-            "HasUIForm(serialId): the form is open")
-      .Method("HasUIForm", Resolve<bool(Text) const>(&UIComponent::HasUIForm),
-              "HasUIForm(assetName): a form of that asset is open")
-      .Method("GetUIForm", Resolve<UIForm*(int) const>(&UIComponent::GetUIForm),
-              "GetUIForm(serialId): the open form, or nil")
-      .Method("GetUIForm", Resolve<UIForm*(Text) const>(&UIComponent::GetUIForm),
-              "GetUIForm(assetName): an open form of that asset, or nil")
-      .Method("GetUIForms", &UIComponent::GetUIForms,
-              "GetUIForms(assetName): the open forms of that asset")
+  ui.Method("HasUIForm", Resolve<bool(int) const>(&UIComponent::HasUIForm), {"serialId"},
+            "the form is open")
+      .Method("HasUIForm", Resolve<bool(Text) const>(&UIComponent::HasUIForm), {"assetName"},
+              "a form of that asset is open")
+      .Method("GetUIForm", Resolve<UIForm*(int) const>(&UIComponent::GetUIForm), {"serialId"},
+              "the open form, or nil")
+      .Method("GetUIForm", Resolve<UIForm*(Text) const>(&UIComponent::GetUIForm), {"assetName"},
+              "an open form of that asset, or nil")
+      .Method("GetUIForms", &UIComponent::GetUIForms, {"assetName"}, "the open forms of that asset")
       .Method("GetAllLoadedUIForms", &UIComponent::GetAllLoadedUIForms,
-              "GetAllLoadedUIForms(): every open form, group by group, top first")
+              "every open form, group by group, top first")
       .Method("GetAllLoadingUIFormSerialIds", &UIComponent::GetAllLoadingUIFormSerialIds,
-              "GetAllLoadingUIFormSerialIds(): the serial ids of the forms still loading")
+              "the serial ids of the forms still loading")
       .Method("IsLoadingUIForm", Resolve<bool(int) const>(&UIComponent::IsLoadingUIForm),
-              "IsLoadingUIForm(serialId)")
+              {"serialId"}, "the form is still loading")
       .Method("IsLoadingUIForm", Resolve<bool(Text) const>(&UIComponent::IsLoadingUIForm),
-              "IsLoadingUIForm(assetName)")
+              {"assetName"}, "a form of that asset is still loading")
       .Method(
           "IsValidUIForm",
           [](const UIComponent& c, const engine::Handle<UIForm>& form) {
             return c.IsValidUIForm(form.Get());
           },
-          "IsValidUIForm(uiForm): the form is open in this manager");
+          {"uiForm"}, "the form is open in this manager");
 }
 
 void RegisterInstancePool(Class<UIComponent>& ui) {

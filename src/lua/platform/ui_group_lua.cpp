@@ -18,18 +18,18 @@ void RegisterUIGroup(State& state, engine::Engine&) {
                 "a paused group pauses and covers all its forms")
       .Property("UIFormCount", &UIGroup::UIFormCount, "the number of open forms")
       .Property("CurrentUIForm", &UIGroup::CurrentUIForm, "the top form, or nil")
-      .Method("HasUIForm", Resolve<bool(int) const>(&UIGroup::HasUIForm),
-              "HasUIForm(serialId): the form is open in this group")
+      .Method("HasUIForm", Resolve<bool(int) const>(&UIGroup::HasUIForm), {"serialId"},
+              "the form is open in this group")
       .Method("HasUIForm", Resolve<bool(const std::string&) const>(&UIGroup::HasUIForm),
-              "HasUIForm(assetName): a form of that asset is open in this group")
+              {"assetName"}, "a form of that asset is open in this group")
       .Method("GetUIForm", Resolve<framework::UIForm*(int) const>(&UIGroup::GetUIForm),
-              "GetUIForm(serialId): the form, or nil")
+              {"serialId"}, "the form, or nil")
       .Method("GetUIForm",
               Resolve<framework::UIForm*(const std::string&) const>(&UIGroup::GetUIForm),
-              "GetUIForm(assetName): the topmost form of that asset, or nil")
-      .Method("GetUIForms", &UIGroup::GetUIForms,
-              "GetUIForms(assetName): the forms of that asset, top first")
-      .Method("GetAllUIForms", &UIGroup::GetAllUIForms, "GetAllUIForms(): the forms, top first");
+              {"assetName"}, "the topmost form of that asset, or nil")
+      .Method("GetUIForms", &UIGroup::GetUIForms, {"assetName"},
+              "the forms of that asset, top first")
+      .Method("GetAllUIForms", &UIGroup::GetAllUIForms, "the forms, top first");
 }
 
 }  // namespace hearth::lua::platform

@@ -20,23 +20,24 @@ void RegisterWebRequestComponent(lua::State& state, engine::Engine&) {
       .Property("RunningCount", &T::running_count, "requests under way")
       .Method(
           "AddWebRequest",
-          [](T& manager, const std::string& uri) { return manager.AddWebRequest(uri); },
-          "AddWebRequest(uri) -> serial id of a GET")
+          [](T& manager, const std::string& uri) { return manager.AddWebRequest(uri); }, {"uri"},
+          "serial id of a GET")
       .Method(
           "AddWebRequest",
           [](T& manager, const std::string& uri, std::any userData) {
             return manager.AddWebRequest(uri, std::move(userData));
           },
-          "AddWebRequest(uri, userData) -> serial id of a GET; the events carry userData (a "
-          "WebRequestEvent gets its callbacks called)")
+          {"uri", "userData"},
+          "serial id of a GET; the events carry userData (a WebRequestEvent gets its callbacks "
+          "called)")
       .Method(
           "AddWebRequest",
           [](T& manager, const std::string& uri, const engine::Bytes& postData, std::any userData) {
             return manager.AddWebRequest(uri, postData, std::move(userData));
           },
-          "AddWebRequest(uri, postData, userData) -> serial id of a POST of the string postData")
-      .Method("RemoveWebRequest", &T::RemoveWebRequest,
-              "RemoveWebRequest(serialId): drops it without further events; false when unknown")
+          {"uri", "postData", "userData"}, "serial id of a POST of the string postData")
+      .Method("RemoveWebRequest", &T::RemoveWebRequest, {"serialId"},
+              "drops it without further events; false when unknown")
       .Method("RemoveAllWebRequests", &T::RemoveAllWebRequests,
               "drops every request; returns how many");
 }

@@ -66,26 +66,25 @@ void RegisterPackageRegistry(State& state, engine::Engine& engine) {
           [](PackageRegistry& r, const std::string& package, const std::string& item) {
             return r.CreateObject(package, item);
           },
-          "CreateObject(packageName, itemName) → a new object, or nil; alive until it joins a "
-          "container and is disposed")
+          {"packageName", "itemName"},
+          "a new object, or nil; alive until it joins a container and is disposed")
       .Method(
           "CreateObjectFromUrl",
           [](PackageRegistry& r, const std::string& url) { return r.CreateObjectFromUrl(url); },
-          "CreateObjectFromUrl(url) → a new object, or nil")
+          {"url"}, "a new object, or nil")
       .Method(
           "GetItemAssetByUrl",
           [](PackageRegistry& r, const std::string& url) { return r.GetItemAssetByUrl(url); },
-          "GetItemAssetByUrl(url) → the item's Asset (a sound's is an audio clip), or nil")
+          {"url"}, "the item's Asset (a sound's is an audio clip), or nil")
       .Method(
           "GetBitmapFont",
           [](const PackageRegistry& r, const std::string& url) { return r.GetBitmapFont(url); },
-          "GetBitmapFont(url) → BitmapFont, or nil for any other font")
-      .Method(
-          "HasPackage",
-          [](const PackageRegistry& r, const std::string& name) {
-            return r.GetByName(name) != nullptr || r.GetById(name) != nullptr;
-          },
-          "HasPackage(nameOrId)")
+          {"url"}, "BitmapFont, or nil for any other font")
+      .Method("HasPackage",
+              [](const PackageRegistry& r, const std::string& name) {
+                return r.GetByName(name) != nullptr || r.GetById(name) != nullptr;
+              },
+              {"nameOrId"})
       .Property(
           "defaultFont", &PackageRegistry::default_font,
           [](PackageRegistry& r, const std::string& font) { r.set_default_font(font); },

@@ -13,7 +13,7 @@ void RegisterTextFormat(State& state, engine::Engine&) {
   ValueClass<TextFormat>(state, "TextFormat",
                          "How a text field draws its text; a copy: change it, then assign it to "
                          "the field's textFormat")
-      .Constructor<>("TextFormat(): font \"\", size 12, opaque black, no stroke, top left")
+      .Constructor<>("font \"\", size 12, opaque black, no stroke, top left")
       .Field("font", &TextFormat::font, "a font name, or a bitmap font's \"ui://\" URL")
       .Field("size", &TextFormat::size, "in UI units")
       .Property(

@@ -33,14 +33,14 @@ void RegisterUiController(State& state, engine::Engine& engine) {
             if (index < 0 || index >= static_cast<int>(c.pages().size())) return std::nullopt;
             return c.pages()[static_cast<std::size_t>(index)];
           },
-          "GetPageName(index) → the page's name, or nil")
+          {"index"}, "the page's name, or nil")
       .Method(
           "OnChanged",
           [&engine](UiController& c, Function<void()> callback) {
             auto call = ScriptCallback(std::move(callback), engine.log(), "UI controller change");
             c.OnChanged([call](const UiController&) { call(); });
           },
-          "OnChanged(function): called after every change of the selection");
+          {"function"}, "called after every change of the selection");
 }
 
 }  // namespace hearth::lua::uikit

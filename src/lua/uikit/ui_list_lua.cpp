@@ -29,15 +29,15 @@ void RegisterUiList(State& state, engine::Engine& engine) {
               [](UiList& l, std::optional<std::string> url) {
                 return l.AddItemFromPool(url.value_or(""));
               },
-              "AddItemFromPool([url]) → the item added last, or nil when none can be made")
+              {"url"}, "the item added last, or nil when none can be made")
           .Method(
               "AddItemFromPoolAt",
               [](UiList& l, int index, std::optional<std::string> url) {
                 return l.AddItemFromPoolAt(index, url.value_or(""));
               },
-              "AddItemFromPoolAt(index[, url]) → the item inserted at index, or nil")
-          .Method("RemoveChildToPoolAt", &UiList::RemoveChildToPoolAt,
-                  "RemoveChildToPoolAt(index) → false for an index out of range")
+              {"index", "url"}, "the item inserted at index, or nil")
+          .Method("RemoveChildToPoolAt", &UiList::RemoveChildToPoolAt, {"index"},
+                  "false for an index out of range")
           .Method("RemoveChildrenToPool", &UiList::RemoveChildrenToPool,
                   "every item into the pool");
   AddConstructor(cls, engine);

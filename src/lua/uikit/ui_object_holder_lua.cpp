@@ -21,7 +21,7 @@ void RegisterUiObjectHolder(State& state, engine::Engine&) {
       .Base<NativeObject>()
       .Constructor(
           [](engine::SceneObject* target) { return std::make_shared<UiObjectHolder>(target); },
-          "UiObjectHolder([sceneObject])")
+          {"sceneObject"})
       .Property("target", &UiObjectHolder::target, &UiObjectHolder::SetTarget,
                 "the wrapped scene object, or nil");
 }

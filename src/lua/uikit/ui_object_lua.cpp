@@ -100,42 +100,39 @@ void AddPlacement(Class<UiObject>& cls) {
           "around the pivot")
       .Property("rotation", &UiObject::rotation, &UiObject::set_rotation,
                 "degrees, clockwise, around the pivot")
-      .Method(
-          "SetPosition",
-          [](UiObject& o, float x, float y) {
-            o.set_position({x, y});
-          },
-          "SetPosition(x, y)")
-      .Method(
-          "SetSize",
-          [](UiObject& o, float w, float h) {
-            o.set_size({w, h});
-          },
-          "SetSize(width, height)")
+      .Method("SetPosition",
+              [](UiObject& o, float x, float y) {
+                o.set_position({x, y});
+              },
+              {"x", "y"})
+      .Method("SetSize",
+              [](UiObject& o, float w, float h) {
+                o.set_size({w, h});
+              },
+              {"width", "height"})
       .Method(
           "SetPivot",
           [](UiObject& o, float x, float y, std::optional<bool> asAnchor) {
             o.set_pivot({x, y}, asAnchor.value_or(false));
           },
-          "SetPivot(x, y[, asAnchor = false]): fractions of the size")
-      .Method(
-          "SetScale",
-          [](UiObject& o, float x, float y) {
-            o.set_scale({x, y});
-          },
-          "SetScale(x, y)")
+          {"x", "y", "asAnchor = false"}, "fractions of the size")
+      .Method("SetScale",
+              [](UiObject& o, float x, float y) {
+                o.set_scale({x, y});
+              },
+              {"x", "y"})
       .Method(
           "RootToLocal",
           [](const UiObject& o, float x, float y) {
             return ToVector(o.TopToLocal({x, y}));
           },
-          "RootToLocal(x, y) → Vector2: a point of the UI root in this object's coordinates")
+          {"x", "y"}, "Vector2: a point of the UI root in this object's coordinates")
       .Method(
           "LocalToRoot",
           [](const UiObject& o, float x, float y) {
             return ToVector(o.LocalToTop({x, y}));
           },
-          "LocalToRoot(x, y) → Vector2: a point of this object in UI-root coordinates");
+          {"x", "y"}, "Vector2: a point of this object in UI-root coordinates");
 }
 
 void AddLook(Class<UiObject>& cls) {
@@ -168,16 +165,16 @@ void AddListeners(Class<UiObject>& cls, engine::Engine& engine) {
            return o.AddListener(ToolkitEventName(event),
                                 ScriptListener(std::move(listener), engine.log()));
          },
-         "AddEventListener(event, function(event)) → id: \"click\", \"touchBegin\", "
-         "\"touchMove\", \"touchEnd\", \"dragStart\", \"dragMove\", \"dragEnd\", \"drop\" or a "
-         "name of the script's own")
+         {"event", "function(event)"},
+         "id: \"click\", \"touchBegin\", \"touchMove\", \"touchEnd\", \"dragStart\", \"dragMove\", "
+         "\"dragEnd\", \"drop\" or a name of the script's own")
       .Method(
           "SetEventListener",
           [&engine](UiObject& o, std::string_view event, Listener listener) {
             return o.SetListener(ToolkitEventName(event),
                                  ScriptListener(std::move(listener), engine.log()));
           },
-          "SetEventListener(event, function(event)) → id: replaces every listener of the event")
+          {"event", "function(event)"}, "id: replaces every listener of the event")
       .Method(
           "RemoveEventListener",
           [](UiObject& o, std::string_view event, const Listener& listener) {
@@ -185,13 +182,13 @@ void AddListeners(Class<UiObject>& cls, engine::Engine& engine) {
               return ScriptListener::Calls(l, listener);
             }) > 0;
           },
-          "RemoveEventListener(event, function) → true when that function was listening")
+          {"event", "function"}, "true when that function was listening")
       .Method(
           "RemoveEventListener",
           [](UiObject& o, std::string_view event, UiObject::ListenerId id) {
             return o.RemoveListener(ToolkitEventName(event), id);
           },
-          "RemoveEventListener(event, id) → true when the listener of that id was there")
+          {"event", "id"}, "true when the listener of that id was there")
       .Method(
           "ClearEventListeners",
           [](UiObject& o, std::optional<std::string> event) {
@@ -201,13 +198,13 @@ void AddListeners(Class<UiObject>& cls, engine::Engine& engine) {
               o.ClearAllListeners();
             }
           },
-          "ClearEventListeners([event]): of one event, or of every event")
+          {"event"}, "of one event, or of every event")
       .Method(
           "HasEventListener",
           [](const UiObject& o, std::string_view event) {
             return o.HasListener(ToolkitEventName(event));
           },
-          "HasEventListener(event) → true when something listens")
+          {"event"}, "true when something listens")
       .Method(
           "DispatchEvent",
           [](UiObject& o, std::string_view event, std::any data) {
@@ -218,7 +215,7 @@ void AddListeners(Class<UiObject>& cls, engine::Engine& engine) {
             o.Dispatch(e);
             return e.stopped;
           },
-          "DispatchEvent(event[, data]) → stopped: runs this object's listeners")
+          {"event", "data"}, "stopped: runs this object's listeners")
       .Method(
           "BubbleEvent",
           [](UiObject& o, std::string_view event, std::any data) {
@@ -229,7 +226,7 @@ void AddListeners(Class<UiObject>& cls, engine::Engine& engine) {
             o.Bubble(e);
             return e.stopped;
           },
-          "BubbleEvent(event[, data]) → stopped: here, then up the containers until stopped");
+          {"event", "data"}, "stopped: here, then up the containers until stopped");
 }
 
 void AddLifecycle(Class<UiObject>& cls, engine::Engine& engine) {
@@ -254,36 +251,32 @@ std::shared_ptr<UiTween> StartTween(engine::Engine& engine, UiObject& o, TweenPr
 }
 
 void AddTweens(Class<UiObject>& cls, engine::Engine& engine) {
-  cls.Method(
-         "TweenMoveX",
-         [&engine](UiObject& o, float x, float duration) {
-           return StartTween(engine, o, TweenProperty::X, {x, 0}, duration);
-         },
-         "TweenMoveX(x, duration) → UiTween")
-      .Method(
-          "TweenMoveY",
-          [&engine](UiObject& o, float y, float duration) {
-            return StartTween(engine, o, TweenProperty::Y, {0, y}, duration);
-          },
-          "TweenMoveY(y, duration) → UiTween")
-      .Method(
-          "TweenScale",
-          [&engine](UiObject& o, const engine::Vector2& scale, float duration) {
-            return StartTween(engine, o, TweenProperty::Scale, ToPoint(scale), duration);
-          },
-          "TweenScale(Vector2, duration) → UiTween")
-      .Method(
-          "TweenFade",
-          [&engine](UiObject& o, float alpha, float duration) {
-            return StartTween(engine, o, TweenProperty::Alpha, {alpha, 0}, duration);
-          },
-          "TweenFade(alpha, duration) → UiTween")
+  cls.Method("TweenMoveX",
+             [&engine](UiObject& o, float x, float duration) {
+               return StartTween(engine, o, TweenProperty::X, {x, 0}, duration);
+             },
+             {"x", "duration"})
+      .Method("TweenMoveY",
+              [&engine](UiObject& o, float y, float duration) {
+                return StartTween(engine, o, TweenProperty::Y, {0, y}, duration);
+              },
+              {"y", "duration"})
+      .Method("TweenScale",
+              [&engine](UiObject& o, const engine::Vector2& scale, float duration) {
+                return StartTween(engine, o, TweenProperty::Scale, ToPoint(scale), duration);
+              },
+              {"Vector2", "duration"})
+      .Method("TweenFade",
+              [&engine](UiObject& o, float alpha, float duration) {
+                return StartTween(engine, o, TweenProperty::Alpha, {alpha, 0}, duration);
+              },
+              {"alpha", "duration"})
       .Method(
           "KillTweens",
           [&engine](UiObject& o, std::optional<bool> complete) {
             kit::Stage::Of(engine).root().KillTweens(o, complete.value_or(false));
           },
-          "KillTweens([complete = false]): ends this object's running tweens")
+          {"complete = false"}, "ends this object's running tweens")
       .Method(
           "IsTweening",
           [&engine](const UiObject& o) { return kit::Stage::Of(engine).root().IsTweening(o); },

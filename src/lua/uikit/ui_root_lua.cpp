@@ -35,15 +35,15 @@ void AddScale(Class<UiRoot>& cls, engine::Engine& engine) {
             root.SetContentScale({width, height}, ScreenSize(engine),
                                  mode.value_or(kit::ScreenMatchMode::MatchWidthOrHeight));
           },
-          "SetContentScaleFactor(designWidth, designHeight[, ScreenMatchMode]): fits the "
-          "design to the screen; the root becomes the screen in UI units")
+          {"designWidth", "designHeight", "ScreenMatchMode"},
+          "fits the design to the screen; the root becomes the screen in UI units")
       .Method(
           "ScreenToRoot",
           [](const UiRoot& root, float x, float y) {
             Point p = root.ScreenToRoot({x, y});
             return engine::Vector2(p.x, p.y);
           },
-          "ScreenToRoot(x, y) → Vector2: toolkit screen pixels (origin top left) in UI units");
+          {"x", "y"}, "Vector2: toolkit screen pixels (origin top left) in UI units");
 }
 
 void AddTouches(Class<UiRoot>& cls) {
@@ -59,32 +59,32 @@ void AddTouches(Class<UiRoot>& cls) {
             if (!root.TouchPosition(touchId, p)) return std::nullopt;
             return engine::Vector2(p.x, p.y);
           },
-          "TouchPosition(touchId) → Vector2 in UI-root coordinates, or nil when it is not down")
-      .Method("IsTouchDown", &UiRoot::touch_down, "IsTouchDown(touchId)")
+          {"touchId"}, "Vector2 in UI-root coordinates, or nil when it is not down")
+      .Method("IsTouchDown", &UiRoot::touch_down, {"touchId"})
       .Method(
           "HitTest",
           [](UiRoot& root, float x, float y) {
             return kit::UiHandle<UiObject>(root.HitTestAt({x, y}));
           },
-          "HitTest(x, y) → the object at a UI-root point (the root when nothing else)")
+          {"x", "y"}, "the object at a UI-root point (the root when nothing else)")
       .Method(
           "CaptureTouch",
           [](UiRoot& root, UiObject& object, int touchId) {
             return root.CaptureTouch(object, touchId);
           },
-          "CaptureTouch(object, touchId) → false when the touch is not down: the object hears "
-          "its moves and end wherever it goes")
+          {"object", "touchId"},
+          "false when the touch is not down: the object hears its moves and end wherever it goes")
       .Method(
           "ReleaseTouch",
           [](UiRoot& root, UiObject& object, int touchId) { root.ReleaseTouch(object, touchId); },
-          "ReleaseTouch(object, touchId)")
+          {"object", "touchId"})
       .Method(
           "StartDrag",
           [](UiRoot& root, UiObject& object, int touchId, std::any data) {
             return root.StartDrag(object, touchId, std::move(data));
           },
-          "StartDrag(object, touchId[, data]) → false when the touch is not down or the object "
-          "is not under the root")
+          {"object", "touchId", "data"},
+          "false when the touch is not down or the object is not under the root")
       .Method("CancelDrag", &UiRoot::CancelDrag, "ends a drag without a drop");
 }
 

@@ -24,12 +24,11 @@ void RegisterUiTransition(State& state, engine::Engine& engine) {
                                                "UI transition completion")
                               : std::function<void()>{});
           },
-          "Play([onComplete]): from the beginning; a play still running stops without its "
-          "callback")
+          {"onComplete"}, "from the beginning; a play still running stops without its callback")
       .Method(
           "Stop",
           [](UiTransition& t, std::optional<bool> complete) { t.Stop(complete.value_or(true)); },
-          "Stop([complete = true]): with complete the current play's callback runs");
+          {"complete = true"}, "with complete the current play's callback runs");
 }
 
 }  // namespace hearth::lua::uikit

@@ -28,7 +28,7 @@ void RegisterUiTween(State& state, engine::Engine& engine) {
             tween->SetDelay(seconds);
             return tween;
           },
-          "SetDelay(seconds) → the tween: waits before starting, from its start value then")
+          {"seconds"}, "the tween: waits before starting, from its start value then")
       .Method(
           "OnComplete",
           [&engine](std::shared_ptr<UiTween> tween, Function<void()> callback) {
@@ -36,14 +36,13 @@ void RegisterUiTween(State& state, engine::Engine& engine) {
                 ScriptCallback(std::move(callback), engine.log(), "UI tween completion"));
             return tween;
           },
-          "OnComplete(function) → the tween: called once at the end (not when killed)")
+          {"function"}, "the tween: called once at the end (not when killed)")
       .Method(
           "Kill",
           [](UiTween& tween, std::optional<bool> complete) {
             tween.Kill(complete.value_or(false));
           },
-          "Kill([complete = false]): stops where it is, or with complete at the end with the "
-          "callback");
+          {"complete = false"}, "stops where it is, or with complete at the end with the callback");
 }
 
 }  // namespace hearth::lua::uikit

@@ -51,6 +51,23 @@ TEST_F(LuaComponentTest, LoadersServeRequireFromTheStoreBeforeTheFileSearchers) 
   EXPECT_TRUE(Logged("LaunchLoader.fn: boot"));
 }
 
+// The module belongs to the state's script interface from its creation, so the reference, written
+// from a component that never starts, shows it as well.
+TEST_F(LuaComponentTest, EveryStateServesAndDocumentsTheRapidJsonModule) {
+  Boot();
+  Run(R"(local json = require("rapidjson")
+         text = json.encode(json.decode('[1, {"a": null}, []]')))");
+  EXPECT_EQ(Global<std::string>("text"), R"([1,{"a":null},[]])");
+
+  auto& fresh = engine_->CreateObject("Fresh").AddComponent<LuaComponent>();
+  ASSERT_NE(fresh.Env(), nullptr);
+  const std::string docs = fresh.Env()->Describe();
+  EXPECT_NE(docs.find("## `rapidjson` (module)"), std::string::npos);
+  EXPECT_NE(docs.find("- `rapidjson.decode(text: string) → any`"), std::string::npos);
+  EXPECT_EQ(fresh.Env()->Run<std::string>("return type(require('rapidjson').null)", "=test"),
+            "userdata");
+}
+
 TEST_F(LuaComponentTest, StartLuaRequiresMainAndPropagatesErrors) {
   Boot();
   Lua().InitLua();

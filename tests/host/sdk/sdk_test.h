@@ -48,17 +48,10 @@ class SdkTest : public ScriptTest {
   // Boots the start scene as HostFixture::Boot does, on `setup.platform` and with the SDK's
   // settings and native side from `setup`.
   engine::Engine& BootSdk(const SdkSetup& setup = {}) {
-    engine::EngineConfig config = TestConfig(dir_.path());
-    config.application.batch_mode = true;
+    engine::EngineConfig config = BootConfig();
     config.application.platform = setup.platform;
-    engine_ =
-        std::make_unique<engine::Engine>(config, std::make_unique<engine::FixedStepClock>(0.02));
-    RegisterHost(engine_->factories());
-    RegisterProcedureTypes(framework::Procedures(*engine_));
-    engine_->log().AddCallback(
-        [this](const std::string& m, const std::string& s, engine::LogType t) {
-          log_.push_back({m, s, t});
-        });
+    StartEngine(config);
+    InstallHost();
     native::SimulatedSdkScript script =
         setup.script.empty() ? native::SimulatedSdkScript::Default({}, setup.frames)
                              : native::SimulatedSdkScript::Parse(setup.script, "test.json");

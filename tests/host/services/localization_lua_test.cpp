@@ -106,9 +106,7 @@ TEST_F(LocalizationLuaTest, ScriptsReadAndWriteStringInfosRecords) {
 TEST_F(LocalizationLuaTest, AScriptReadsADictionaryAssetOnALaterFrame) {
   ClientApp::Component<framework::LocalizationComponent>()->SetHelper(
       std::make_shared<LocalizationHelper>());
-  auto* resources = framework::GetComponent<framework::ResourceComponent>(*engine_);
-  resources->m_ResourceMode = static_cast<int>(framework::ResourceMode::Editor);
-  resources->m_EditorAssetRoot = (dir_.path() / "tree").string();
+  ReadContentFrom(dir_.path() / "tree");
   Place(dir_.path() / "tree" / "Assets/Game/BuildResources/Localization/UIdictionary.xml",
         R"(<Dictionaries><Dictionary Language="English">
            <String Key="tips" Value="Tips" /></Dictionary></Dictionaries>)");

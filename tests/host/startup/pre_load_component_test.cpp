@@ -23,10 +23,7 @@ class PreLoadComponentTest : public testing::ScriptTest {
   void SetUp() override {
     ScriptTest::SetUp();
     Boot();
-    ClientApp::Component<framework::ResourceComponent>()->m_ResourceMode =
-        static_cast<int>(framework::ResourceMode::Editor);
-    ClientApp::Component<framework::ResourceComponent>()->m_EditorAssetRoot =
-        (dir_.path() / "tree").string();
+    ReadContentFrom(dir_.path() / "tree");
     for (const char* name : {kA, kB, kC}) {
       engine::WriteFileAtomic(dir_.path() / "tree" / name, std::string("text of ") + name);
     }

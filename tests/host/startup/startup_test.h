@@ -150,20 +150,13 @@ class StartupTest : public HostFixture, protected LoadingScreenProbe {
       CryptUtility::SetLuaHeadName(kDevKeys.luahead);
       CryptUtility::SetABPassWord(kDevKeys.abpw);
     }
-    engine::EngineConfig config = TestConfig(dir_.path());
-    config.application.batch_mode = true;
+    engine::EngineConfig config = BootConfig();
     config.application.platform = setup.platform;
     config.application.version = setup.version;
     config.application.development_build = setup.development_build;
-    engine_ =
-        std::make_unique<engine::Engine>(config, std::make_unique<engine::FixedStepClock>(0.02));
+    StartEngine(config);
     if (setup.sdk) InstallSdk(setup);
-    RegisterHost(engine_->factories());
-    RegisterProcedureTypes(framework::Procedures(*engine_));
-    engine_->log().AddCallback(
-        [this](const std::string& m, const std::string& s, engine::LogType t) {
-          log_.push_back({m, s, t});
-        });
+    InstallHost();
     framework::BuiltinResources::Of(*engine_).SetFolder(std::filesystem::path(HEARTH_SOURCE_DIR) /
                                                         "demo" / "Resources");
     engine::LoadScene(*engine_, Scene(setup), "Assets/Game/Start.scene");

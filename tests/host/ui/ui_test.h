@@ -23,10 +23,7 @@ class UiTest : public ScriptTest {
   void SetUp() override {
     ScriptTest::SetUp();
     Boot();
-    ClientApp::Component<framework::ResourceComponent>()->m_ResourceMode =
-        static_cast<int>(framework::ResourceMode::Editor);
-    ClientApp::Component<framework::ResourceComponent>()->m_EditorAssetRoot =
-        content_dir().string();
+    ReadContentFrom(content_dir());
     framework::BuiltinResources::Of(*engine_).SetFolder(builtin_dir());
   }
 

@@ -30,9 +30,7 @@ class WindowTest : public ScriptTest {
     ScriptTest::SetUp();
     UIExtension::ResetLists();
     Boot();
-    framework::ResourceComponent& resources = *ClientApp::Component<framework::ResourceComponent>();
-    resources.m_ResourceMode = static_cast<int>(framework::ResourceMode::Editor);
-    resources.m_EditorAssetRoot = std::string(HEARTH_TEST_DIR) + "/fixtures";
+    ReadContentFrom(std::string(HEARTH_TEST_DIR) + "/fixtures");
     int depth = 0;
     for (const char* group : kGroups)
       ClientApp::Component<framework::UIComponent>()->AddUIGroup(group, depth++);

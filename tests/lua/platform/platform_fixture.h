@@ -16,6 +16,8 @@
 #include "framework/core/component_types.h"
 #include "lua/lua_bridge.h"
 #include "lua/platform/platform_api.h"
+#include "support/log_capture.h"
+#include "support/lua_snippets.h"
 #include "support/test_engine.h"
 
 namespace hearth::lua::platform::testing {
@@ -27,21 +29,13 @@ struct Case {
   const char* expected;
 };
 
-struct LogLine {
-  engine::LogType type;
-  std::string message;
-};
-
 class PlatformTest : public ::testing::Test {
  protected:
   static constexpr double kFrame = 0.1;
 
   PlatformTest() : engine_(hearth::testing::MakeTestEngine(folder_.path(), kFrame)) {
     framework::RegisterComponentTypes(engine_->factories());
-    engine_->log().AddCallback(
-        [this](const std::string& message, const std::string&, engine::LogType type) {
-          log_.push_back({type, message});
-        });
+    log_.Attach(engine_->log());
     state_ = std::make_unique<State>();
     Register(*state_, *engine_);
   }
@@ -50,18 +44,13 @@ class PlatformTest : public ::testing::Test {
 
   // Runs `code` (a function body) under the chunk name "test"; tostring of its first result.
   std::string Eval(const std::string& code) {
-    return state_->Run<std::string>(
-        "local function body() " + code + "\nend\nreturn tostring((body()))", "=test");
+    return hearth::testing::EvalLua<std::string>(
+        *state_, "local function body() " + code + "\nend\nreturn tostring((body()))");
   }
-  void Exec(const std::string& code) { state_->Run<void>(code, "=test"); }
+  void Exec(const std::string& code) { hearth::testing::ExecLua(*state_, code); }
   // "" when `code` runs, else the Lua error message.
   std::string ErrorOf(const std::string& code) {
-    try {
-      Exec(code);
-    } catch (const Error& e) {
-      return e.what();
-    }
-    return "";
+    return hearth::testing::LuaErrorOf(*state_, code);
   }
   // `before_each` rebuilds what the cases change, so that each one starts from the same world.
   void ExpectCases(std::span<const Case> cases, const std::function<void()>& before_each = {}) {
@@ -90,17 +79,13 @@ class PlatformTest : public ::testing::Test {
     for (int i = 0; i < frames; ++i) engine_->RunFrame();
   }
   int Logged(engine::LogType type, const std::string& fragment) const {
-    int count = 0;
-    for (const LogLine& line : log_) {
-      if (line.type == type && line.message.find(fragment) != std::string::npos) ++count;
-    }
-    return count;
+    return log_.Count(type, {fragment});
   }
 
   // In this order so that the state goes first (it holds script handlers the engine's components
   // call) and the log outlives the engine's last lines.
   hearth::testing::TempDir folder_;
-  std::vector<LogLine> log_;
+  hearth::testing::LogCapture log_;
   std::unique_ptr<engine::Engine> engine_;
   std::unique_ptr<State> state_;
 };

@@ -39,12 +39,7 @@ class UikitTest : public platform::testing::PlatformTest {
   hearth::uikit::Stage& stage() { return hearth::uikit::Stage::Of(*engine_); }
   hearth::uikit::UiRoot& root() { return stage().root(); }
 
-  bool Logged(const std::string& fragment) const {
-    for (const auto& line : log_) {
-      if (line.message.find(fragment) != std::string::npos) return true;
-    }
-    return false;
-  }
+  bool Logged(const std::string& fragment) const { return log_.Contains(fragment); }
 
   // The engine's screen has its origin at the bottom left; the UI's at the top left.
   engine::Vector2 EnginePoint(float x, float y) const {
