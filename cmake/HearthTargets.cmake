@@ -1,6 +1,18 @@
 # Helpers that give every layer the same shape: one library per source folder,
 # one GoogleTest executable per test folder, one benchmark executable per bench folder.
 
+# Build cost: every target compiles as unity (jumbo) sources, HEARTH_UNITY_BATCH .cpp files per
+# translation unit, so the headers every file shares (the standard library, gtest, spdlog/fmt,
+# RapidJSON, asio, the binding layer's templates) are parsed and their inline code generated once
+# per batch instead of once per file. Plain CMake, no ccache needed. HEARTH_UNITY=OFF builds
+# file by file (to check that each file includes what it uses).
+option(HEARTH_UNITY "Compile each target as unity (jumbo) batches" ON)
+set(HEARTH_UNITY_BATCH 16 CACHE STRING "Source files per unity batch (0: the whole target)")
+if(HEARTH_UNITY)
+  set(CMAKE_UNITY_BUILD ON)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE ${HEARTH_UNITY_BATCH})
+endif()
+
 add_library(hearth_options INTERFACE)
 target_compile_options(hearth_options INTERFACE -Wall -Wextra -Wpedantic -Wno-unused-parameter)
 if(HEARTH_SANITIZE)

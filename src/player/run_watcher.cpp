@@ -26,7 +26,7 @@ constexpr const char* kProbeName = "HeadlessPlayer";
 // Preloaded assets under this folder are game scripts, which the preload decrypts.
 constexpr std::string_view kGameScripts = "Assets/Game/BuildResources/Lua";
 constexpr const char* kBoxShown = "the loading screen showed \"";
-constexpr const char* kUnanswered = "the question \"";
+constexpr const char* kWatcherUnanswered = "the question \"";
 constexpr const char* kUnansweredEnd = "\" needs --answer yes or --answer no";
 
 // "Assets/Game/BuildResources/UI/Prefabs/Login.template" -> "Login".
@@ -69,7 +69,7 @@ void RunWatcher::AfterFrame(std::int64_t frame) {
 }
 
 std::string RunWatcher::failure_cause() const {
-  if (!answerer_.unanswered().empty()) return kUnanswered + answerer_.unanswered() + kUnansweredEnd;
+  if (!answerer_.unanswered().empty()) return kWatcherUnanswered + answerer_.unanswered() + kUnansweredEnd;
   if (!answerer_.last_notice().empty()) return kBoxShown + answerer_.last_notice() + "\"";
   return last_error_;
 }

@@ -9,7 +9,7 @@ namespace hearth::tools {
 namespace {
 constexpr const char* kEmptyName = "preload list: empty asset name";
 constexpr const char* kLineBreak = "preload list: asset name with a line break: ";
-constexpr const char* kTwice = "preload list: asset listed twice: ";
+constexpr const char* kListedTwice = "preload list: asset listed twice: ";
 // An empty file would read as one empty name, which never loads.
 constexpr const char* kNothing = "preload list: nothing to preload (no game scripts under Lua/)";
 }  // namespace
@@ -21,7 +21,7 @@ std::string PreloadList::Compose(const std::vector<std::string>& names) {
   for (const std::string& name : names) {
     if (name.empty()) throw BuildError(kEmptyName);
     if (name.find_first_of("\r\n") != std::string::npos) throw BuildError(kLineBreak + name);
-    if (!seen.insert(name).second) throw BuildError(kTwice + name);
+    if (!seen.insert(name).second) throw BuildError(kListedTwice + name);
     if (!text.empty()) text.push_back('\n');
     text += name;
   }

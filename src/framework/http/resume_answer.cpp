@@ -14,7 +14,7 @@ constexpr const char* kWrongOffsetAsked = " but byte ";
 constexpr const char* kWrongOffsetTail = " was asked for";
 constexpr const char* kUnsatisfiable = "the server cannot send from byte ";
 constexpr const char* kUnsatisfiableLength = " (remote length ";
-constexpr const char* kUnexpectedStatus = "unexpected HTTP status ";
+constexpr const char* kResumeUnexpectedStatus = "unexpected HTTP status ";
 
 std::optional<std::uint64_t> Number(std::string_view text) {
   std::uint64_t value = 0;
@@ -82,7 +82,7 @@ ResumeAnswer JudgeResumeAnswer(std::uint64_t held, long status,
   if (status >= 200 && status < 300) {
     return {held == 0 ? ResumeAction::Append : ResumeAction::StartOver, {}};
   }
-  return Fail(kUnexpectedStatus + std::to_string(status));
+  return Fail(kResumeUnexpectedStatus + std::to_string(status));
 }
 
 }  // namespace hearth::framework

@@ -7,7 +7,7 @@
 namespace hearth::framework {
 
 namespace {
-constexpr const char* kTooLong = "the server sent more than the expected ";
+constexpr const char* kResumeTooLong = "the server sent more than the expected ";
 }
 
 bool ResumeWriter::Open(const std::filesystem::path& partial) {
@@ -25,7 +25,7 @@ bool ResumeWriter::Take(HttpTransfer& transfer, std::span<const std::uint8_t> pi
   if (!judged_ && !Judge(transfer)) return false;
   if (complete_already_) return true;  // the body of a 416 is no file content
   if (limit_ > 0 && held() + piece.size() > limit_) {
-    transfer.Fail(kTooLong + std::to_string(limit_) + " bytes");
+    transfer.Fail(kResumeTooLong + std::to_string(limit_) + " bytes");
     return false;
   }
   if (!file_.Append(piece)) {

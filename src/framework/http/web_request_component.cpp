@@ -12,19 +12,19 @@
 namespace hearth::framework {
 
 namespace {
-constexpr const char* kNoEventBus = "WebRequestComponent: no event bus, request events are lost";
+constexpr const char* kRequestNoEventBus = "WebRequestComponent: no event bus, request events are lost";
 
-std::chrono::milliseconds Milliseconds(float seconds) {
+std::chrono::milliseconds RequestMilliseconds(float seconds) {
   return std::chrono::milliseconds(static_cast<std::int64_t>(seconds * 1000.0f));
 }
 
 template <class Args>
-void FireOn(engine::Engine& engine, engine::Object* sender, std::unique_ptr<Args> args) {
+void FireRequestEventOn(engine::Engine& engine, engine::Object* sender, std::unique_ptr<Args> args) {
   if (auto* bus = GetComponent<EventComponent>(engine); bus != nullptr) {
     bus->Fire(sender, std::move(args));
     return;
   }
-  engine.log().Warning(kNoEventBus);
+  engine.log().Warning(kRequestNoEventBus);
   ReferencePool::Release(std::move(args));
 }
 }  // namespace
@@ -85,12 +85,12 @@ void WebRequestComponent::Start(Task& task) {
     request.method = HttpMethod::Post;
     request.body = std::move(*task.post_data);
   }
-  request.timeout = Milliseconds(m_Timeout);
+  request.timeout = RequestMilliseconds(m_Timeout);
   request.max_body_bytes = static_cast<std::size_t>(std::max<std::int64_t>(0, m_MaxResponseBytes));
   task.transfer = client_.Start(std::move(request));
   auto args = ReferencePool::Acquire<WebRequestStartEventArgs>();
   args->Fill(task.serial_id, task.uri, task.user_data);
-  FireOn(engine(), this, std::move(args));
+  FireRequestEventOn(engine(), this, std::move(args));
 }
 
 void WebRequestComponent::ReportFinished() {
@@ -107,11 +107,11 @@ void WebRequestComponent::Report(Task& task) {
   if (transfer.succeeded()) {
     auto args = ReferencePool::Acquire<WebRequestSuccessEventArgs>();
     args->Fill(task.serial_id, task.uri, transfer.TakeBody(), std::move(task.user_data));
-    FireOn(engine(), this, std::move(args));
+    FireRequestEventOn(engine(), this, std::move(args));
   } else {
     auto args = ReferencePool::Acquire<WebRequestFailureEventArgs>();
     args->Fill(task.serial_id, task.uri, transfer.error(), std::move(task.user_data));
-    FireOn(engine(), this, std::move(args));
+    FireRequestEventOn(engine(), this, std::move(args));
   }
 }
 

@@ -22,7 +22,7 @@ constexpr const char* kIsBusy = "the channel is already connecting or connected"
 constexpr const char* kBadPort = "the port is not in 1..65535";
 constexpr const char* kError = "': network error ";
 constexpr const char* kNoHandler = "': no handler for packet id ";
-constexpr const char* kHandlerFailed = "': packet handler failed: ";
+constexpr const char* kPacketHandlerFailed = "': packet handler failed: ";
 constexpr const char* kHeartBeatFailed = "': heartbeat failed: ";
 constexpr const char* kQueueFull = "the send queue is over its limit of ";
 constexpr const char* kBytes = " bytes";
@@ -189,7 +189,7 @@ void NetworkChannel::Deliver(std::unique_ptr<Packet> packet) {
         handler->Handle(this, *packet);
       } catch (const std::exception& e) {
         // One bad packet or script must not stop the ones after it.
-        log().Error(kChannel + name_ + kHandlerFailed + e.what());
+        log().Error(kChannel + name_ + kPacketHandlerFailed + e.what());
       }
     }
   }

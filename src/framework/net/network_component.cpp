@@ -9,7 +9,7 @@ namespace hearth::framework {
 
 namespace {
 constexpr const char* kNameInUse = "a network channel with this name already exists: ";
-constexpr const char* kNoHelper = "a network channel needs a helper: ";
+constexpr const char* kChannelNoHelper = "a network channel needs a helper: ";
 }  // namespace
 
 NetworkComponent::NetworkComponent(engine::SceneObject& owner) : FrameworkComponent(owner) {}
@@ -22,7 +22,7 @@ std::shared_ptr<NetworkChannel> NetworkComponent::CreateNetworkChannel(
     const std::string& name, ServiceType serviceType,
     std::shared_ptr<INetworkChannelHelper> networkChannelHelper) {
   if (HasNetworkChannel(name)) throw std::invalid_argument(kNameInUse + name);
-  if (!networkChannelHelper) throw std::invalid_argument(kNoHelper + name);
+  if (!networkChannelHelper) throw std::invalid_argument(kChannelNoHelper + name);
   const engine::Handle<NetworkComponent> self(this);
   // The sink outlives this component when a script keeps the channel: it then drops the events.
   auto sink = [self](std::unique_ptr<GameEventArgs> args) {

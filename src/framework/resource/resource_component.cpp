@@ -24,14 +24,14 @@ namespace {
 constexpr const char* kNotExist = "no asset of this name: ";
 constexpr const char* kNotReady = "resources are not ready (packs not initialised or updated): ";
 constexpr const char* kNotInPack = "the pack does not hold ";
-constexpr const char* kCannotRead = "cannot read ";
+constexpr const char* kResourceCannotRead = "cannot read ";
 constexpr const char* kUnloadUnknown =
     "UnloadAsset: not an asset loaded by this resource manager: ";
-constexpr const char* kLoadFailed = "LoadAsset failed: ";
+constexpr const char* kLoadAssetFailed = "LoadAsset failed: ";
 constexpr const char* kCallbackFailed = "resource callback raised: ";
 constexpr const char* kInitFailed = "InitResources: ";
 constexpr const char* kMissingPack = "InitResources: pack missing or of the wrong length: ";
-constexpr const char* kNoEventBus = "no event component: resource update event dropped";
+constexpr const char* kResourceNoEventBus = "no event component: resource update event dropped";
 
 using Clock = std::chrono::steady_clock;
 
@@ -112,7 +112,7 @@ struct ResourceComponent::Impl {
     if (EventComponent* bus = GetComponent<EventComponent>(self.engine()); bus != nullptr) {
       bus->Fire(&self, std::move(args));
     } else {
-      self.engine().log().Warning(kNoEventBus);
+      self.engine().log().Warning(kResourceNoEventBus);
       ReferencePool::Release(std::move(args));
     }
   }
@@ -181,7 +181,7 @@ struct ResourceComponent::Impl {
     try {
       if (!source.in_pack) {
         auto bytes = engine::ReadFileBytes(source.file);
-        if (!bytes) throw std::runtime_error(kCannotRead + source.file.string());
+        if (!bytes) throw std::runtime_error(kResourceCannotRead + source.file.string());
         out.bytes = std::move(*bytes);
         return;
       }
@@ -243,7 +243,7 @@ struct ResourceComponent::Impl {
       if (w.failure) {
         Guard([&] { w.failure(name, status, error, w.user_data); });
       } else {
-        self.engine().log().Warning(kLoadFailed + error);
+        self.engine().log().Warning(kLoadAssetFailed + error);
       }
     }
   }
@@ -395,7 +395,7 @@ void ResourceComponent::InitResources(InitResourcesComplete complete) {
         const std::filesystem::path path = folder / ContentLayout::kVersionListFile;
         try {
           const auto bytes = engine::ReadFileBytes(path);
-          if (!bytes) throw VersionListError(kCannotRead + path.string());
+          if (!bytes) throw VersionListError(kResourceCannotRead + path.string());
           const auto key = Ed25519::ParsePublicKey(key_hex);
           outcome->list = std::make_shared<const VersionList>(
               key ? VersionList::Verify(*bytes, *key, path.string())

@@ -27,10 +27,10 @@ constexpr const char* kNoList =
     "CheckResources: no checked version list; call CheckVersionList or UpdateVersionList first";
 constexpr const char* kZipHashMismatch =
     "the downloaded version list does not match VersionListZipHashCode";
-constexpr const char* kInflateFailed =
+constexpr const char* kUpdateInflateFailed =
     "the downloaded version list cannot be inflated to VersionListLength bytes";
-constexpr const char* kHashMismatch = "the version list does not match VersionListHashCode";
-constexpr const char* kCannotRead = "cannot read ";
+constexpr const char* kVersionListHashMismatch = "the version list does not match VersionListHashCode";
+constexpr const char* kUpdateCannotRead = "cannot read ";
 constexpr const char* kNotChecked =
     "UpdateResources: the current version list has not been checked; call CheckResources first";
 constexpr const char* kStoredListRefused = "stored version list refused: ";
@@ -186,7 +186,7 @@ void ResourceUpdater::UpdateVersionList(const Settings& settings, int length, in
                    target = StoredList(settings.read_write),
                    uri](const std::filesystem::path& partial) -> std::string {
     const auto zipped = engine::ReadFileBytes(partial);
-    if (!zipped) return kCannotRead + partial.string();
+    if (!zipped) return kUpdateCannotRead + partial.string();
     shared->content_refused = true;
     if (Crc(*zipped) != static_cast<std::uint32_t>(zip_hash)) return kZipHashMismatch;
     engine::Bytes plain(static_cast<std::size_t>(length));
@@ -194,9 +194,9 @@ void ResourceUpdater::UpdateVersionList(const Settings& settings, int length, in
     if (::uncompress(plain.data(), &plain_length, zipped->data(),
                      static_cast<uLong>(zipped->size())) != Z_OK ||
         plain_length != plain.size()) {
-      return kInflateFailed;
+      return kUpdateInflateFailed;
     }
-    if (Crc(plain) != static_cast<std::uint32_t>(hash)) return kHashMismatch;
+    if (Crc(plain) != static_cast<std::uint32_t>(hash)) return kVersionListHashMismatch;
     try {
       auto list = std::make_shared<const VersionList>(VersionList::Verify(plain, key, uri));
       if (latest && list->internal_resource_version != *latest) {

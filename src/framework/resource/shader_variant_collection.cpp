@@ -8,32 +8,32 @@
 namespace hearth::framework {
 
 namespace {
-constexpr const char* kNotJson = ": not valid JSON";
-constexpr const char* kBadField = ": expected ";
+constexpr const char* kVariantsNotJson = ": not valid JSON";
+constexpr const char* kVariantsBadField = ": expected ";
 }  // namespace
 
 ShaderVariantCollection ShaderVariantCollection::Parse(std::string_view json,
                                                        const std::string& source) {
   rapidjson::Document doc;
   doc.Parse(json.data(), json.size());
-  if (doc.HasParseError() || !doc.IsObject()) throw std::runtime_error(source + kNotJson);
+  if (doc.HasParseError() || !doc.IsObject()) throw std::runtime_error(source + kVariantsNotJson);
   const auto variants = doc.FindMember("variants");
   if (variants == doc.MemberEnd() || !variants->value.IsArray()) {
-    throw std::runtime_error(source + ": variants" + kBadField + "an array");
+    throw std::runtime_error(source + ": variants" + kVariantsBadField + "an array");
   }
   ShaderVariantCollection collection;
   for (rapidjson::SizeType i = 0; i < variants->value.Size(); ++i) {
     const rapidjson::Value& v = variants->value[i];
     const std::string at = source + ": variants[" + std::to_string(i) + "]";
     if (!v.IsObject() || !v.HasMember("shader") || !v["shader"].IsString()) {
-      throw std::runtime_error(at + ".shader" + kBadField + "a string");
+      throw std::runtime_error(at + ".shader" + kVariantsBadField + "a string");
     }
     Variant variant{v["shader"].GetString(), {}};
     if (v.HasMember("keywords")) {
       if (!v["keywords"].IsArray())
-        throw std::runtime_error(at + ".keywords" + kBadField + "an array");
+        throw std::runtime_error(at + ".keywords" + kVariantsBadField + "an array");
       for (const auto& k : v["keywords"].GetArray()) {
-        if (!k.IsString()) throw std::runtime_error(at + ".keywords" + kBadField + "strings");
+        if (!k.IsString()) throw std::runtime_error(at + ".keywords" + kVariantsBadField + "strings");
         variant.keywords.emplace_back(k.GetString());
       }
     }

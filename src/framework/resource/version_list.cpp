@@ -17,14 +17,14 @@ constexpr const char* kUnsigned = "the version list is not signed";
 constexpr const char* kTruncated = "the version list envelope is truncated or has trailing bytes";
 constexpr const char* kUnknownFormat = "unknown version list format ";
 constexpr const char* kBadSignature = "the version list signature does not match the public key";
-constexpr const char* kNotJson = "the version list body is not valid JSON: ";
+constexpr const char* kVersionListNotJson = "the version list body is not valid JSON: ";
 constexpr const char* kExpected = "expected ";
 
-std::string Where(const std::string& source, const std::string& what) {
+std::string VersionListWhere(const std::string& source, const std::string& what) {
   return source + ": " + what;
 }
 
-std::uint32_t Le32(const std::uint8_t* p) {
+std::uint32_t VersionListLe32(const std::uint8_t* p) {
   return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
          static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
 }
@@ -39,15 +39,15 @@ struct Envelope {
 Envelope OpenEnvelope(std::span<const std::uint8_t> bytes, const std::string& source) {
   if (bytes.size() < VersionList::kEnvelopeHeader ||
       std::memcmp(bytes.data(), VersionList::kMagic, sizeof VersionList::kMagic) != 0) {
-    throw VersionListError(Where(source, kUnsigned));
+    throw VersionListError(VersionListWhere(source, kUnsigned));
   }
-  const std::uint32_t format = Le32(bytes.data() + 4);
+  const std::uint32_t format = VersionListLe32(bytes.data() + 4);
   if (format != VersionList::kFormatVersion) {
-    throw VersionListError(Where(source, kUnknownFormat + std::to_string(format)));
+    throw VersionListError(VersionListWhere(source, kUnknownFormat + std::to_string(format)));
   }
-  const std::uint64_t body_length = Le32(bytes.data() + 8);
+  const std::uint64_t body_length = VersionListLe32(bytes.data() + 8);
   if (bytes.size() != VersionList::kEnvelopeHeader + body_length + Ed25519::kSignatureLength) {
-    throw VersionListError(Where(source, kTruncated));
+    throw VersionListError(VersionListWhere(source, kTruncated));
   }
   const std::size_t signed_length = VersionList::kEnvelopeHeader + body_length;
   return {bytes.first(signed_length), bytes.subspan(VersionList::kEnvelopeHeader, body_length),
@@ -58,10 +58,10 @@ Envelope OpenEnvelope(std::span<const std::uint8_t> bytes, const std::string& so
 const rapidjson::Value& Member(const rapidjson::Value& object, const char* name,
                                const std::string& source, const std::string& path) {
   if (!object.IsObject())
-    throw VersionListError(Where(source, path + ": " + kExpected + "an object"));
+    throw VersionListError(VersionListWhere(source, path + ": " + kExpected + "an object"));
   const auto it = object.FindMember(name);
   if (it == object.MemberEnd())
-    throw VersionListError(Where(source, path + "." + name + ": missing"));
+    throw VersionListError(VersionListWhere(source, path + "." + name + ": missing"));
   return it->value;
 }
 
@@ -69,7 +69,7 @@ std::string String(const rapidjson::Value& object, const char* name, const std::
                    const std::string& path) {
   const rapidjson::Value& v = Member(object, name, source, path);
   if (!v.IsString())
-    throw VersionListError(Where(source, path + "." + name + ": " + kExpected + "a string"));
+    throw VersionListError(VersionListWhere(source, path + "." + name + ": " + kExpected + "a string"));
   return {v.GetString(), v.GetStringLength()};
 }
 
@@ -78,7 +78,7 @@ std::int64_t Count(const rapidjson::Value& object, const char* name, const std::
   const rapidjson::Value& v = Member(object, name, source, path);
   if (!v.IsInt64() || v.GetInt64() < 0) {
     throw VersionListError(
-        Where(source, path + "." + name + ": " + kExpected + "a non-negative integer"));
+        VersionListWhere(source, path + "." + name + ": " + kExpected + "a non-negative integer"));
   }
   return v.GetInt64();
 }
@@ -92,23 +92,23 @@ VersionList::Pack ReadPack(const rapidjson::Value& v, const std::string& source,
   VersionList::Pack pack;
   pack.name = String(v, "name", source, path);
   if (!ContentLayout::IsValidPackName(pack.name)) {
-    throw VersionListError(Where(source, path + ".name: not a valid pack name"));
+    throw VersionListError(VersionListWhere(source, path + ".name: not a valid pack name"));
   }
   pack.length = Count(v, "length", source, path);
   pack.compressed_length = Count(v, "compressedLength", source, path);
   pack.sha256 = String(v, "sha256", source, path);
   if (!Sha256::IsHexDigest(pack.sha256)) {
     throw VersionListError(
-        Where(source, path + ".sha256: " + kExpected + "64 lowercase hex digits"));
+        VersionListWhere(source, path + ".sha256: " + kExpected + "64 lowercase hex digits"));
   }
   const rapidjson::Value& assets = Member(v, "assets", source, path);
   if (!assets.IsArray())
-    throw VersionListError(Where(source, path + ".assets: " + kExpected + "an array"));
+    throw VersionListError(VersionListWhere(source, path + ".assets: " + kExpected + "an array"));
   for (rapidjson::SizeType i = 0; i < assets.Size(); ++i) {
     const std::string at = path + ".assets[" + std::to_string(i) + "]";
     if (!assets[i].IsString() ||
         !IsAssetName({assets[i].GetString(), assets[i].GetStringLength()})) {
-      throw VersionListError(Where(source, at + ": " + kExpected + "an asset name"));
+      throw VersionListError(VersionListWhere(source, at + ": " + kExpected + "an asset name"));
     }
     pack.assets.emplace_back(assets[i].GetString(), assets[i].GetStringLength());
   }
@@ -124,7 +124,7 @@ VersionList VersionList::Verify(std::span<const std::uint8_t> envelope,
                                 const Ed25519::PublicKey& key, const std::string& source) {
   const Envelope e = OpenEnvelope(envelope, source);
   if (!Ed25519::Verify(key, e.signed_part, e.signature))
-    throw VersionListError(Where(source, kBadSignature));
+    throw VersionListError(VersionListWhere(source, kBadSignature));
   return FromJson({reinterpret_cast<const char*>(e.body.data()), e.body.size()}, source);
 }
 
@@ -139,22 +139,22 @@ VersionList VersionList::FromJson(std::string_view json, const std::string& sour
   doc.Parse(json.data(), json.size());
   if (doc.HasParseError()) {
     throw VersionListError(
-        Where(source, kNotJson + std::string(rapidjson::GetParseError_En(doc.GetParseError()))));
+        VersionListWhere(source, kVersionListNotJson + std::string(rapidjson::GetParseError_En(doc.GetParseError()))));
   }
   VersionList list;
   const std::int64_t format = Count(doc, "format", source, "$");
   if (format != kFormatVersion)
-    throw VersionListError(Where(source, kUnknownFormat + std::to_string(format)));
+    throw VersionListError(VersionListWhere(source, kUnknownFormat + std::to_string(format)));
   const rapidjson::Value& version = Member(doc, "internalResourceVersion", source, "$");
   if (!version.IsInt()) {
     throw VersionListError(
-        Where(source, "$.internalResourceVersion: " + std::string(kExpected) + "a 32-bit integer"));
+        VersionListWhere(source, "$.internalResourceVersion: " + std::string(kExpected) + "a 32-bit integer"));
   }
   list.internal_resource_version = version.GetInt();
   list.game_version = String(doc, "gameVersion", source, "$");
   const rapidjson::Value& packs = Member(doc, "packs", source, "$");
   if (!packs.IsArray())
-    throw VersionListError(Where(source, "$.packs: " + std::string(kExpected) + "an array"));
+    throw VersionListError(VersionListWhere(source, "$.packs: " + std::string(kExpected) + "an array"));
   for (rapidjson::SizeType i = 0; i < packs.Size(); ++i) {
     list.packs.push_back(ReadPack(packs[i], source, "$.packs[" + std::to_string(i) + "]"));
   }
@@ -167,11 +167,11 @@ void VersionList::BuildIndex(const std::string& source) {
   std::unordered_map<std::string, bool> names;
   for (std::size_t p = 0; p < packs.size(); ++p) {
     if (!names.emplace(packs[p].name, true).second) {
-      throw VersionListError(Where(source, "pack listed twice: " + packs[p].name));
+      throw VersionListError(VersionListWhere(source, "pack listed twice: " + packs[p].name));
     }
     for (const std::string& asset : packs[p].assets) {
       if (!pack_of_asset_.emplace(asset, p).second) {
-        throw VersionListError(Where(source, "asset listed twice: " + asset));
+        throw VersionListError(VersionListWhere(source, "asset listed twice: " + asset));
       }
     }
   }

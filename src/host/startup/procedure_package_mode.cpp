@@ -9,7 +9,7 @@
 namespace hearth {
 
 namespace {
-constexpr const char* kNoResource =
+constexpr const char* kPackageModeNoResource =
     "ProcedurePackageMode: there is no resource manager in the start scene";
 }  // namespace
 
@@ -19,7 +19,7 @@ void ProcedurePackageMode::OnEnter(framework::ProcedureOwner& owner) {
   if (framework::ResourceComponent* resource = ClientApp::Resource.Get(); resource != nullptr) {
     resource->InitResources(WhileAlive([this] { IsDone = true; }));
   } else {
-    owner.engine().log().Error(kNoResource);
+    owner.engine().log().Error(kPackageModeNoResource);
     IsDone = true;
   }
   ShowAppVersion(owner.engine());

@@ -31,7 +31,7 @@ constexpr const char* kListProblem = "ProcedurePreLoad: the preload list ";
 constexpr const char* kCannotReadList = "ProcedurePreLoad: cannot read the preload list ";
 constexpr const char* kCannotDecrypt = "ProcedurePreLoad: cannot decrypt the script ";
 constexpr const char* kNoPreLoad = "there is no PreLoadComponent in the start scene";
-constexpr const char* kNoResource = "there is no resource manager in the start scene";
+constexpr const char* kPreLoadNoResource = "there is no resource manager in the start scene";
 constexpr const char* kNoLua =
     "ProcedurePreLoad: there is no LuaComponent in the start scene to store the script ";
 
@@ -120,7 +120,7 @@ void ProcedurePreLoad::Unsubscribe() {
 void ProcedurePreLoad::LoadList() {
   framework::ResourceComponent* resource = ClientApp::Resource.Get();
   const std::string list = AssetUtility::GetPreloadFileListPath();
-  if (resource == nullptr) return OnListFailed(list, kNoResource);
+  if (resource == nullptr) return OnListFailed(list, kPreLoadNoResource);
   resource->LoadAsset(
       list,
       WhileAlive([this](const std::string& name, const framework::AssetPtr& asset, float,

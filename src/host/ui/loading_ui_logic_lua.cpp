@@ -13,7 +13,7 @@
 namespace hearth {
 
 namespace {
-using L = LoadingUILogic;
+using LoadingLogic = LoadingUILogic;
 using P = LoadingVideoPlayer;
 
 constexpr const char* kOkFailed = "LoadingUILogic.OKBox callback";
@@ -66,17 +66,17 @@ void RegisterVideoStandIns(lua::State& state) {
       .Method("Stop", &P::Stop, "Stop()");
 }
 
-void RegisterBoxes(lua::Class<L>& cls) {
+void RegisterBoxes(lua::Class<LoadingLogic>& cls) {
   cls.Method(
          "OKBox",
-         [](L& screen, const std::string& title, const std::function<void()>& callback) {
+         [](LoadingLogic& screen, const std::string& title, const std::function<void()>& callback) {
            screen.OKBox(title, Logged(callback, screen.engine().log(), kOkFailed));
          },
          "OKBox(title, callback()): shows the box with the OK button; a click hides it, then "
          "calls back. The title is localized when the dictionary has it as a key")
       .Method(
           "YesNOBox",
-          [](L& screen, const std::string& title, const std::function<void(bool)>& callback) {
+          [](LoadingLogic& screen, const std::string& title, const std::function<void(bool)>& callback) {
             screen.YesNOBox(title, Logged(callback, screen.engine().log(), kYesNoFailed));
           },
           "YesNOBox(title, callback(yes)): the box with Yes and No; a click hides it, then "
@@ -86,28 +86,28 @@ void RegisterBoxes(lua::Class<L>& cls) {
 
 void RegisterLoadingUILogicScript(lua::State& state, engine::Engine&) {
   RegisterVideoStandIns(state);
-  lua::Class<L> cls(state, "LoadingUILogic",
+  lua::Class<LoadingLogic> cls(state, "LoadingUILogic",
                     "The native loading screen: status, progress, version and speed labels, "
                     "message boxes; it closes at the first form opened in the group \"UI\"");
   cls.Base<UINativeLogic>()
       .StaticProperty(
-          "Instance", [] { return engine::Handle<L>(L::Instance()); },
+          "Instance", [] { return engine::Handle<LoadingLogic>(LoadingLogic::Instance()); },
           "the screen once it is ready, or nil")
-      .Field("image", &L::image, "the background loader")
-      .Field("logo", &L::logo, "the logo loader")
-      .Field("video", &L::video, "the loader the video is shown in")
-      .Field("go", &L::go, "the scene object carrying the video player and audio source")
-      .Field("videoClip", &L::videoClip, "the built-in clip \"MV\", or nil")
-      .Field("IsShowSpeed", &L::IsShowSpeed, "turns the download-speed label on")
-      .Field("speedtxt", &L::speedtxt, "the text shown in front of the speed")
-      .Field("allLen", &L::allLen, "a slot for the scripts")
-      .Field("state", &L::state, "a slot for the scripts")
-      .Method("SetProgress", &L::SetProgress,
+      .Field("image", &LoadingLogic::image, "the background loader")
+      .Field("logo", &LoadingLogic::logo, "the logo loader")
+      .Field("video", &LoadingLogic::video, "the loader the video is shown in")
+      .Field("go", &LoadingLogic::go, "the scene object carrying the video player and audio source")
+      .Field("videoClip", &LoadingLogic::videoClip, "the built-in clip \"MV\", or nil")
+      .Field("IsShowSpeed", &LoadingLogic::IsShowSpeed, "turns the download-speed label on")
+      .Field("speedtxt", &LoadingLogic::speedtxt, "the text shown in front of the speed")
+      .Field("allLen", &LoadingLogic::allLen, "a slot for the scripts")
+      .Field("state", &LoadingLogic::state, "a slot for the scripts")
+      .Method("SetProgress", &LoadingLogic::SetProgress,
               "SetProgress(tilte, value, max, isnumber): the status text with \"(value/max)\" "
               "(byte sizes unless isnumber), or the plain title and the bar when the setting "
               "\"showprogress\" is on or max is below 2")
-      .Method("SetVer", &L::SetVer, "SetVer(ver): the version label")
-      .Method("onPrepareFinished", &L::onPrepareFinished,
+      .Method("SetVer", &LoadingLogic::SetVer, "SetVer(ver): the version label")
+      .Method("onPrepareFinished", &LoadingLogic::onPrepareFinished,
               "onPrepareFinished(player): starts the player");
   RegisterBoxes(cls);
 }

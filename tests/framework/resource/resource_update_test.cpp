@@ -16,7 +16,7 @@ using testing::PackContents;
 using testing::Published;
 using testing::ResourceTestWorld;
 
-constexpr const char* kScript = "Assets/Game/BuildResources/Lua/main.bytes";
+constexpr const char* kMainScript = "Assets/Game/BuildResources/Lua/main.bytes";
 constexpr const char* kBig = "Assets/Game/BuildResources/Media/big.bytes";
 constexpr const char* kSmall = "Assets/Game/BuildResources/Configs/small.bytes";
 
@@ -26,7 +26,7 @@ class ResourceUpdateTest : public ::testing::Test {
   void TearDown() override { ReferencePool::ClearAll(); }
 
   PackContents Contents() const {
-    return {{"Lua", {{kScript, "print('main')"}}},
+    return {{"Lua", {{kMainScript, "print('main')"}}},
             {"Media", {{kBig, big}}},
             {"Configs", {{kSmall, Noise(3000, 2)}}}};
   }
@@ -107,7 +107,7 @@ TEST_F(ResourceUpdateTest, TheNextRunWithTheListCurrentDownloadsNothing) {
   EXPECT_EQ(w.UpdateResources(), true);
   EXPECT_TRUE(w.server().Requests().empty());
   EXPECT_EQ(w.events().size(), 0u);
-  ASSERT_NE(w.Load(kScript), nullptr);
+  ASSERT_NE(w.Load(kMainScript), nullptr);
   // A newer resource version on the server makes the same list outdated.
   EXPECT_EQ(w.resources().CheckVersionList(8), CheckVersionListResult::NeedUpdate);
 }
@@ -308,7 +308,7 @@ TEST_F(ResourceUpdateTest, PacksShippedReadOnlyAreUsedAndStalePacksRemoved) {
   EXPECT_EQ(check.count, 2);
   ASSERT_EQ(w.UpdateResources(), true);
   EXPECT_TRUE(w.GetsOf("Lua.").empty());
-  EXPECT_EQ(w.Load(kScript)->text(), "print('main')");
+  EXPECT_EQ(w.Load(kMainScript)->text(), "print('main')");
   EXPECT_FALSE(
       std::filesystem::exists(w.read_write() / ContentLayout::kPacksFolder / "Old.0000.pack"));
 }
