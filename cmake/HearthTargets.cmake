@@ -18,6 +18,17 @@ target_compile_options(hearth_options INTERFACE -Wall -Wextra -Wpedantic -Wno-un
 if(HEARTH_SANITIZE)
   target_compile_options(hearth_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(hearth_options INTERFACE -fsanitize=address,undefined)
+  # The sanitizers' metadata needs millions of relative relocations in a position-independent
+  # executable: linking them costs several times more, and every test process (ctest starts
+  # one per test) applies them again at start-up. Test executables need no address randomisation.
+  target_link_options(hearth_options INTERFACE -no-pie)
+endif()
+# gold (part of binutils, so always beside g++) links the large debug executables in a fraction
+# of the time and memory of the default linker.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=gold HEARTH_HAVE_GOLD)
+if(HEARTH_HAVE_GOLD)
+  target_link_options(hearth_options INTERFACE -fuse-ld=gold)
 endif()
 
 # hearth_library(<target> [RECURSE] DEPS <targets...>): compiles every .cpp of the calling folder

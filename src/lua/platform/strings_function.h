@@ -50,7 +50,7 @@ template <class T, class F>
 void StaticWithStrings(State& state, Class<T>& cls, std::string_view name, F function,
                        std::string_view description) {
   state.registry().AddStatic(
-      cls.info(), name, detail::Bind(std::make_unique<StringsFunction<F>>(std::move(function))),
+      cls.info(), name, detail::MakeBound<StringsFunction<F>>(std::move(function)),
       description);
 }
 
