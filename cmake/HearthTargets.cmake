@@ -7,7 +7,7 @@
 # per batch instead of once per file. Plain CMake, no ccache needed. HEARTH_UNITY=OFF builds
 # file by file (to check that each file includes what it uses).
 option(HEARTH_UNITY "Compile each target as unity (jumbo) batches" ON)
-set(HEARTH_UNITY_BATCH 16 CACHE STRING "Source files per unity batch (0: the whole target)")
+set(HEARTH_UNITY_BATCH 32 CACHE STRING "Source files per unity batch (0: the whole target)")
 if(HEARTH_UNITY)
   set(CMAKE_UNITY_BUILD ON)
   set(CMAKE_UNITY_BUILD_BATCH_SIZE ${HEARTH_UNITY_BATCH})
