@@ -69,7 +69,8 @@ void RunWatcher::AfterFrame(std::int64_t frame) {
 }
 
 std::string RunWatcher::failure_cause() const {
-  if (!answerer_.unanswered().empty()) return kWatcherUnanswered + answerer_.unanswered() + kUnansweredEnd;
+  if (!answerer_.unanswered().empty())
+    return kWatcherUnanswered + answerer_.unanswered() + kUnansweredEnd;
   if (!answerer_.last_notice().empty()) return kBoxShown + answerer_.last_notice() + "\"";
   return last_error_;
 }

@@ -199,7 +199,8 @@ void HttpTransfer::TakeHeaderLine(std::string_view line) {
     long status = 0;
     std::from_chars(code.data(), code.data() + code.size(), status);
     status_ = status;
-    if (second_space != std::string_view::npos) reason_phrase_ = TrimView(rest.substr(second_space));
+    if (second_space != std::string_view::npos)
+      reason_phrase_ = TrimView(rest.substr(second_space));
     return;
   }
   const auto colon = line.find(':');

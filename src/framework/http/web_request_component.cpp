@@ -12,14 +12,16 @@
 namespace hearth::framework {
 
 namespace {
-constexpr const char* kRequestNoEventBus = "WebRequestComponent: no event bus, request events are lost";
+constexpr const char* kRequestNoEventBus =
+    "WebRequestComponent: no event bus, request events are lost";
 
 std::chrono::milliseconds RequestMilliseconds(float seconds) {
   return std::chrono::milliseconds(static_cast<std::int64_t>(seconds * 1000.0f));
 }
 
 template <class Args>
-void FireRequestEventOn(engine::Engine& engine, engine::Object* sender, std::unique_ptr<Args> args) {
+void FireRequestEventOn(engine::Engine& engine, engine::Object* sender,
+                        std::unique_ptr<Args> args) {
   if (auto* bus = GetComponent<EventComponent>(engine); bus != nullptr) {
     bus->Fire(sender, std::move(args));
     return;

@@ -30,7 +30,8 @@ std::uint32_t PackLe32(const std::uint8_t* p) {
          static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
 }
 std::uint64_t PackLe64(const std::uint8_t* p) {
-  return static_cast<std::uint64_t>(PackLe32(p)) | static_cast<std::uint64_t>(PackLe32(p + 4)) << 32;
+  return static_cast<std::uint64_t>(PackLe32(p)) |
+         static_cast<std::uint64_t>(PackLe32(p + 4)) << 32;
 }
 
 // Reads exactly `length` bytes at `offset`; false on a short file or an error.

@@ -29,7 +29,8 @@ constexpr const char* kZipHashMismatch =
     "the downloaded version list does not match VersionListZipHashCode";
 constexpr const char* kUpdateInflateFailed =
     "the downloaded version list cannot be inflated to VersionListLength bytes";
-constexpr const char* kVersionListHashMismatch = "the version list does not match VersionListHashCode";
+constexpr const char* kVersionListHashMismatch =
+    "the version list does not match VersionListHashCode";
 constexpr const char* kUpdateCannotRead = "cannot read ";
 constexpr const char* kNotChecked =
     "UpdateResources: the current version list has not been checked; call CheckResources first";

@@ -33,7 +33,8 @@ ShaderVariantCollection ShaderVariantCollection::Parse(std::string_view json,
       if (!v["keywords"].IsArray())
         throw std::runtime_error(at + ".keywords" + kVariantsBadField + "an array");
       for (const auto& k : v["keywords"].GetArray()) {
-        if (!k.IsString()) throw std::runtime_error(at + ".keywords" + kVariantsBadField + "strings");
+        if (!k.IsString())
+          throw std::runtime_error(at + ".keywords" + kVariantsBadField + "strings");
         variant.keywords.emplace_back(k.GetString());
       }
     }

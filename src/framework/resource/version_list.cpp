@@ -69,7 +69,8 @@ std::string String(const rapidjson::Value& object, const char* name, const std::
                    const std::string& path) {
   const rapidjson::Value& v = Member(object, name, source, path);
   if (!v.IsString())
-    throw VersionListError(VersionListWhere(source, path + "." + name + ": " + kExpected + "a string"));
+    throw VersionListError(
+        VersionListWhere(source, path + "." + name + ": " + kExpected + "a string"));
   return {v.GetString(), v.GetStringLength()};
 }
 
@@ -138,8 +139,9 @@ VersionList VersionList::FromJson(std::string_view json, const std::string& sour
   rapidjson::Document doc;
   doc.Parse(json.data(), json.size());
   if (doc.HasParseError()) {
-    throw VersionListError(
-        VersionListWhere(source, kVersionListNotJson + std::string(rapidjson::GetParseError_En(doc.GetParseError()))));
+    throw VersionListError(VersionListWhere(
+        source,
+        kVersionListNotJson + std::string(rapidjson::GetParseError_En(doc.GetParseError()))));
   }
   VersionList list;
   const std::int64_t format = Count(doc, "format", source, "$");
@@ -147,14 +149,15 @@ VersionList VersionList::FromJson(std::string_view json, const std::string& sour
     throw VersionListError(VersionListWhere(source, kUnknownFormat + std::to_string(format)));
   const rapidjson::Value& version = Member(doc, "internalResourceVersion", source, "$");
   if (!version.IsInt()) {
-    throw VersionListError(
-        VersionListWhere(source, "$.internalResourceVersion: " + std::string(kExpected) + "a 32-bit integer"));
+    throw VersionListError(VersionListWhere(
+        source, "$.internalResourceVersion: " + std::string(kExpected) + "a 32-bit integer"));
   }
   list.internal_resource_version = version.GetInt();
   list.game_version = String(doc, "gameVersion", source, "$");
   const rapidjson::Value& packs = Member(doc, "packs", source, "$");
   if (!packs.IsArray())
-    throw VersionListError(VersionListWhere(source, "$.packs: " + std::string(kExpected) + "an array"));
+    throw VersionListError(
+        VersionListWhere(source, "$.packs: " + std::string(kExpected) + "an array"));
   for (rapidjson::SizeType i = 0; i < packs.Size(); ++i) {
     list.packs.push_back(ReadPack(packs[i], source, "$.packs[" + std::to_string(i) + "]"));
   }

@@ -99,8 +99,7 @@ void RegisterSdkData(lua::Class<T>& cls) {
 
 void RegisterCalls(lua::State& state, lua::Class<T>& cls) {
   state.registry().AddMethod(
-      cls.info(), "CallFunction",
-      lua::detail::MakeBound<VarargsCall>(&T::CallFunction),
+      cls.info(), "CallFunction", lua::detail::MakeBound<VarargsCall>(&T::CallFunction),
       "CallFunction(funname, ...): calls the native method with the values as texts (integers "
       "in decimal; nil fails); an answer is expected when the first value names an answer method");
   state.registry().AddMethod(cls.info(), "CallParams",

@@ -383,7 +383,8 @@ void ProcedureUpdatableMode::OnResourceFailed(framework::GameEventArgs& args) {
 // A failed update must not go on to preload: the box that quits stays up instead. The failure
 // events come on the bus after this completion, and name the resource when they do.
 void ProcedureUpdatableMode::OnResourcesUpdated(bool result) {
-  if (LoadingUILogic* loading = CurrentLoadingUI(); loading != nullptr) loading->IsShowSpeed = false;
+  if (LoadingUILogic* loading = CurrentLoadingUI(); loading != nullptr)
+    loading->IsShowSpeed = false;
   if (result) {
     IsDone = true;
     return;

@@ -76,7 +76,8 @@ void RegisterBoxes(lua::Class<LoadingLogic>& cls) {
          "calls back. The title is localized when the dictionary has it as a key")
       .Method(
           "YesNOBox",
-          [](LoadingLogic& screen, const std::string& title, const std::function<void(bool)>& callback) {
+          [](LoadingLogic& screen, const std::string& title,
+             const std::function<void(bool)>& callback) {
             screen.YesNOBox(title, Logged(callback, screen.engine().log(), kYesNoFailed));
           },
           "YesNOBox(title, callback(yes)): the box with Yes and No; a click hides it, then "
@@ -86,9 +87,10 @@ void RegisterBoxes(lua::Class<LoadingLogic>& cls) {
 
 void RegisterLoadingUILogicScript(lua::State& state, engine::Engine&) {
   RegisterVideoStandIns(state);
-  lua::Class<LoadingLogic> cls(state, "LoadingUILogic",
-                    "The native loading screen: status, progress, version and speed labels, "
-                    "message boxes; it closes at the first form opened in the group \"UI\"");
+  lua::Class<LoadingLogic> cls(
+      state, "LoadingUILogic",
+      "The native loading screen: status, progress, version and speed labels, "
+      "message boxes; it closes at the first form opened in the group \"UI\"");
   cls.Base<UINativeLogic>()
       .StaticProperty(
           "Instance", [] { return engine::Handle<LoadingLogic>(LoadingLogic::Instance()); },

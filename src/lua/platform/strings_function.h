@@ -50,8 +50,7 @@ template <class T, class F>
 void StaticWithStrings(State& state, Class<T>& cls, std::string_view name, F function,
                        std::string_view description) {
   state.registry().AddStatic(
-      cls.info(), name, detail::MakeBound<StringsFunction<F>>(std::move(function)),
-      description);
+      cls.info(), name, detail::MakeBound<StringsFunction<F>>(std::move(function)), description);
 }
 
 }  // namespace hearth::lua::platform

@@ -75,7 +75,7 @@ TEST_F(ReferencePoolTest, ReleaseClearsAndTheSameObjectsComeBack) {
   EXPECT_EQ(ReferencePool::StatsOf<PooledPacket>().unused, 2u);
 
   std::set<PooledPacket*> again{ReferencePool::Acquire<PooledPacket>().release(),
-                          ReferencePool::Acquire<PooledPacket>().release()};
+                                ReferencePool::Acquire<PooledPacket>().release()};
   EXPECT_EQ(again, (std::set<PooledPacket*>{raw_a, raw_b}));
   const auto stats = ReferencePool::StatsOf<PooledPacket>();
   EXPECT_EQ(stats.created, 2u) << "nothing new was made";
@@ -121,7 +121,8 @@ TEST_F(ReferencePoolTest, ClearAllDropsPooledObjectsAndStats) {
   EXPECT_EQ(stats.acquired, 0u);
   EXPECT_EQ(stats.unused, 0u);
   ReferencePool::Release(std::move(held));
-  EXPECT_EQ(ReferencePool::StatsOf<PooledPacket>().unused, 1u) << "the pool works on after clearing";
+  EXPECT_EQ(ReferencePool::StatsOf<PooledPacket>().unused, 1u)
+      << "the pool works on after clearing";
 }
 
 TEST_F(ReferencePoolTest, ConcurrentAcquireAndReleaseKeepCountsExact) {

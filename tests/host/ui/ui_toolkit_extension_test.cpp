@@ -147,8 +147,9 @@ constexpr unsigned char kPngBytes[] =
 TEST_F(UIToolkitExtensionTest, ImagesFromFilesShowWithTheirOwnSizeAndEmptyLoadsChangeNothing) {
   const auto read_only = std::filesystem::path(ClientApp::Resource->ReadOnlyPath());
   std::filesystem::create_directories(read_only / "pics");
-  engine::WriteFileAtomic(read_only / "pics" / "face.png",
-                          std::string(reinterpret_cast<const char*>(kPngBytes), sizeof(kPngBytes) - 1));
+  engine::WriteFileAtomic(
+      read_only / "pics" / "face.png",
+      std::string(reinterpret_cast<const char*>(kPngBytes), sizeof(kPngBytes) - 1));
   engine::WriteFileAtomic(read_only / "pics" / "empty.png", std::string());
   engine::WriteFileAtomic(read_only / "pics" / "broken.png", std::string("not a picture"));
   Exec(R"(
