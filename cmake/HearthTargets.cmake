@@ -1,11 +1,40 @@
 # Helpers that give every layer the same shape: one library per source folder,
 # one GoogleTest executable per test folder, one benchmark executable per bench folder.
 
+# Build cost: every target compiles as unity (jumbo) sources, HEARTH_UNITY_BATCH .cpp files per
+# translation unit, so the headers every file shares (the standard library, gtest, spdlog/fmt,
+# RapidJSON, asio, the binding layer's templates) are parsed and their inline code generated once
+# per batch instead of once per file. Plain CMake, no ccache needed. HEARTH_UNITY=OFF builds
+# file by file (to check that each file includes what it uses).
+option(HEARTH_UNITY "Compile each target as unity (jumbo) batches" ON)
+set(HEARTH_UNITY_BATCH 32 CACHE STRING "Source files per unity batch (0: the whole target)")
+if(HEARTH_UNITY)
+  set(CMAKE_UNITY_BUILD ON)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE ${HEARTH_UNITY_BATCH})
+endif()
+
 add_library(hearth_options INTERFACE)
 target_compile_options(hearth_options INTERFACE -Wall -Wextra -Wpedantic -Wno-unused-parameter)
+# g++ collects its garbage many times per large (unity) translation unit; collecting only past
+# 512 MiB, and then once the heap has doubled, saves about a tenth of the compile time at the same
+# peak memory (about 1.2 GiB for the largest batch). The output does not change.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  target_compile_options(hearth_options INTERFACE --param=ggc-min-expand=100 --param=ggc-min-heapsize=524288)
+endif()
 if(HEARTH_SANITIZE)
   target_compile_options(hearth_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(hearth_options INTERFACE -fsanitize=address,undefined)
+  # The sanitizers' metadata needs millions of relative relocations in a position-independent
+  # executable: linking them costs several times more, and every test process (ctest starts
+  # one per test) applies them again at start-up. Test executables need no address randomisation.
+  target_link_options(hearth_options INTERFACE -no-pie)
+endif()
+# gold (part of binutils, so always beside g++) links the large debug executables in a fraction
+# of the time and memory of the default linker.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=gold HEARTH_HAVE_GOLD)
+if(HEARTH_HAVE_GOLD)
+  target_link_options(hearth_options INTERFACE -fuse-ld=gold)
 endif()
 
 # hearth_library(<target> [RECURSE] DEPS <targets...>): compiles every .cpp of the calling folder

@@ -180,7 +180,7 @@ struct BindingFor<F, TypeList<P...>> {
 template <class F>
 BoundFunction BindFunction(F function) {
   using Type = typename BindingFor<F, typename CallableTraits<F>::Args>::Type;
-  return Bind(std::make_unique<Type>(std::move(function)));
+  return MakeBound<Type>(std::move(function));
 }
 
 template <class T, class List>
@@ -198,7 +198,7 @@ BoundFunction BindMember(M member) {
   static_assert(std::is_base_of_v<typename Traits::Class, T>,
                 "the member function belongs to an unrelated class");
   using Type = typename MemberBinding<T, typename Traits::Args>::template Type<M>;
-  return Bind(std::make_unique<Type>(member));
+  return MakeBound<Type>(member);
 }
 
 }  // namespace hearth::lua::detail

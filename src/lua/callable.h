@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "lua/fwd.h"
@@ -91,6 +92,14 @@ struct BoundFunction {
 template <class C>
 BoundFunction Bind(std::unique_ptr<C> callable) {
   return {std::move(callable), &Thunk<C>};
+}
+
+// Bind(std::make_unique<C>(args...)) without a std::unique_ptr<C> of its own: every binding is
+// its own C, and at -O0 each unique_ptr<C> emits a dozen functions (make_unique, the tuple behind
+// it, the deleter, the conversion), which made up a third of the binding code generated.
+template <class C, class... A>
+BoundFunction MakeBound(A&&... args) {
+  return {std::unique_ptr<Callable>(new C(std::forward<A>(args)...)), &Thunk<C>};
 }
 
 // Pushes a closure that owns its callable: the callable is deleted with the closure.

@@ -13,7 +13,7 @@ using test::PrintTo;
 
 constexpr float kEps = 1e-4f;
 
-void ExpectNear(Vector3 actual, Vector3 expected, float eps = kEps) {
+void ExpectVectorNear(Vector3 actual, Vector3 expected, float eps = kEps) {
   EXPECT_NEAR(actual.x, expected.x, eps) << "x";
   EXPECT_NEAR(actual.y, expected.y, eps) << "y";
   EXPECT_NEAR(actual.z, expected.z, eps) << "z";
@@ -42,16 +42,16 @@ TEST_F(TransformTest, WorldPlacementComposesThroughParents) {
   child.set_localScale({1, 3, 1});
 
   // 90 degrees about y turns +x into -z; the parent's scale doubles the offset.
-  ExpectNear(child.position(), {1, 2, 1});
+  ExpectVectorNear(child.position(), {1, 2, 1});
   ExpectSameRotation(child.rotation(), QuaternionFromEuler({0, 180, 0}));
-  ExpectNear(child.lossyScale(), {2, 6, 2});
-  ExpectNear(child.forward(), {0, 0, -1});
-  ExpectNear(child.right(), {-1, 0, 0});
-  ExpectNear(child.up(), {0, 1, 0});
+  ExpectVectorNear(child.lossyScale(), {2, 6, 2});
+  ExpectVectorNear(child.forward(), {0, 0, -1});
+  ExpectVectorNear(child.right(), {-1, 0, 0});
+  ExpectVectorNear(child.up(), {0, 1, 0});
 
   const Vector3 p{0.5f, -1, 2};
-  ExpectNear(child.InverseTransformPoint(child.TransformPoint(p)), p);
-  ExpectNear(child.TransformPoint({0, 0, 0}), child.position());
+  ExpectVectorNear(child.InverseTransformPoint(child.TransformPoint(p)), p);
+  ExpectVectorNear(child.TransformPoint({0, 0, 0}), child.position());
 }
 
 TEST_F(TransformTest, WorldSettersSolveForTheLocalValues) {
@@ -62,15 +62,15 @@ TEST_F(TransformTest, WorldSettersSolveForTheLocalValues) {
   Transform& child = Make("child", &parent);
 
   child.set_position({10, 4, 0});
-  ExpectNear(child.position(), {10, 4, 0});
-  ExpectNear(child.localPosition(), {2, 0, 0});  // 90 degrees about z turns +x into +y
+  ExpectVectorNear(child.position(), {10, 4, 0});
+  ExpectVectorNear(child.localPosition(), {2, 0, 0});  // 90 degrees about z turns +x into +y
   const Quaternion wanted = QuaternionFromEuler({30, 40, 50});
   child.set_rotation(wanted);
   ExpectSameRotation(child.rotation(), wanted);
   ExpectSameRotation(parent.rotation() * child.localRotation(), wanted);
 
   child.Translate({1, 0, 0});
-  ExpectNear(child.localPosition(), {3, 0, 0});
+  ExpectVectorNear(child.localPosition(), {3, 0, 0});
 }
 
 struct ReparentCase {
@@ -96,20 +96,20 @@ TEST_P(ReparentTest, SetParentKeepsWorldOrLocalPlacement) {
   object.SetParent(&parent, GetParam().world_position_stays);
   ASSERT_EQ(object.parent(), &parent);
   if (GetParam().world_position_stays) {
-    ExpectNear(object.position(), world_position);
+    ExpectVectorNear(object.position(), world_position);
     ExpectSameRotation(object.rotation(), world_rotation);
-    ExpectNear(object.lossyScale(), {4, 4, 4});
-    ExpectNear(object.localScale(), {2, 2, 2});
+    ExpectVectorNear(object.lossyScale(), {4, 4, 4});
+    ExpectVectorNear(object.localScale(), {2, 2, 2});
   } else {
-    ExpectNear(object.localPosition(), local_position);
-    ExpectNear(object.localScale(), {4, 4, 4});
-    ExpectNear(object.lossyScale(), {8, 8, 8});
+    ExpectVectorNear(object.localPosition(), local_position);
+    ExpectVectorNear(object.localScale(), {4, 4, 4});
+    ExpectVectorNear(object.lossyScale(), {8, 8, 8});
   }
 
   object.SetParent(nullptr, GetParam().world_position_stays);
   EXPECT_EQ(object.parent(), nullptr);
   EXPECT_EQ(parent.child_count(), 0);
-  if (GetParam().world_position_stays) ExpectNear(object.position(), world_position);
+  if (GetParam().world_position_stays) ExpectVectorNear(object.position(), world_position);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ReparentTest,
@@ -200,7 +200,7 @@ TEST(EulerTest, RoundTripsThroughQuaternions) {
     const Quaternion q = QuaternionFromEuler(e);
     const Vector3 back = EulerFromQuaternion(q);
     // The exact angles come back (within [0, 360)) whenever x is outside the gimbal-lock band.
-    ExpectNear(back, e, 1e-2f);
+    ExpectVectorNear(back, e, 1e-2f);
     ExpectSameRotation(QuaternionFromEuler(back), q);
   }
 }
@@ -214,10 +214,10 @@ TEST(EulerTest, GimbalLockStillGivesTheSameRotation) {
 
 TEST(EulerTest, AnglesApplyZThenXThenY) {
   // z first: +x turns into +y; then x by 90: +y turns into +z; then y by 90: +z turns into +x.
-  ExpectNear(QuaternionFromEuler({90, 90, 90}) * Vector3(1, 0, 0), {1, 0, 0});
-  ExpectNear(QuaternionFromEuler({0, 0, 90}) * Vector3(1, 0, 0), {0, 1, 0});
-  ExpectNear(QuaternionFromEuler({90, 0, 0}) * Vector3(0, 1, 0), {0, 0, 1});
-  ExpectNear(QuaternionFromEuler({0, 90, 0}) * Vector3(0, 0, 1), {1, 0, 0});
+  ExpectVectorNear(QuaternionFromEuler({90, 90, 90}) * Vector3(1, 0, 0), {1, 0, 0});
+  ExpectVectorNear(QuaternionFromEuler({0, 0, 90}) * Vector3(1, 0, 0), {0, 1, 0});
+  ExpectVectorNear(QuaternionFromEuler({90, 0, 0}) * Vector3(0, 1, 0), {0, 0, 1});
+  ExpectVectorNear(QuaternionFromEuler({0, 90, 0}) * Vector3(0, 0, 1), {1, 0, 0});
 }
 
 TEST_F(TransformTest, LookAtPointsForwardAtTheTarget) {
@@ -230,7 +230,7 @@ TEST_F(TransformTest, LookAtPointsForwardAtTheTarget) {
   for (const Vector3& target : targets) {
     SCOPED_TRACE(::testing::Message() << target.x << "," << target.y << "," << target.z);
     eye.LookAt(target);
-    ExpectNear(eye.forward(), glm::normalize(target - eye.position()));
+    ExpectVectorNear(eye.forward(), glm::normalize(target - eye.position()));
     EXPECT_NEAR(glm::length(eye.rotation()), 1.0f, kEps);
   }
   // Looking level keeps the camera upright: right stays horizontal.
@@ -245,7 +245,7 @@ TEST_F(TransformTest, LookAtStraightUpOrDownIsStillARotation) {
     eye.LookAt(target);
     const Quaternion q = eye.rotation();
     ASSERT_FALSE(std::isnan(q.w) || std::isnan(q.x) || std::isnan(q.y) || std::isnan(q.z));
-    ExpectNear(eye.forward(), glm::normalize(target));
+    ExpectVectorNear(eye.forward(), glm::normalize(target));
   }
   const Quaternion before = eye.rotation();
   eye.LookAt(eye.position());  // no direction: nothing changes

@@ -279,7 +279,7 @@ TEST(UiRootScaleTest, ContentScaleFactorTable) {
       {{0, 0}, ScreenMatchMode::MatchWidth, 1.0f},  // no screen yet
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.screen.x << "x" << c.screen.y);
+    SCOPED_TRACE(::testing::Message() << c.screen.x << "x" << c.screen.y);
     EXPECT_FLOAT_EQ(UiRoot::ContentScaleFactor(design, c.screen, c.mode), c.factor);
   }
   UiRoot root;

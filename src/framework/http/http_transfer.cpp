@@ -16,7 +16,7 @@ namespace {
 constexpr const char* kAllowedProtocols = "http,https,file";
 // A redirect must not turn a web address into a local file read.
 constexpr const char* kAllowedRedirectProtocols = "http,https";
-constexpr long kMaxRedirects = 10;
+constexpr long kTransferMaxRedirects = 10;
 
 bool SameName(std::string_view a, std::string_view b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
@@ -25,7 +25,7 @@ bool SameName(std::string_view a, std::string_view b) {
   });
 }
 
-std::string_view Trim(std::string_view text) {
+std::string_view TrimView(std::string_view text) {
   while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) {
     text.remove_prefix(1);
   }
@@ -84,7 +84,7 @@ bool HttpTransfer::Configure() {
   set(CURLOPT_PROTOCOLS_STR, kAllowedProtocols);
   set(CURLOPT_REDIR_PROTOCOLS_STR, kAllowedRedirectProtocols);
   set(CURLOPT_FOLLOWLOCATION, 1L);
-  set(CURLOPT_MAXREDIRS, kMaxRedirects);
+  set(CURLOPT_MAXREDIRS, kTransferMaxRedirects);
   set(CURLOPT_WRITEFUNCTION, &HttpTransfer::OnBody);
   set(CURLOPT_WRITEDATA, static_cast<void*>(this));
   set(CURLOPT_HEADERFUNCTION, &HttpTransfer::OnHeader);
@@ -184,7 +184,7 @@ std::size_t HttpTransfer::OnHeader(char* data, std::size_t size, std::size_t cou
 // A status line starts a new response (after a redirect or "100 Continue"): only the final
 // response's headers are kept.
 void HttpTransfer::TakeHeaderLine(std::string_view line) {
-  line = Trim(line);
+  line = TrimView(line);
   if (line.starts_with("HTTP/")) {
     headers_.clear();
     reason_phrase_.clear();
@@ -197,12 +197,13 @@ void HttpTransfer::TakeHeaderLine(std::string_view line) {
     long status = 0;
     std::from_chars(code.data(), code.data() + code.size(), status);
     status_ = status;
-    if (second_space != std::string_view::npos) reason_phrase_ = Trim(rest.substr(second_space));
+    if (second_space != std::string_view::npos)
+      reason_phrase_ = TrimView(rest.substr(second_space));
     return;
   }
   const auto colon = line.find(':');
   if (colon == std::string_view::npos) return;
-  headers_.emplace_back(Trim(line.substr(0, colon)), Trim(line.substr(colon + 1)));
+  headers_.emplace_back(TrimView(line.substr(0, colon)), TrimView(line.substr(colon + 1)));
 }
 
 }  // namespace hearth::framework

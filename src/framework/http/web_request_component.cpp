@@ -11,12 +11,13 @@ namespace hearth::framework {
 
 namespace {
 
-std::chrono::milliseconds Milliseconds(float seconds) {
+std::chrono::milliseconds RequestMilliseconds(float seconds) {
   return std::chrono::milliseconds(static_cast<std::int64_t>(seconds * 1000.0f));
 }
 
 template <class Args>
-void FireOn(engine::Engine& engine, engine::Object* sender, std::unique_ptr<Args> args) {
+void FireRequestEventOn(engine::Engine& engine, engine::Object* sender,
+                        std::unique_ptr<Args> args) {
   if (auto* bus = GetComponent<EventComponent>(engine); bus != nullptr) {
     bus->Fire(sender, std::move(args));
     return;
@@ -82,12 +83,12 @@ void WebRequestComponent::Start(Task& task) {
     request.method = HttpMethod::Post;
     request.body = std::move(*task.post_data);
   }
-  request.timeout = Milliseconds(m_Timeout);
+  request.timeout = RequestMilliseconds(m_Timeout);
   request.max_body_bytes = static_cast<std::size_t>(std::max<std::int64_t>(0, m_MaxResponseBytes));
   task.transfer = client_.Start(std::move(request));
   auto args = ReferencePool::Acquire<WebRequestStartEventArgs>();
   args->Fill(task.serial_id, task.uri, task.user_data);
-  FireOn(engine(), this, std::move(args));
+  FireRequestEventOn(engine(), this, std::move(args));
 }
 
 void WebRequestComponent::ReportFinished() {
@@ -104,11 +105,11 @@ void WebRequestComponent::Report(Task& task) {
   if (transfer.succeeded()) {
     auto args = ReferencePool::Acquire<WebRequestSuccessEventArgs>();
     args->Fill(task.serial_id, task.uri, transfer.TakeBody(), std::move(task.user_data));
-    FireOn(engine(), this, std::move(args));
+    FireRequestEventOn(engine(), this, std::move(args));
   } else {
     auto args = ReferencePool::Acquire<WebRequestFailureEventArgs>();
     args->Fill(task.serial_id, task.uri, transfer.error(), std::move(task.user_data));
-    FireOn(engine(), this, std::move(args));
+    FireRequestEventOn(engine(), this, std::move(args));
   }
 }
 

@@ -34,7 +34,7 @@ struct ContextFree {
 using CipherPtr = std::unique_ptr<EVP_CIPHER, CipherFree>;
 using ContextPtr = std::unique_ptr<EVP_CIPHER_CTX, ContextFree>;
 
-[[noreturn]] void Fail(const char* cause) {
+[[noreturn]] void ThrowCryptError(const char* cause) {
   // Leave no OpenSSL error behind for unrelated callers to trip over.
   ERR_clear_error();
   throw CryptError(cause);
@@ -118,7 +118,7 @@ void ToKeyBytes(std::string_view password, KeyBytes& key) {
     key.data[size++] = byte;
   });
   key.size = size;
-  if (too_long) Fail("AES key text must have 16, 24 or 32 characters");
+  if (too_long) ThrowCryptError("AES key text must have 16, 24 or 32 characters");
 }
 
 CipherPtr Fetch(const char* name) {
@@ -142,9 +142,9 @@ const EVP_CIPHER* CipherForKeySize(std::size_t size) {
       cipher = ciphers[2].get();
       break;
     default:
-      Fail("AES key text must have 16, 24 or 32 characters");
+      ThrowCryptError("AES key text must have 16, 24 or 32 characters");
   }
-  if (cipher == nullptr) Fail("AES cipher could not be set up");
+  if (cipher == nullptr) ThrowCryptError("AES cipher could not be set up");
   return cipher;
 }
 
@@ -152,7 +152,7 @@ ContextPtr NewContext(bool encrypt, const EVP_CIPHER* cipher, const std::uint8_t
   ContextPtr context(EVP_CIPHER_CTX_new());
   if (!context ||
       EVP_CipherInit_ex2(context.get(), cipher, key, nullptr, encrypt ? 1 : 0, nullptr) != 1) {
-    Fail("AES cipher could not be set up");
+    ThrowCryptError("AES cipher could not be set up");
   }
   return context;
 }
@@ -166,7 +166,7 @@ void TransformBlocks(EVP_CIPHER_CTX* context, std::span<const std::uint8_t> inpu
   for (std::size_t pos = 0; pos < input.size(); pos += kMaxSlice) {
     const auto slice = static_cast<unsigned int>(std::min(kMaxSlice, input.size() - pos));
     if (EVP_Cipher(context, output + pos, input.data() + pos, slice) <= 0)
-      Fail("AES cipher failed while processing the buffer");
+      ThrowCryptError("AES cipher failed while processing the buffer");
   }
 }
 
@@ -181,13 +181,13 @@ engine::Bytes EncryptPadded(const EVP_CIPHER* cipher, const std::uint8_t* key,
     int length = 0;
     if (EVP_CipherUpdate(context.get(), output.data() + written, &length, plain.data() + pos,
                          static_cast<int>(slice)) != 1) {
-      Fail("AES cipher failed while processing the buffer");
+      ThrowCryptError("AES cipher failed while processing the buffer");
     }
     written += static_cast<std::size_t>(length);
   }
   int length = 0;
   if (EVP_CipherFinal_ex(context.get(), output.data() + written, &length) != 1) {
-    Fail("AES cipher failed while processing the buffer");
+    ThrowCryptError("AES cipher failed while processing the buffer");
   }
   output.resize(written + static_cast<std::size_t>(length));
   return output;
@@ -201,10 +201,11 @@ struct Block {
 // PKCS#7: the last byte counts the padding bytes (1 to 16), and every one of them holds that count.
 std::size_t PaddingLength(const Block& block) {
   const std::uint8_t count = block.data.back();
-  if (count == 0 || count > kBlockSize) Fail("AES decryption failed: wrong key or invalid padding");
+  if (count == 0 || count > kBlockSize)
+    ThrowCryptError("AES decryption failed: wrong key or invalid padding");
   const bool uniform = std::all_of(block.data.end() - count, block.data.end(),
                                    [count](std::uint8_t byte) { return byte == count; });
-  if (!uniform) Fail("AES decryption failed: wrong key or invalid padding");
+  if (!uniform) ThrowCryptError("AES decryption failed: wrong key or invalid padding");
   return count;
 }
 
@@ -234,9 +235,9 @@ engine::Bytes TransformUnpadded(bool encrypt, const EVP_CIPHER* cipher, const st
 
 void CheckInputLength(bool encrypt, std::size_t size, bool padding) {
   if (encrypt && padding) return;
-  if (size % kBlockSize != 0) Fail("AES input is not a whole number of 16-byte blocks");
+  if (size % kBlockSize != 0) ThrowCryptError("AES input is not a whole number of 16-byte blocks");
   if (!encrypt && padding && size == 0)
-    Fail("AES ciphertext is empty; it needs at least one block");
+    ThrowCryptError("AES ciphertext is empty; it needs at least one block");
 }
 
 // ---- Script container ----
@@ -307,7 +308,7 @@ std::string CryptUtility::EnMD5(std::string_view text) {
   std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
   unsigned int size = 0;
   if (EVP_Digest(text.data(), text.size(), digest.data(), &size, EVP_md5(), nullptr) != 1) {
-    Fail("MD5 digest could not be computed");
+    ThrowCryptError("MD5 digest could not be computed");
   }
   std::string hex;
   hex.reserve(size * 2);

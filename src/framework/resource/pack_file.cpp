@@ -17,12 +17,13 @@ std::string Where(const std::string& source, const std::string& what) {
   return source + ": " + what;
 }
 
-std::uint32_t Le32(const std::uint8_t* p) {
+std::uint32_t PackLe32(const std::uint8_t* p) {
   return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
          static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
 }
-std::uint64_t Le64(const std::uint8_t* p) {
-  return static_cast<std::uint64_t>(Le32(p)) | static_cast<std::uint64_t>(Le32(p + 4)) << 32;
+std::uint64_t PackLe64(const std::uint8_t* p) {
+  return static_cast<std::uint64_t>(PackLe32(p)) | static_cast<std::uint64_t>(PackLe32(p + 4))
+                                                       << 32;
 }
 
 // Reads exactly `length` bytes at `offset`; false on a short file or an error.
@@ -77,10 +78,10 @@ std::vector<PackFile::Entry> PackFile::ParseIndex(std::span<const std::uint8_t> 
     e.name.assign(reinterpret_cast<const char*>(p), name_length);
     p += name_length;
     e.method = static_cast<Method>(p[0]);
-    e.offset = Le64(p + 1);
-    e.stored_length = Le64(p + 9);
-    e.original_length = Le64(p + 17);
-    e.crc32 = Le32(p + 25);
+    e.offset = PackLe64(p + 1);
+    e.stored_length = PackLe64(p + 9);
+    e.original_length = PackLe64(p + 17);
+    e.crc32 = PackLe32(p + 25);
     CheckEntry(e, file_length, source);
     entries.push_back(std::move(e));
     at += kFixedRecord + name_length;
@@ -109,11 +110,12 @@ std::shared_ptr<PackFile> PackFile::Open(const std::filesystem::path& path) {
       std::memcmp(header, kMagic, sizeof kMagic) != 0) {
     throw PackError(Where(source, "not a pack (bad magic)"));
   }
-  if (Le32(header + 4) != kFormatVersion) {
-    throw PackError(Where(source, fmt::format("unknown pack format version {}", Le32(header + 4))));
+  if (PackLe32(header + 4) != kFormatVersion) {
+    throw PackError(
+        Where(source, fmt::format("unknown pack format version {}", PackLe32(header + 4))));
   }
-  const std::uint32_t count = Le32(header + 8);
-  const std::uint32_t index_length = Le32(header + 12);
+  const std::uint32_t count = PackLe32(header + 8);
+  const std::uint32_t index_length = PackLe32(header + 12);
   if (index_length > kMaxIndexLength || index_length > file_length - kHeaderLength) {
     throw PackError(Where(source, "index longer than the file or the limit"));
   }

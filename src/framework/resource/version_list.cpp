@@ -15,11 +15,11 @@ namespace hearth::framework {
 
 namespace {
 
-std::string Where(const std::string& source, const std::string& what) {
+std::string VersionListWhere(const std::string& source, const std::string& what) {
   return source + ": " + what;
 }
 
-std::uint32_t Le32(const std::uint8_t* p) {
+std::uint32_t VersionListLe32(const std::uint8_t* p) {
   return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
          static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
 }
@@ -36,11 +36,11 @@ Envelope OpenEnvelope(std::span<const std::uint8_t> bytes, const std::string& so
       std::memcmp(bytes.data(), VersionList::kMagic, sizeof VersionList::kMagic) != 0) {
     throw VersionListError(Where(source, "the version list is not signed"));
   }
-  const std::uint32_t format = Le32(bytes.data() + 4);
+  const std::uint32_t format = VersionListLe32(bytes.data() + 4);
   if (format != VersionList::kFormatVersion) {
     throw VersionListError(Where(source, fmt::format("unknown version list format {}", format)));
   }
-  const std::uint64_t body_length = Le32(bytes.data() + 8);
+  const std::uint64_t body_length = VersionListLe32(bytes.data() + 8);
   if (bytes.size() != VersionList::kEnvelopeHeader + body_length + Ed25519::kSignatureLength) {
     throw VersionListError(
         Where(source, "the version list envelope is truncated or has trailing bytes"));

@@ -8,12 +8,12 @@
 namespace hearth {
 
 namespace {
-void RegisterComponents(engine::ComponentFactory& factory) {
+void RegisterAppComponents(engine::ComponentFactory& factory) {
   factory.Register<ClientApp>("ClientApp");
 }
 
 // ClientApp first: every subsystem's registry entry takes the place of one of its placeholders.
-void RegisterScripts(lua::State& state, engine::Engine& engine) {
+void RegisterAppScripts(lua::State& state, engine::Engine& engine) {
   RegisterClientAppScript(state, engine);
   RegisterAssetUtilityScript(state, engine);
   RegisterQualityChangeEventArgsScript(state, engine);
@@ -22,8 +22,8 @@ void RegisterScripts(lua::State& state, engine::Engine& engine) {
 
 const Subsystem& AppSubsystem() {
   static const Subsystem subsystem{.name = "app",
-                                   .register_components = &RegisterComponents,
-                                   .register_script_api = &RegisterScripts};
+                                   .register_components = &RegisterAppComponents,
+                                   .register_script_api = &RegisterAppScripts};
   return subsystem;
 }
 

@@ -9,13 +9,13 @@
 namespace hearth {
 
 namespace {
-void RegisterComponents(engine::ComponentFactory& factory) {
+void RegisterLuahostComponents(engine::ComponentFactory& factory) {
   factory.Register<LuaComponent>("LuaComponent")
       .Field("m_UnloadUnusedAssetsInterval", &LuaComponent::m_UnloadUnusedAssetsInterval);
   ClientApp::Declare<LuaComponent>("Lua");
 }
 
-void RegisterScripts(lua::State& state, engine::Engine& engine) {
+void RegisterLuahostScripts(lua::State& state, engine::Engine& engine) {
   RegisterLuaComponentScript(state, engine);
   RegisterCryptUtilityScript(state, engine);
   RegisterLuaEventArgsScript(state, engine);
@@ -24,8 +24,8 @@ void RegisterScripts(lua::State& state, engine::Engine& engine) {
 
 const Subsystem& LuahostSubsystem() {
   static const Subsystem subsystem{.name = "luahost",
-                                   .register_components = &RegisterComponents,
-                                   .register_script_api = &RegisterScripts};
+                                   .register_components = &RegisterLuahostComponents,
+                                   .register_script_api = &RegisterLuahostScripts};
   return subsystem;
 }
 

@@ -12,18 +12,18 @@ namespace {
 constexpr const char* kStartScene = "Assets/Game/Start";
 
 // The game starts in the start scene.
-void OnStart(engine::Engine&) {
+void OnScenesStart(engine::Engine&) {
   SceneExtension::ActiveScenePath = std::string(kStartScene) + engine::kSceneExtension;
 }
 
-void ResetStatics() {
+void ResetScenesStatics() {
   SceneExtension::ActiveScenePath.clear();
 }
 }  // namespace
 
 const Subsystem& ScenesSubsystem() {
   static const Subsystem subsystem{
-      .name = "scenes", .on_start = &OnStart, .reset_statics = &ResetStatics};
+      .name = "scenes", .on_start = &OnScenesStart, .reset_statics = &ResetScenesStatics};
   return subsystem;
 }
 

@@ -101,12 +101,11 @@ void RegisterSdkData(lua::Class<T>& cls) {
 
 void RegisterCalls(lua::State& state, lua::Class<T>& cls) {
   state.registry().AddMethod(
-      cls.info(), "CallFunction",
-      lua::detail::Bind(std::make_unique<VarargsCall>(&T::CallFunction)),
+      cls.info(), "CallFunction", lua::detail::MakeBound<VarargsCall>(&T::CallFunction),
       "CallFunction(funname, ...): calls the native method with the values as texts (integers "
       "in decimal; nil fails); an answer is expected when the first value names an answer method");
   state.registry().AddMethod(cls.info(), "CallParams",
-                             lua::detail::Bind(std::make_unique<VarargsCall>(&T::CallParams)),
+                             lua::detail::MakeBound<VarargsCall>(&T::CallParams),
                              "CallParams(funname, ...): as CallFunction, with its own log line");
   cls.Method(
          "Initialized",

@@ -9,7 +9,7 @@
 namespace hearth {
 
 namespace {
-void RegisterComponents(engine::ComponentFactory& factory) {
+void RegisterSdkComponents(engine::ComponentFactory& factory) {
   using T = SDKComponent;
   factory.Register<T>("SDKComponent")
       .Field("m_IsOpenSDK", &T::m_IsOpenSDK)
@@ -22,7 +22,7 @@ void RegisterComponents(engine::ComponentFactory& factory) {
   ClientApp::Declare<SDKComponent>("SDK");
 }
 
-void RegisterScripts(lua::State& state, engine::Engine& engine) {
+void RegisterSdkScripts(lua::State& state, engine::Engine& engine) {
   RegisterSdkScriptApi(state, engine);
 }
 
@@ -30,8 +30,8 @@ void RegisterScripts(lua::State& state, engine::Engine& engine) {
 
 const Subsystem& SdkSubsystem() {
   static const Subsystem subsystem{.name = "sdk",
-                                   .register_components = &RegisterComponents,
-                                   .register_script_api = &RegisterScripts,
+                                   .register_components = &RegisterSdkComponents,
+                                   .register_script_api = &RegisterSdkScripts,
                                    .reset_statics = &SDKComponent::ResetStatics};
   return subsystem;
 }

@@ -12,19 +12,19 @@
 namespace hearth {
 
 namespace {
-void RegisterComponents(engine::ComponentFactory& factory) {
+void RegisterServicesComponents(engine::ComponentFactory& factory) {
   factory.Register<CustomResourceComponent>("CustomResourceComponent")
       .Field("m_Timeout", &CustomResourceComponent::m_Timeout);
   factory.Register<WebRequestEventRegister>("WebRequestEventRegister");
   ClientApp::Declare<CustomResourceComponent>("CustomResource");
 }
 
-void RegisterScripts(lua::State& state, engine::Engine& engine) {
+void RegisterServicesScripts(lua::State& state, engine::Engine& engine) {
   RegisterServicesScriptApi(state, engine);
 }
 
 // The localization manager parses dictionaries with the game's own format.
-void OnStart(engine::Engine&) {
+void OnServicesStart(engine::Engine&) {
   auto* localization = ClientApp::Get<framework::LocalizationComponent>();
   if (localization != nullptr && !localization->helper()) {
     localization->SetHelper(std::make_shared<LocalizationHelper>());
@@ -35,9 +35,9 @@ void OnStart(engine::Engine&) {
 
 const Subsystem& ServicesSubsystem() {
   static const Subsystem subsystem{.name = "services",
-                                   .register_components = &RegisterComponents,
-                                   .register_script_api = &RegisterScripts,
-                                   .on_start = &OnStart};
+                                   .register_components = &RegisterServicesComponents,
+                                   .register_script_api = &RegisterServicesScripts,
+                                   .on_start = &OnServicesStart};
   return subsystem;
 }
 

@@ -62,17 +62,17 @@ constexpr const char* kNoWifiKey = "nowifi";
 constexpr const char* kDownloadResKey = "downloadres";
 constexpr const char* kUpResKey = "upres";
 constexpr const char* kResourceFailed = "Update resource failed!";
-constexpr const char* kVersionPrefix = "ver.";
+constexpr const char* kUpdatableVersionPrefix = "ver.";
 
 bool IsWebAddress(const std::string& address) {
   return address.starts_with("https://") || address.starts_with("http://");
 }
 
-SDKComponent* SDK() {
+SDKComponent* CurrentSDK() {
   return ClientApp::Get<SDKComponent>();
 }
 
-LoadingUILogic* Loading() {
+LoadingUILogic* CurrentLoadingUI() {
   return LoadingUILogic::Instance();
 }
 
@@ -146,7 +146,7 @@ void ProcedureUpdatableMode::OnEnter(framework::ProcedureOwner& owner) {
   engine_ = &owner.engine();
   Subscribe();
   const engine::Application& app = engine_->application();
-  const SDKComponent* sdk = SDK();
+  const SDKComponent* sdk = CurrentSDK();
   ver_ =
       VersionText(app.version(), app.isDevelopmentBuild() || (sdk != nullptr && sdk->m_IsTestIP));
   const framework::ResourceComponent* resource = ClientApp::Get<framework::ResourceComponent>();
@@ -154,7 +154,7 @@ void ProcedureUpdatableMode::OnEnter(framework::ProcedureOwner& owner) {
                         app.platform(), ver_);
   engine_->log().Warning(kRequestingVersion + url_);
   ReportToSDK(kResReq, {kBegin, url_});
-  if (LoadingUILogic* loading = Loading(); loading != nullptr) {
+  if (LoadingUILogic* loading = CurrentLoadingUI(); loading != nullptr) {
     loading->SetProgress(kInitializing, 0, 1, false);
   }
   RequestVersionFile();
@@ -241,7 +241,7 @@ void ProcedureUpdatableMode::OnVersionFailed(const std::string& error) {
 
 void ProcedureUpdatableMode::OfferAppUpdate() {
   const std::string address = AppUpdateAddress(versionInfo->AppUpdateUrl, SDKComponent::Channel());
-  LoadingUILogic* loading = Loading();
+  LoadingUILogic* loading = CurrentLoadingUI();
   if (versionInfo->ForceUpdateApp) {
     if (loading == nullptr) return OpenAppUpdateAndQuit(address);
     loading->OKBox(Localized(kDownloadVerKey),
@@ -280,8 +280,8 @@ void ProcedureUpdatableMode::CheckVersionList() {
   }
   resource->SetUpdatePrefixUri(versionInfo->UpdateUrl);
   ClientApp::Version = ver_ + "_" + std::to_string(versionInfo->InternalResourceVersion);
-  if (LoadingUILogic* loading = Loading(); loading != nullptr) {
-    loading->SetVer(kVersionPrefix + ClientApp::Version);
+  if (LoadingUILogic* loading = CurrentLoadingUI(); loading != nullptr) {
+    loading->SetVer(kUpdatableVersionPrefix + ClientApp::Version);
   }
   if (resource->CheckVersionList(versionInfo->InternalResourceVersion) ==
       framework::CheckVersionListResult::Updated) {
@@ -324,7 +324,7 @@ void ProcedureUpdatableMode::OnResourcesChecked(int updateCount, std::int64_t to
     IsDone = true;
     return;
   }
-  if (LoadingUILogic* loading = Loading(); loading != nullptr) {
+  if (LoadingUILogic* loading = CurrentLoadingUI(); loading != nullptr) {
     loading->SetProgress("", 0, totalLength, false);
   }
   const std::string key = DownloadQuestionKey(SDKComponent::DiskSpace(), totalLength,
@@ -339,7 +339,7 @@ void ProcedureUpdatableMode::OnResourcesChecked(int updateCount, std::int64_t to
 
 void ProcedureUpdatableMode::AskBeforeDownload(const std::string& text) {
   ReportToSDK(kPackEvent, {"pack_event"});
-  LoadingUILogic* loading = Loading();
+  LoadingUILogic* loading = CurrentLoadingUI();
   auto answer = WhileAlive([this](bool yes) {
     if (yes) {
       ReportToSDK(kPackYesEvent, {"packyes_event"});
@@ -356,7 +356,7 @@ void ProcedureUpdatableMode::AskBeforeDownload(const std::string& text) {
 void ProcedureUpdatableMode::UpdateResources() {
   ClientApp::Component<framework::ResourceComponent>()->UpdateResources(
       WhileAlive([this](bool result) { OnResourcesUpdated(result); }));
-  if (LoadingUILogic* loading = Loading(); loading != nullptr) loading->IsShowSpeed = true;
+  if (LoadingUILogic* loading = CurrentLoadingUI(); loading != nullptr) loading->IsShowSpeed = true;
 }
 
 void ProcedureUpdatableMode::OnResourceUpdated(framework::GameEventArgs& args) {
@@ -365,7 +365,7 @@ void ProcedureUpdatableMode::OnResourceUpdated(framework::GameEventArgs& args) {
   const std::int64_t sum = static_cast<std::int64_t>(CurLenght) + success.Length;
   CurLenght = static_cast<std::int32_t>(
       std::min<std::int64_t>(sum, std::numeric_limits<std::int32_t>::max()));
-  LoadingUILogic* loading = Loading();
+  LoadingUILogic* loading = CurrentLoadingUI();
   if (loading == nullptr) return;
   loading->speedtxt = MathUtillty::GetBytesTypeStr(CurLenght) + "/" + TotalLengthStr;
   loading->SetProgress(Localized(kUpResKey), CurLenght, MaxLength, false);
@@ -381,7 +381,8 @@ void ProcedureUpdatableMode::OnResourceFailed(framework::GameEventArgs& args) {
 // A failed update must not go on to preload: the box that quits stays up instead. The failure
 // events come on the bus after this completion, and name the resource when they do.
 void ProcedureUpdatableMode::OnResourcesUpdated(bool result) {
-  if (LoadingUILogic* loading = Loading(); loading != nullptr) loading->IsShowSpeed = false;
+  if (LoadingUILogic* loading = CurrentLoadingUI(); loading != nullptr)
+    loading->IsShowSpeed = false;
   if (result) {
     IsDone = true;
     return;

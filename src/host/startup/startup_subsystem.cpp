@@ -10,13 +10,13 @@
 namespace hearth {
 
 namespace {
-void RegisterComponents(engine::ComponentFactory& factory) {
+void RegisterStartupComponents(engine::ComponentFactory& factory) {
   factory.Register<PreLoadComponent>("PreLoadComponent");
   ClientApp::Declare<PreLoadComponent>("PreLoad");
 }
 
 // The procedure bases first: the start-up procedures derive from them.
-void RegisterScripts(lua::State& state, engine::Engine& engine) {
+void RegisterStartupScripts(lua::State& state, engine::Engine& engine) {
   RegisterProcedureBaseScript(state, engine);
   RegisterProcedureLuaScript(state, engine);
   RegisterProcedurePCLuaScript(state, engine);
@@ -24,7 +24,7 @@ void RegisterScripts(lua::State& state, engine::Engine& engine) {
   RegisterPreLoadEventArgsScript(state, engine);
 }
 
-void ResetStatics() {
+void ResetStartupStatics() {
   ResourceVersionInfo::Current.reset();
 }
 
@@ -32,9 +32,9 @@ void ResetStatics() {
 
 const Subsystem& StartupSubsystem() {
   static const Subsystem subsystem{.name = "startup",
-                                   .register_components = &RegisterComponents,
-                                   .register_script_api = &RegisterScripts,
-                                   .reset_statics = &ResetStatics};
+                                   .register_components = &RegisterStartupComponents,
+                                   .register_script_api = &RegisterStartupScripts,
+                                   .reset_statics = &ResetStartupStatics};
   return subsystem;
 }
 

@@ -9,12 +9,12 @@
 namespace hearth {
 
 namespace {
-void RegisterComponents(engine::ComponentFactory& factory) {
+void RegisterTimersComponents(engine::ComponentFactory& factory) {
   factory.Register<TimerComponent>("TimerComponent");
   ClientApp::Declare<TimerComponent>("Timer");
 }
 
-void RegisterScripts(lua::State& state, engine::Engine& engine) {
+void RegisterTimersScripts(lua::State& state, engine::Engine& engine) {
   RegisterTimerHelperScript(state, engine);
   RegisterTimerComponentScript(state, engine);
 }
@@ -22,8 +22,8 @@ void RegisterScripts(lua::State& state, engine::Engine& engine) {
 
 const Subsystem& TimersSubsystem() {
   static const Subsystem subsystem{.name = "timers",
-                                   .register_components = &RegisterComponents,
-                                   .register_script_api = &RegisterScripts};
+                                   .register_components = &RegisterTimersComponents,
+                                   .register_script_api = &RegisterTimersScripts};
   return subsystem;
 }
 

@@ -13,7 +13,7 @@
 namespace hearth {
 
 namespace {
-using L = LoadingUILogic;
+using LoadingLogic = LoadingUILogic;
 using P = LoadingVideoPlayer;
 
 // A script callback that logs its error, so a click never unwinds through the toolkit.
@@ -63,10 +63,10 @@ void RegisterVideoStandIns(lua::State& state) {
       .Method("Stop", &P::Stop);
 }
 
-void RegisterBoxes(lua::Class<L>& cls) {
+void RegisterBoxes(lua::Class<LoadingLogic>& cls) {
   cls.Method(
          "OKBox",
-         [](L& screen, const std::string& title, const std::function<void()>& callback) {
+         [](LoadingLogic& screen, const std::string& title, const std::function<void()>& callback) {
            screen.OKBox(title,
                         Logged(callback, screen.engine().log(), "LoadingUILogic.OKBox callback"));
          },
@@ -75,7 +75,8 @@ void RegisterBoxes(lua::Class<L>& cls) {
          "localized when the dictionary has it as a key")
       .Method(
           "YesNOBox",
-          [](L& screen, const std::string& title, const std::function<void(bool)>& callback) {
+          [](LoadingLogic& screen, const std::string& title,
+             const std::function<void(bool)>& callback) {
             screen.YesNOBox(
                 title, Logged(callback, screen.engine().log(), "LoadingUILogic.YesNOBox callback"));
           },
@@ -86,27 +87,29 @@ void RegisterBoxes(lua::Class<L>& cls) {
 
 void RegisterLoadingUILogicScript(lua::State& state, engine::Engine&) {
   RegisterVideoStandIns(state);
-  lua::Class<L> cls(state, "LoadingUILogic",
-                    "The native loading screen: status, progress, version and speed labels, "
-                    "message boxes; it closes at the first form opened in the group \"UI\"");
+  lua::Class<LoadingLogic> cls(
+      state, "LoadingUILogic",
+      "The native loading screen: status, progress, version and speed labels, "
+      "message boxes; it closes at the first form opened in the group \"UI\"");
   cls.Base<UINativeLogic>()
       .StaticProperty(
-          "Instance", [] { return engine::Handle<L>(L::Instance()); },
+          "Instance", [] { return engine::Handle<LoadingLogic>(LoadingLogic::Instance()); },
           "the screen once it is ready, or nil")
-      .Field("image", &L::image, "the background loader")
-      .Field("logo", &L::logo, "the logo loader")
-      .Field("video", &L::video, "the loader the video is shown in")
-      .Field("go", &L::go, "the scene object carrying the video player and audio source")
-      .Field("videoClip", &L::videoClip, "the built-in clip \"MV\", or nil")
-      .Field("IsShowSpeed", &L::IsShowSpeed, "turns the download-speed label on")
-      .Field("speedtxt", &L::speedtxt, "the text shown in front of the speed")
-      .Field("allLen", &L::allLen, "a slot for the scripts")
-      .Field("state", &L::state, "a slot for the scripts")
-      .Method("SetProgress", &L::SetProgress, {"tilte", "value", "max", "isnumber"},
+      .Field("image", &LoadingLogic::image, "the background loader")
+      .Field("logo", &LoadingLogic::logo, "the logo loader")
+      .Field("video", &LoadingLogic::video, "the loader the video is shown in")
+      .Field("go", &LoadingLogic::go, "the scene object carrying the video player and audio source")
+      .Field("videoClip", &LoadingLogic::videoClip, "the built-in clip \"MV\", or nil")
+      .Field("IsShowSpeed", &LoadingLogic::IsShowSpeed, "turns the download-speed label on")
+      .Field("speedtxt", &LoadingLogic::speedtxt, "the text shown in front of the speed")
+      .Field("allLen", &LoadingLogic::allLen, "a slot for the scripts")
+      .Field("state", &LoadingLogic::state, "a slot for the scripts")
+      .Method("SetProgress", &LoadingLogic::SetProgress, {"tilte", "value", "max", "isnumber"},
               "the status text with \"(value/max)\" (byte sizes unless isnumber), or the plain "
               "title and the bar when the setting \"showprogress\" is on or max is below 2")
-      .Method("SetVer", &L::SetVer, {"ver"}, "the version label")
-      .Method("onPrepareFinished", &L::onPrepareFinished, {"player"}, "starts the player");
+      .Method("SetVer", &LoadingLogic::SetVer, {"ver"}, "the version label")
+      .Method("onPrepareFinished", &LoadingLogic::onPrepareFinished, {"player"},
+              "starts the player");
   RegisterBoxes(cls);
 }
 

@@ -31,14 +31,14 @@ namespace {
 constexpr std::string_view kGameScriptMarker = "ui.";
 constexpr std::string_view kVariablePrefix = "mx_";
 constexpr std::string_view kEffectPrefix = "ef_";
-constexpr char kPathSeparator = '.';
+constexpr char kLogicPathSeparator = '.';
 constexpr const char* kInjectionGap = "   ";
 
 std::vector<std::string> SplitPath(const std::string& path) {
   std::vector<std::string> segments;
   std::string::size_type start = 0;
   while (true) {
-    const std::string::size_type end = path.find(kPathSeparator, start);
+    const std::string::size_type end = path.find(kLogicPathSeparator, start);
     segments.push_back(path.substr(start, end - start));
     if (end == std::string::npos) return segments;
     start = end + 1;

@@ -19,7 +19,7 @@
 namespace hearth {
 
 namespace {
-void RegisterComponents(engine::ComponentFactory& factory) {
+void RegisterUiComponents(engine::ComponentFactory& factory) {
   RegisterUiComponentTypes(factory);
   RegisterUiWindowsComponentTypes(factory);
   uikit::RegisterComponentTypes(factory);
@@ -28,7 +28,7 @@ void RegisterComponents(engine::ComponentFactory& factory) {
   ClientApp::Declare<UIPackageManager>("UIPackage");
 }
 
-void RegisterScripts(lua::State& state, engine::Engine& engine) {
+void RegisterUiScripts(lua::State& state, engine::Engine& engine) {
   RegisterUiScriptApi(state, engine);
   RegisterUiWindowsScriptApi(state, engine);
   RegisterUiHelpersScriptApi(state, engine);
@@ -36,12 +36,12 @@ void RegisterScripts(lua::State& state, engine::Engine& engine) {
 }
 
 // The escape key escapes the most recent script window.
-void OnEscape(engine::Engine&) {
+void OnUiEscape(engine::Engine&) {
   if (auto* ui = ClientApp::Get<framework::UIComponent>(); ui != nullptr)
     UIExtension::EscapeUI(*ui);
 }
 
-void ResetStatics() {
+void ResetUiStatics() {
   UIExtension::ResetLists();
   EmitManager::ResetStatics();
 }
@@ -49,10 +49,10 @@ void ResetStatics() {
 
 const Subsystem& UiSubsystem() {
   static const Subsystem subsystem{.name = "ui",
-                                   .register_components = &RegisterComponents,
-                                   .register_script_api = &RegisterScripts,
-                                   .on_escape = &OnEscape,
-                                   .reset_statics = &ResetStatics};
+                                   .register_components = &RegisterUiComponents,
+                                   .register_script_api = &RegisterUiScripts,
+                                   .on_escape = &OnUiEscape,
+                                   .reset_statics = &ResetUiStatics};
   return subsystem;
 }
 

@@ -6,7 +6,7 @@
 namespace hearth {
 
 namespace {
-void RegisterScripts(lua::State& state, engine::Engine& engine) {
+void RegisterUtilScripts(lua::State& state, engine::Engine& engine) {
   RegisterMathUtilltyScript(state, engine);
   RegisterColorUtilityScript(state, engine);
   RegisterYieldHelperScript(state, engine);
@@ -15,7 +15,7 @@ void RegisterScripts(lua::State& state, engine::Engine& engine) {
 }  // namespace
 
 const Subsystem& UtilSubsystem() {
-  static const Subsystem subsystem{.name = "util", .register_script_api = &RegisterScripts};
+  static const Subsystem subsystem{.name = "util", .register_script_api = &RegisterUtilScripts};
   return subsystem;
 }
 

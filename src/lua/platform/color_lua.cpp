@@ -14,7 +14,7 @@ Color Scaled(const Color& c, float k) {
   return {c.r * k, c.g * k, c.b * k, c.a * k};
 }
 
-std::string Text(const Color& c) {
+std::string ColorText(const Color& c) {
   char buffer[96];
   std::snprintf(buffer, sizeof buffer, "RGBA(%.3f, %.3f, %.3f, %.3f)", static_cast<double>(c.r),
                 static_cast<double>(c.g), static_cast<double>(c.b), static_cast<double>(c.a));
@@ -132,7 +132,7 @@ void RegisterColor(State& state, engine::Engine&) {
       .Meta(
           "__div", [](const Color& c, float k) { return Scaled(c, 1.f / k); },
           "every component divided by a number")
-      .Meta("__tostring", &Text, "\"RGBA(r, g, b, a)\" with three decimals");
+      .Meta("__tostring", &ColorText, "\"RGBA(r, g, b, a)\" with three decimals");
 }
 
 }  // namespace hearth::lua::platform

@@ -35,7 +35,7 @@ auto FillFunction() {
   (std::make_index_sequence<framework::kFillCount<T>>{});
 }
 
-namespace detail {
+namespace event_args_detail {
 template <class T, class Field>
 void BindField(Class<T>& cls, const Field& field, bool read_only) {
   if (field.name.empty()) return;
@@ -52,7 +52,7 @@ void BindFields(Class<T>& cls, bool read_only) {
   std::apply([&cls, read_only](const auto&... field) { (BindField(cls, field, read_only), ...); },
              T::Fields());
 }
-}  // namespace detail
+}  // namespace event_args_detail
 
 template <class T>
 Class<T> EventArgsClass(State& state, std::string_view name, std::string_view description) {
@@ -65,7 +65,7 @@ Class<T> EventArgsClass(State& state, std::string_view name, std::string_view de
       .StaticProperty("EventId", &T::EventId, "the event id of this class (fixed for the run)")
       .Property("Id", &T::Id, "the class's EventId, by which the event bus dispatches")
       .Method("Clear", &T::Clear, "resets the fields the pool resets before reuse");
-  detail::BindFields(cls, false);
+  event_args_detail::BindFields(cls, false);
   return cls;
 }
 
@@ -83,7 +83,7 @@ Class<T> ReadOnlyEventArgsClass(State& state, std::string_view name, std::string
   Class<T> cls(state, name, description);
   cls.template Base<framework::GameEventArgs>().StaticProperty(
       "EventId", &T::EventId, "the event id of this class (fixed for the run)");
-  detail::BindFields(cls, true);
+  event_args_detail::BindFields(cls, true);
   return cls;
 }
 

@@ -14,7 +14,7 @@ using engine::Vector3;
 
 // Rotations whose dot product is this close to 1 are equal.
 constexpr float kEqualDot = 1e-6f;
-constexpr int kDecimals = 5;
+constexpr int kQuaternionDecimals = 5;
 
 Quaternion Identity() {
   return Quaternion(1, 0, 0, 0);
@@ -102,7 +102,7 @@ void RegisterQuaternion(State& state, engine::Engine&) {
       .Meta(
           "__tostring",
           [](const Quaternion& q) {
-            return FormatComponents({q.x, q.y, q.z, q.w}, kDecimals);
+            return FormatComponents({q.x, q.y, q.z, q.w}, kQuaternionDecimals);
           },
           "\"(x, y, z, w)\" with five decimals");
   AddEquality(

@@ -13,7 +13,7 @@ using engine::Rect;
 using engine::Vector2;
 using engine::Vector3;
 
-constexpr int kDecimals = 2;
+constexpr int kRectDecimals = 2;
 
 std::string RectText(const Rect& r) {
   char buffer[128];
@@ -26,8 +26,8 @@ std::string RectText(const Rect& r) {
 std::string RayText(const Ray& ray) {
   const Vector3& o = ray.origin;
   const Vector3& d = ray.direction;
-  return "Origin: " + FormatComponents({o.x, o.y, o.z}, kDecimals) +
-         ", Dir: " + FormatComponents({d.x, d.y, d.z}, kDecimals);
+  return "Origin: " + FormatComponents({o.x, o.y, o.z}, kRectDecimals) +
+         ", Dir: " + FormatComponents({d.x, d.y, d.z}, kRectDecimals);
 }
 
 Vector3 Direction(const Vector3& direction) {

@@ -24,7 +24,7 @@ V Normalized(const V& v) {
 }
 
 template <class V>
-std::string Text(const V& v) {
+std::string VectorText(const V& v) {
   if constexpr (V::length() == 2) return FormatComponents({v.x, v.y}, kDecimals);
   if constexpr (V::length() == 3) return FormatComponents({v.x, v.y, v.z}, kDecimals);
   if constexpr (V::length() == 4) return FormatComponents({v.x, v.y, v.z, v.w}, kDecimals);
@@ -77,7 +77,7 @@ void AddVectorMembers(Class<V>& cls) {
       // Lua passes the operand of a unary operator twice.
       .Meta(
           "__unm", [](const V& v, const Value&) { return V(-v); }, "-v")
-      .Meta("__tostring", &Text<V>, "\"(x, y, ...)\" with two decimals");
+      .Meta("__tostring", &VectorText<V>, "\"(x, y, ...)\" with two decimals");
   AddEquality(
       cls, [](const V& a, const V& b) { return glm::distance(a, b) < kEqualDistance; },
       "equal when closer than 1e-5");

@@ -13,10 +13,10 @@ namespace {
 
 std::atomic<int> live_packets{0};
 
-class Packet : public IReference {
+class PooledPacket : public IReference {
  public:
-  Packet() { ++live_packets; }
-  ~Packet() override { --live_packets; }
+  PooledPacket() { ++live_packets; }
+  ~PooledPacket() override { --live_packets; }
   void Clear() override {
     ++clears;
     id = 0;
@@ -27,10 +27,10 @@ class Packet : public IReference {
   int clears = 0;
 };
 
-class LargePacket final : public Packet {
+class LargePacket final : public PooledPacket {
  public:
   void Clear() override {
-    Packet::Clear();
+    PooledPacket::Clear();
     extra.clear();
   }
   std::vector<int> extra;
@@ -48,11 +48,11 @@ class ReferencePoolTest : public ::testing::Test {
 };
 
 TEST_F(ReferencePoolTest, EmptyPoolCreatesAndCounts) {
-  auto a = ReferencePool::Acquire<Packet>();
-  auto b = ReferencePool::Acquire<Packet>();
+  auto a = ReferencePool::Acquire<PooledPacket>();
+  auto b = ReferencePool::Acquire<PooledPacket>();
   ASSERT_NE(a, nullptr);
   EXPECT_NE(a.get(), b.get());
-  const auto stats = ReferencePool::StatsOf<Packet>();
+  const auto stats = ReferencePool::StatsOf<PooledPacket>();
   EXPECT_EQ(stats.acquired, 2u);
   EXPECT_EQ(stats.created, 2u);
   EXPECT_EQ(stats.released, 0u);
@@ -61,41 +61,41 @@ TEST_F(ReferencePoolTest, EmptyPoolCreatesAndCounts) {
 }
 
 TEST_F(ReferencePoolTest, ReleaseClearsAndTheSameObjectsComeBack) {
-  auto a = ReferencePool::Acquire<Packet>();
-  auto b = ReferencePool::Acquire<Packet>();
+  auto a = ReferencePool::Acquire<PooledPacket>();
+  auto b = ReferencePool::Acquire<PooledPacket>();
   a->id = 7;
   a->body = "payload";
-  Packet* raw_a = a.get();
-  Packet* raw_b = b.get();
+  PooledPacket* raw_a = a.get();
+  PooledPacket* raw_b = b.get();
   ReferencePool::Release(std::move(a));
   ReferencePool::Release(std::move(b));
   EXPECT_EQ(raw_a->clears, 1) << "cleared once, on release";
   EXPECT_EQ(raw_a->id, 0);
   EXPECT_EQ(raw_a->body, "");
-  EXPECT_EQ(ReferencePool::StatsOf<Packet>().unused, 2u);
+  EXPECT_EQ(ReferencePool::StatsOf<PooledPacket>().unused, 2u);
 
-  std::set<Packet*> again{ReferencePool::Acquire<Packet>().release(),
-                          ReferencePool::Acquire<Packet>().release()};
-  EXPECT_EQ(again, (std::set<Packet*>{raw_a, raw_b}));
-  const auto stats = ReferencePool::StatsOf<Packet>();
+  std::set<PooledPacket*> again{ReferencePool::Acquire<PooledPacket>().release(),
+                                ReferencePool::Acquire<PooledPacket>().release()};
+  EXPECT_EQ(again, (std::set<PooledPacket*>{raw_a, raw_b}));
+  const auto stats = ReferencePool::StatsOf<PooledPacket>();
   EXPECT_EQ(stats.created, 2u) << "nothing new was made";
   EXPECT_EQ(stats.acquired, 4u);
   EXPECT_EQ(stats.released, 2u);
   EXPECT_EQ(stats.unused, 0u);
-  for (Packet* p : again) delete p;
+  for (PooledPacket* p : again) delete p;
 }
 
 TEST_F(ReferencePoolTest, ObjectsReturnToThePoolOfTheirOwnType) {
   // Released through a base pointer, a derived object still serves only its own type.
-  std::unique_ptr<Packet> large = ReferencePool::Acquire<LargePacket>();
+  std::unique_ptr<PooledPacket> large = ReferencePool::Acquire<LargePacket>();
   LargePacket* raw = static_cast<LargePacket*>(large.get());
   raw->extra = {1, 2, 3};
   ReferencePool::Release(std::move(large));
   EXPECT_TRUE(raw->extra.empty()) << "the derived Clear ran";
   EXPECT_EQ(ReferencePool::StatsOf<LargePacket>().unused, 1u);
-  EXPECT_EQ(ReferencePool::StatsOf<Packet>().unused, 0u);
+  EXPECT_EQ(ReferencePool::StatsOf<PooledPacket>().unused, 0u);
 
-  auto plain = ReferencePool::Acquire<Packet>();
+  auto plain = ReferencePool::Acquire<PooledPacket>();
   EXPECT_NE(plain.get(), raw);
   auto derived = ReferencePool::Acquire<LargePacket>();
   EXPECT_EQ(derived.get(), raw);
@@ -103,25 +103,26 @@ TEST_F(ReferencePoolTest, ObjectsReturnToThePoolOfTheirOwnType) {
 
 TEST_F(ReferencePoolTest, ReleasingNothingIsIgnored) {
   ReferencePool::Release(nullptr);
-  ReferencePool::Release(std::unique_ptr<Packet>());
-  EXPECT_EQ(ReferencePool::StatsOf<Packet>().released, 0u);
+  ReferencePool::Release(std::unique_ptr<PooledPacket>());
+  EXPECT_EQ(ReferencePool::StatsOf<PooledPacket>().released, 0u);
 }
 
 TEST_F(ReferencePoolTest, ClearAllDropsPooledObjectsAndStats) {
   const int before = live_packets.load();
-  for (int i = 0; i < 3; ++i) ReferencePool::Release(ReferencePool::Acquire<Packet>());
-  ReferencePool::Release(ReferencePool::Acquire<Packet>());
-  auto held = ReferencePool::Acquire<Packet>();
-  ReferencePool::Release(ReferencePool::Acquire<Packet>());
+  for (int i = 0; i < 3; ++i) ReferencePool::Release(ReferencePool::Acquire<PooledPacket>());
+  ReferencePool::Release(ReferencePool::Acquire<PooledPacket>());
+  auto held = ReferencePool::Acquire<PooledPacket>();
+  ReferencePool::Release(ReferencePool::Acquire<PooledPacket>());
   EXPECT_EQ(live_packets.load(), before + 2) << "one held, one resting";
 
   ReferencePool::ClearAll();
   EXPECT_EQ(live_packets.load(), before + 1) << "the resting one was destroyed";
-  const auto stats = ReferencePool::StatsOf<Packet>();
+  const auto stats = ReferencePool::StatsOf<PooledPacket>();
   EXPECT_EQ(stats.acquired, 0u);
   EXPECT_EQ(stats.unused, 0u);
   ReferencePool::Release(std::move(held));
-  EXPECT_EQ(ReferencePool::StatsOf<Packet>().unused, 1u) << "the pool works on after clearing";
+  EXPECT_EQ(ReferencePool::StatsOf<PooledPacket>().unused, 1u)
+      << "the pool works on after clearing";
 }
 
 TEST_F(ReferencePoolTest, ConcurrentAcquireAndReleaseKeepCountsExact) {
@@ -132,7 +133,7 @@ TEST_F(ReferencePoolTest, ConcurrentAcquireAndReleaseKeepCountsExact) {
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([t, &wrong] {
       for (int i = 0; i < kRounds; ++i) {
-        auto p = ReferencePool::Acquire<Packet>();
+        auto p = ReferencePool::Acquire<PooledPacket>();
         // A cleared object, and nobody else's: writing it races with no one.
         if (p->id != 0 || !p->body.empty()) ++wrong;
         p->id = t * kRounds + i;
@@ -143,7 +144,7 @@ TEST_F(ReferencePoolTest, ConcurrentAcquireAndReleaseKeepCountsExact) {
   }
   for (auto& th : threads) th.join();
   EXPECT_EQ(wrong.load(), 0);
-  const auto stats = ReferencePool::StatsOf<Packet>();
+  const auto stats = ReferencePool::StatsOf<PooledPacket>();
   EXPECT_EQ(stats.acquired, static_cast<std::size_t>(kThreads * kRounds));
   EXPECT_EQ(stats.released, stats.acquired);
   EXPECT_LE(stats.created, static_cast<std::size_t>(kThreads));

@@ -16,7 +16,7 @@ using testing::PackContents;
 using testing::Published;
 using testing::ResourceTestWorld;
 
-constexpr const char* kScript = "Assets/Game/BuildResources/Lua/main.bytes";
+constexpr const char* kMainScript = "Assets/Game/BuildResources/Lua/main.bytes";
 constexpr const char* kBig = "Assets/Game/BuildResources/Media/big.bytes";
 constexpr const char* kSmall = "Assets/Game/BuildResources/Configs/small.bytes";
 
@@ -26,7 +26,7 @@ class ResourceUpdateTest : public ::testing::Test {
   void TearDown() override { ReferencePool::ClearAll(); }
 
   PackContents Contents() const {
-    return {{"Lua", {{kScript, "print('main')"}}},
+    return {{"Lua", {{kMainScript, "print('main')"}}},
             {"Media", {{kBig, big}}},
             {"Configs", {{kSmall, Noise(3000, 2)}}}};
   }
@@ -107,7 +107,7 @@ TEST_F(ResourceUpdateTest, TheNextRunWithTheListCurrentDownloadsNothing) {
   EXPECT_EQ(w.UpdateResources(), true);
   EXPECT_TRUE(w.server().Requests().empty());
   EXPECT_EQ(w.events().size(), 0u);
-  ASSERT_NE(w.Load(kScript), nullptr);
+  ASSERT_NE(w.Load(kMainScript), nullptr);
   // A newer resource version on the server makes the same list outdated.
   EXPECT_EQ(w.resources().CheckVersionList(8), CheckVersionListResult::NeedUpdate);
 }
@@ -201,8 +201,12 @@ TEST_F(ResourceUpdateTest, AMissingPackFailsEachAttemptWithTheHttpStatus) {
   PrepareUpdate(p);
   ASSERT_EQ(w.UpdateResources(), false);
   ASSERT_EQ(w.Failures(), 2);
-  EXPECT_NE(w.events().back().path_or_error.find("HTTP 404"), std::string::npos);
-  EXPECT_EQ(w.events().back().retry, 2);
+  // The other packs download beside it, so their successes may come after its last failure.
+  const auto last_failure = std::find_if(w.events().rbegin(), w.events().rend(),
+                                         [](const testing::UpdateEvent& e) { return !e.success; });
+  ASSERT_NE(last_failure, w.events().rend());
+  EXPECT_NE(last_failure->path_or_error.find("HTTP 404"), std::string::npos);
+  EXPECT_EQ(last_failure->retry, 2);
 }
 
 TEST_F(ResourceUpdateTest, AFullDiskIsReportedAtOnceWithoutRetries) {
@@ -308,7 +312,7 @@ TEST_F(ResourceUpdateTest, PacksShippedReadOnlyAreUsedAndStalePacksRemoved) {
   EXPECT_EQ(check.count, 2);
   ASSERT_EQ(w.UpdateResources(), true);
   EXPECT_TRUE(w.GetsOf("Lua.").empty());
-  EXPECT_EQ(w.Load(kScript)->text(), "print('main')");
+  EXPECT_EQ(w.Load(kMainScript)->text(), "print('main')");
   EXPECT_FALSE(
       std::filesystem::exists(w.read_write() / ContentLayout::kPacksFolder / "Old.0000.pack"));
 }

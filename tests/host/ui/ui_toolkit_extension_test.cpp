@@ -138,7 +138,7 @@ TEST_F(UIToolkitExtensionTest, RemoveDisplayObjectTakesTheFirstNativeObjectOut) 
 }
 
 // A 3 x 2 RGBA picture.
-constexpr unsigned char kPng[] =
+constexpr unsigned char kPngBytes[] =
     "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x03\x00\x00\x00"
     "\x02\x08\x06\x00\x00\x00\x9d\x74\x66\x1a\x00\x00\x00\x1b\x49\x44\x41\x54\x78\x9c\x63\x60"
     "\x60\x68\xf8\xaf\x01\xc4\x01\x40\xcc\xc0\x60\x03\xe4\x00\x71\x00\x10\x03\x00\x7a\x59\x0a\x9f"
@@ -148,8 +148,9 @@ TEST_F(UIToolkitExtensionTest, ImagesFromFilesShowWithTheirOwnSizeAndEmptyLoadsC
   const auto read_only =
       std::filesystem::path(ClientApp::Component<framework::ResourceComponent>()->ReadOnlyPath());
   std::filesystem::create_directories(read_only / "pics");
-  engine::WriteFileAtomic(read_only / "pics" / "face.png",
-                          std::string(reinterpret_cast<const char*>(kPng), sizeof(kPng) - 1));
+  engine::WriteFileAtomic(
+      read_only / "pics" / "face.png",
+      std::string(reinterpret_cast<const char*>(kPngBytes), sizeof(kPngBytes) - 1));
   engine::WriteFileAtomic(read_only / "pics" / "empty.png", std::string());
   engine::WriteFileAtomic(read_only / "pics" / "broken.png", std::string("not a picture"));
   Exec(R"(
