@@ -1,5 +1,7 @@
 #pragma once
 // The event bus as a framework component: the pool, dispatched once per frame in Update.
+#include <string_view>
+
 #include "framework/core/event_pool.h"
 #include "framework/core/framework_component.h"
 
@@ -10,11 +12,15 @@ class EventComponent final : public FrameworkComponent {
   explicit EventComponent(engine::SceneObject& owner);
   std::string_view type_name() const override { return "EventComponent"; }
 
-  bool Subscribe(std::int32_t id, const EventHandler& handler) { return pool_.Subscribe(id, handler); }
+  bool Subscribe(std::int32_t id, const EventHandler& handler) {
+    return pool_.Subscribe(id, handler);
+  }
   bool Unsubscribe(std::int32_t id, const EventHandler& handler) {
     return pool_.Unsubscribe(id, handler);
   }
-  bool Check(std::int32_t id, const EventHandler& handler) const { return pool_.Check(id, handler); }
+  bool Check(std::int32_t id, const EventHandler& handler) const {
+    return pool_.Check(id, handler);
+  }
   std::size_t Count(std::int32_t id) const { return pool_.HandlerCount(id); }
   void Fire(engine::Object* sender, std::unique_ptr<GameEventArgs> args) {
     pool_.Fire(sender, std::move(args));
@@ -30,5 +36,10 @@ class EventComponent final : public FrameworkComponent {
  private:
   EventPool pool_;
 };
+
+// Fires `args` on the engine's event bus, to be dispatched in its next Update; an engine without
+// one logs `lost` and gives the arguments back to the pool.
+void FireOnBus(engine::Engine& engine, engine::Object* sender, std::unique_ptr<GameEventArgs> args,
+               std::string_view lost);
 
 }  // namespace hearth::framework

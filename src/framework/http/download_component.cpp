@@ -12,19 +12,9 @@
 namespace hearth::framework {
 
 namespace {
-
-template <class Args>
-void FireOn(engine::Engine& engine, engine::Object* sender, std::unique_ptr<Args> args) {
-  if (auto* bus = GetComponent<EventComponent>(engine); bus != nullptr) {
-    bus->Fire(sender, std::move(args));
-    return;
-  }
-  engine.log().Warning("DownloadComponent: no event bus, download events are lost");
-  ReferencePool::Release(std::move(args));
-}
-
-std::chrono::milliseconds Milliseconds(float seconds) {
-  return std::chrono::milliseconds(static_cast<std::int64_t>(seconds * 1000.0f));
+void FireDownloadEvent(DownloadComponent& sender, std::unique_ptr<GameEventArgs> args) {
+  FireOnBus(sender.engine(), &sender, std::move(args),
+            "DownloadComponent: no event bus, download events are lost");
 }
 }  // namespace
 
@@ -77,16 +67,11 @@ void DownloadComponent::OnDestroy() {
 }
 
 void DownloadComponent::StartWaiting() {
-  const std::size_t limit = static_cast<std::size_t>(std::max(1, m_MaxConcurrentDownloads));
-  while (tasks_.running.size() < limit && !tasks_.waiting.empty()) {
-    std::unique_ptr<Task> task = std::move(tasks_.waiting.front());
-    tasks_.waiting.pop_front();
-    if (Result<> started = Start(*task); !started) {
-      ReportFailure(*task, started.error());
-      continue;
-    }
-    tasks_.running.push_back(std::move(task));
-  }
+  tasks_.StartWaiting(m_MaxConcurrentDownloads, [this](Task& task) {
+    Result<> started = Start(task);
+    if (!started) ReportFailure(task, started.error());
+    return started.has_value();
+  });
 }
 
 Result<> DownloadComponent::Start(Task& task) {
@@ -94,12 +79,12 @@ Result<> DownloadComponent::Start(Task& task) {
   const std::uint64_t held = task.writer.held();
   auto args = ReferencePool::Acquire<DownloadStartEventArgs>();
   args->Fill(task.serial_id, task.path, task.uri, static_cast<std::int64_t>(held), task.user_data);
-  FireOn(engine(), this, std::move(args));
+  FireDownloadEvent(*this, std::move(args));
   task.reported_length = held;
 
   HttpRequest request;
   request.url = task.uri;
-  request.stall_timeout = Milliseconds(m_Timeout);
+  request.stall_timeout = SecondsToMilliseconds(m_Timeout);
   request.range = task.writer.RangeFrom();
   task.transfer = client_.Start(
       std::move(request), [&task](HttpTransfer& transfer, std::span<const std::uint8_t> piece) {
@@ -119,16 +104,12 @@ void DownloadComponent::ReportProgress() {
     auto args = ReferencePool::Acquire<DownloadUpdateEventArgs>();
     args->Fill(task->serial_id, task->path, task->uri,
                static_cast<std::int64_t>(task->writer.held()), task->user_data);
-    FireOn(engine(), this, std::move(args));
+    FireDownloadEvent(*this, std::move(args));
   }
 }
 
 void DownloadComponent::ReportFinished() {
-  auto finished =
-      std::stable_partition(tasks_.running.begin(), tasks_.running.end(),
-                            [](const auto& task) { return !task->transfer->finished(); });
-  for (auto it = finished; it != tasks_.running.end(); ++it) Finish(**it);
-  tasks_.running.erase(finished, tasks_.running.end());
+  tasks_.TakeFinished([this](Task& task) { Finish(task); });
 }
 
 void DownloadComponent::Finish(Task& task) {
@@ -150,13 +131,13 @@ void DownloadComponent::Finish(Task& task) {
   auto args = ReferencePool::Acquire<DownloadSuccessEventArgs>();
   args->Fill(task.serial_id, task.path, task.uri, static_cast<std::int64_t>(file.length()),
              std::move(task.user_data));
-  FireOn(engine(), this, std::move(args));
+  FireDownloadEvent(*this, std::move(args));
 }
 
 void DownloadComponent::ReportFailure(Task& task, const std::string& error) {
   auto args = ReferencePool::Acquire<DownloadFailureEventArgs>();
   args->Fill(task.serial_id, task.path, task.uri, error, std::move(task.user_data));
-  FireOn(engine(), this, std::move(args));
+  FireDownloadEvent(*this, std::move(args));
 }
 
 }  // namespace hearth::framework

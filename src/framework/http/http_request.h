@@ -3,6 +3,7 @@
 // slow or hostile server from holding it (or our memory) without bound.
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,11 @@
 namespace hearth::framework {
 
 enum class HttpMethod { Get, Head, Post };
+
+// A manager's timeout setting, in seconds as scripts give it, as a request's milliseconds.
+inline std::chrono::milliseconds SecondsToMilliseconds(float seconds) {
+  return std::chrono::milliseconds(static_cast<std::int64_t>(seconds * 1000.0f));
+}
 
 struct HttpRequest {
   std::string url;

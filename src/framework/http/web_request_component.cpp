@@ -10,20 +10,9 @@
 namespace hearth::framework {
 
 namespace {
-
-std::chrono::milliseconds RequestMilliseconds(float seconds) {
-  return std::chrono::milliseconds(static_cast<std::int64_t>(seconds * 1000.0f));
-}
-
-template <class Args>
-void FireRequestEventOn(engine::Engine& engine, engine::Object* sender,
-                        std::unique_ptr<Args> args) {
-  if (auto* bus = GetComponent<EventComponent>(engine); bus != nullptr) {
-    bus->Fire(sender, std::move(args));
-    return;
-  }
-  engine.log().Warning("WebRequestComponent: no event bus, request events are lost");
-  ReferencePool::Release(std::move(args));
+void FireRequestEvent(WebRequestComponent& sender, std::unique_ptr<GameEventArgs> args) {
+  FireOnBus(sender.engine(), &sender, std::move(args),
+            "WebRequestComponent: no event bus, request events are lost");
 }
 }  // namespace
 
@@ -68,12 +57,10 @@ void WebRequestComponent::OnDestroy() {
 }
 
 void WebRequestComponent::StartWaiting() {
-  const std::size_t limit = static_cast<std::size_t>(std::max(1, m_MaxConcurrentRequests));
-  while (tasks_.running.size() < limit && !tasks_.waiting.empty()) {
-    tasks_.running.push_back(std::move(tasks_.waiting.front()));
-    tasks_.waiting.pop_front();
-    Start(*tasks_.running.back());
-  }
+  tasks_.StartWaiting(m_MaxConcurrentRequests, [this](Task& task) {
+    Start(task);
+    return true;
+  });
 }
 
 void WebRequestComponent::Start(Task& task) {
@@ -83,21 +70,16 @@ void WebRequestComponent::Start(Task& task) {
     request.method = HttpMethod::Post;
     request.body = std::move(*task.post_data);
   }
-  request.timeout = RequestMilliseconds(m_Timeout);
+  request.timeout = SecondsToMilliseconds(m_Timeout);
   request.max_body_bytes = static_cast<std::size_t>(std::max<std::int64_t>(0, m_MaxResponseBytes));
   task.transfer = client_.Start(std::move(request));
   auto args = ReferencePool::Acquire<WebRequestStartEventArgs>();
   args->Fill(task.serial_id, task.uri, task.user_data);
-  FireRequestEventOn(engine(), this, std::move(args));
+  FireRequestEvent(*this, std::move(args));
 }
 
 void WebRequestComponent::ReportFinished() {
-  // Reported in start order; a handler cannot reach into this list before the bus dispatches.
-  auto finished =
-      std::stable_partition(tasks_.running.begin(), tasks_.running.end(),
-                            [](const auto& task) { return !task->transfer->finished(); });
-  for (auto it = finished; it != tasks_.running.end(); ++it) Report(**it);
-  tasks_.running.erase(finished, tasks_.running.end());
+  tasks_.TakeFinished([this](Task& task) { Report(task); });
 }
 
 void WebRequestComponent::Report(Task& task) {
@@ -105,11 +87,11 @@ void WebRequestComponent::Report(Task& task) {
   if (transfer.succeeded()) {
     auto args = ReferencePool::Acquire<WebRequestSuccessEventArgs>();
     args->Fill(task.serial_id, task.uri, transfer.TakeBody(), std::move(task.user_data));
-    FireRequestEventOn(engine(), this, std::move(args));
+    FireRequestEvent(*this, std::move(args));
   } else {
     auto args = ReferencePool::Acquire<WebRequestFailureEventArgs>();
     args->Fill(task.serial_id, task.uri, transfer.error(), std::move(task.user_data));
-    FireRequestEventOn(engine(), this, std::move(args));
+    FireRequestEvent(*this, std::move(args));
   }
 }
 

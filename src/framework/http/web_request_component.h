@@ -14,8 +14,8 @@
 
 #include "engine/bytes.h"
 #include "framework/core/framework_component.h"
-#include "framework/http/task_queue.h"
 #include "framework/http/http_client.h"
+#include "framework/http/task_queue.h"
 
 namespace hearth::framework {
 

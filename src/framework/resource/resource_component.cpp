@@ -99,12 +99,8 @@ struct ResourceComponent::Impl {
         updater(owner.engine().log(), queue, [this](auto args) { Fire(std::move(args)); }) {}
 
   void Fire(std::unique_ptr<GameEventArgs> args) {
-    if (EventComponent* bus = GetComponent<EventComponent>(self.engine()); bus != nullptr) {
-      bus->Fire(&self, std::move(args));
-    } else {
-      self.engine().log().Warning("no event component: resource update event dropped");
-      ReferencePool::Release(std::move(args));
-    }
+    FireOnBus(self.engine(), &self, std::move(args),
+              "no event component: resource update event dropped");
   }
 
   ResourceUpdater::Settings Settings() const {

@@ -34,16 +34,17 @@ struct Envelope {
 Envelope OpenEnvelope(std::span<const std::uint8_t> bytes, const std::string& source) {
   if (bytes.size() < VersionList::kEnvelopeHeader ||
       std::memcmp(bytes.data(), VersionList::kMagic, sizeof VersionList::kMagic) != 0) {
-    throw VersionListError(Where(source, "the version list is not signed"));
+    throw VersionListError(VersionListWhere(source, "the version list is not signed"));
   }
   const std::uint32_t format = VersionListLe32(bytes.data() + 4);
   if (format != VersionList::kFormatVersion) {
-    throw VersionListError(Where(source, fmt::format("unknown version list format {}", format)));
+    throw VersionListError(
+        VersionListWhere(source, fmt::format("unknown version list format {}", format)));
   }
   const std::uint64_t body_length = VersionListLe32(bytes.data() + 8);
   if (bytes.size() != VersionList::kEnvelopeHeader + body_length + Ed25519::kSignatureLength) {
     throw VersionListError(
-        Where(source, "the version list envelope is truncated or has trailing bytes"));
+        VersionListWhere(source, "the version list envelope is truncated or has trailing bytes"));
   }
   const std::size_t signed_length = VersionList::kEnvelopeHeader + body_length;
   return {bytes.first(signed_length), bytes.subspan(VersionList::kEnvelopeHeader, body_length),
@@ -54,10 +55,10 @@ Envelope OpenEnvelope(std::span<const std::uint8_t> bytes, const std::string& so
 const rapidjson::Value& Member(const rapidjson::Value& object, const char* name,
                                const std::string& source, const std::string& path) {
   if (!object.IsObject())
-    throw VersionListError(Where(source, fmt::format("{}: expected an object", path)));
+    throw VersionListError(VersionListWhere(source, fmt::format("{}: expected an object", path)));
   const auto it = object.FindMember(name);
   if (it == object.MemberEnd())
-    throw VersionListError(Where(source, fmt::format("{}.{}: missing", path, name)));
+    throw VersionListError(VersionListWhere(source, fmt::format("{}.{}: missing", path, name)));
   return it->value;
 }
 
@@ -65,7 +66,8 @@ std::string String(const rapidjson::Value& object, const char* name, const std::
                    const std::string& path) {
   const rapidjson::Value& v = Member(object, name, source, path);
   if (!v.IsString())
-    throw VersionListError(Where(source, fmt::format("{}.{}: expected a string", path, name)));
+    throw VersionListError(
+        VersionListWhere(source, fmt::format("{}.{}: expected a string", path, name)));
   return {v.GetString(), v.GetStringLength()};
 }
 
@@ -73,8 +75,8 @@ std::int64_t Count(const rapidjson::Value& object, const char* name, const std::
                    const std::string& path) {
   const rapidjson::Value& v = Member(object, name, source, path);
   if (!v.IsInt64() || v.GetInt64() < 0) {
-    throw VersionListError(
-        Where(source, fmt::format("{}.{}: expected a non-negative integer", path, name)));
+    throw VersionListError(VersionListWhere(
+        source, fmt::format("{}.{}: expected a non-negative integer", path, name)));
   }
   return v.GetInt64();
 }
@@ -88,23 +90,26 @@ VersionList::Pack ReadPack(const rapidjson::Value& v, const std::string& source,
   VersionList::Pack pack;
   pack.name = String(v, "name", source, path);
   if (!ContentLayout::IsValidPackName(pack.name)) {
-    throw VersionListError(Where(source, fmt::format("{}.name: not a valid pack name", path)));
+    throw VersionListError(
+        VersionListWhere(source, fmt::format("{}.name: not a valid pack name", path)));
   }
   pack.length = Count(v, "length", source, path);
   pack.compressed_length = Count(v, "compressedLength", source, path);
   pack.sha256 = String(v, "sha256", source, path);
   if (!Sha256::IsHexDigest(pack.sha256)) {
     throw VersionListError(
-        Where(source, fmt::format("{}.sha256: expected 64 lowercase hex digits", path)));
+        VersionListWhere(source, fmt::format("{}.sha256: expected 64 lowercase hex digits", path)));
   }
   const rapidjson::Value& assets = Member(v, "assets", source, path);
   if (!assets.IsArray())
-    throw VersionListError(Where(source, fmt::format("{}.assets: expected an array", path)));
+    throw VersionListError(
+        VersionListWhere(source, fmt::format("{}.assets: expected an array", path)));
   for (rapidjson::SizeType i = 0; i < assets.Size(); ++i) {
     const std::string at = path + ".assets[" + std::to_string(i) + "]";
     if (!assets[i].IsString() ||
         !IsAssetName({assets[i].GetString(), assets[i].GetStringLength()})) {
-      throw VersionListError(Where(source, fmt::format("{}: expected an asset name", at)));
+      throw VersionListError(
+          VersionListWhere(source, fmt::format("{}: expected an asset name", at)));
     }
     pack.assets.emplace_back(assets[i].GetString(), assets[i].GetStringLength());
   }
@@ -121,7 +126,7 @@ VersionList VersionList::Verify(std::span<const std::uint8_t> envelope,
   const Envelope e = OpenEnvelope(envelope, source);
   if (!Ed25519::Verify(key, e.signed_part, e.signature))
     throw VersionListError(
-        Where(source, "the version list signature does not match the public key"));
+        VersionListWhere(source, "the version list signature does not match the public key"));
   return FromJson({reinterpret_cast<const char*>(e.body.data()), e.body.size()}, source);
 }
 
@@ -136,21 +141,24 @@ VersionList VersionList::FromJson(std::string_view json, const std::string& sour
   doc.Parse(json.data(), json.size());
   if (doc.HasParseError()) {
     throw VersionListError(
-        Where(source, fmt::format("the version list body is not valid JSON: {}",
-                                  rapidjson::GetParseError_En(doc.GetParseError()))));
+        VersionListWhere(source, fmt::format("the version list body is not valid JSON: {}",
+                                             rapidjson::GetParseError_En(doc.GetParseError()))));
   }
   VersionList list;
   const std::int64_t format = Count(doc, "format", source, "$");
   if (format != kFormatVersion)
-    throw VersionListError(Where(source, fmt::format("unknown version list format {}", format)));
+    throw VersionListError(
+        VersionListWhere(source, fmt::format("unknown version list format {}", format)));
   const rapidjson::Value& version = Member(doc, "internalResourceVersion", source, "$");
   if (!version.IsInt()) {
-    throw VersionListError(Where(source, "$.internalResourceVersion: expected a 32-bit integer"));
+    throw VersionListError(
+        VersionListWhere(source, "$.internalResourceVersion: expected a 32-bit integer"));
   }
   list.internal_resource_version = version.GetInt();
   list.game_version = String(doc, "gameVersion", source, "$");
   const rapidjson::Value& packs = Member(doc, "packs", source, "$");
-  if (!packs.IsArray()) throw VersionListError(Where(source, "$.packs: expected an array"));
+  if (!packs.IsArray())
+    throw VersionListError(VersionListWhere(source, "$.packs: expected an array"));
   for (rapidjson::SizeType i = 0; i < packs.Size(); ++i) {
     list.packs.push_back(ReadPack(packs[i], source, "$.packs[" + std::to_string(i) + "]"));
   }
@@ -163,11 +171,13 @@ void VersionList::BuildIndex(const std::string& source) {
   std::unordered_map<std::string, bool> names;
   for (std::size_t p = 0; p < packs.size(); ++p) {
     if (!names.emplace(packs[p].name, true).second) {
-      throw VersionListError(Where(source, fmt::format("pack listed twice: {}", packs[p].name)));
+      throw VersionListError(
+          VersionListWhere(source, fmt::format("pack listed twice: {}", packs[p].name)));
     }
     for (const std::string& asset : packs[p].assets) {
       if (!pack_of_asset_.emplace(asset, p).second) {
-        throw VersionListError(Where(source, fmt::format("asset listed twice: {}", asset)));
+        throw VersionListError(
+            VersionListWhere(source, fmt::format("asset listed twice: {}", asset)));
       }
     }
   }
