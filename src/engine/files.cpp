@@ -95,6 +95,15 @@ void WriteFileAtomic(const std::filesystem::path& path, std::string_view content
 }
 
 std::filesystem::path JoinInside(const std::filesystem::path& folder, std::string_view name) {
+  // The file system would end the name at the zero byte and write somewhere the caller did not
+  // name; such a name is refused, shown with the byte escaped.
+  if (name.find('\0') != std::string_view::npos) {
+    std::string shown(name);
+    for (std::size_t at = shown.find('\0'); at != std::string::npos; at = shown.find('\0', at)) {
+      shown.replace(at, 1, "\\0");
+    }
+    throw FileError("refusing file name '{}': it contains a zero byte", shown);
+  }
   const std::filesystem::path relative(name);
   bool escapes = name.empty() || relative.has_root_path() || relative.has_root_name();
   for (const auto& part : relative) {

@@ -83,5 +83,19 @@ TEST(FilesTest, JoinInsideRejectsEscapesNamingTheName) {
   }
 }
 
+TEST(FilesTest, JoinInsideRejectsANameWithAZeroByte) {
+  using namespace std::string_literals;
+  for (const std::string& name : {"nul\0byte.txt"s, "\0"s, "a/\0/b"s}) {
+    try {
+      JoinInside("/data/persistent", name);
+      ADD_FAILURE() << "accepted";
+    } catch (const FileError& e) {
+      EXPECT_NE(std::string(e.what()).find("it contains a zero byte"), std::string::npos)
+          << e.what();
+      EXPECT_EQ(std::string(e.what()).find('\0'), std::string::npos);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace hearth::engine::test

@@ -43,6 +43,10 @@ bool ReadAt(int fd, std::uint8_t* out, std::size_t length, std::uint64_t offset)
 // crc.
 constexpr std::size_t kFixedRecord = 2 + 1 + 8 + 8 + 8 + 4;
 
+// Deflate expands its input at most about 1032 times, so a compressed entry that declares more
+// than that of its stored bytes lies about its size; it is refused before anything is allocated.
+constexpr std::uint64_t kMaxInflateRatio = 1032;
+
 // Checks one entry's placement against the file and the limits.
 void CheckEntry(const PackFile::Entry& e, std::uint64_t file_length, const std::string& source) {
   const bool inside = e.offset >= PackFile::kHeaderLength && e.offset <= file_length &&
@@ -51,7 +55,9 @@ void CheckEntry(const PackFile::Entry& e, std::uint64_t file_length, const std::
       e.method == PackFile::Method::Stored || e.method == PackFile::Method::Zlib;
   const bool sizes_sane =
       e.original_length <= PackFile::kMaxEntryLength &&
-      (e.method != PackFile::Method::Stored || e.stored_length == e.original_length);
+      (e.method != PackFile::Method::Stored || e.stored_length == e.original_length) &&
+      (e.method != PackFile::Method::Zlib ||
+       e.original_length <= e.stored_length * kMaxInflateRatio);
   if (!inside || !method_known || !sizes_sane)
     throw PackError(Where(source, fmt::format("data outside the file for {}", e.name)));
 }

@@ -44,6 +44,22 @@ TEST_F(PackFileTest, TheSameInputsGiveTheSameBytes) {
   EXPECT_EQ(Sample(), Sample());
 }
 
+// Sets the inflated length that the index declares for the entry `name`.
+void DeclareOriginalLength(engine::Bytes& b, const std::string& name, std::uint64_t length) {
+  std::size_t at = PackFile::kHeaderLength;
+  while (at + 2 < b.size()) {
+    const std::size_t name_length = b[at] | static_cast<std::size_t>(b[at + 1]) << 8;
+    const std::string found(reinterpret_cast<const char*>(&b[at + 2]), name_length);
+    const std::size_t record = at + 2 + name_length;  // method, offset, stored, original, crc
+    if (found == name) {
+      for (int i = 0; i < 8; ++i) b[record + 17 + i] = static_cast<std::uint8_t>(length >> (8 * i));
+      return;
+    }
+    at = record + 29;
+  }
+  FAIL() << "no entry " << name;
+}
+
 struct Damage {
   const char* name;
   std::function<void(engine::Bytes&)> apply;
@@ -79,7 +95,12 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"FlippedStoredByte",
                [](engine::Bytes& b) { b[16 + (b[12] | b[13] << 8) + 10] ^= 1; },
                "CRC-32 mismatch for noise"},
-        Damage{"Empty", [](engine::Bytes& b) { b.clear(); }, "bad magic"}),
+        Damage{"Empty", [](engine::Bytes& b) { b.clear(); }, "bad magic"},
+        // A few stored bytes cannot inflate to 2 GiB: refused before the buffer is allocated.
+        Damage{
+            "InflatedLengthBeyondItsBytes",
+            [](engine::Bytes& b) { DeclareOriginalLength(b, "text", PackFile::kMaxEntryLength); },
+            "data outside the file for text"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

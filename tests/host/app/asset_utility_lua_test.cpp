@@ -91,6 +91,14 @@ TEST_F(AssetUtilityLuaTest, SaveFileWritesInsideThePersistentFolderAndSaysWhyItR
   }
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(AssetUtility::PersistentDataPath()) /
                                        "../escape.txt"));
+
+  // A zero byte would cut the name short and write "nul" instead.
+  EXPECT_NE(Eval<std::string>("local ok, e = pcall(AssetUtility.SaveFile, 'nul\\0byte.txt', 'x') "
+                              "assert(not ok) return e")
+                .find("refusing file name 'nul\\0byte.txt': it contains a zero byte"),
+            std::string::npos);
+  EXPECT_FALSE(
+      std::filesystem::exists(std::filesystem::path(AssetUtility::PersistentDataPath()) / "nul"));
 }
 
 }  // namespace
