@@ -137,13 +137,14 @@ class World {
     hearth::RegisterHost(engine_->factories());
     hearth::engine::LoadScene(*engine_, kStartScene, "Assets/Game/Start.scene");
     engine_->RunFrame();
-    ClientApp::Component<framework::ResourceComponent>()->m_EditorAssetRoot = dir_.path().string();
+    ClientApp::Component<hearth::framework::ResourceComponent>()->m_EditorAssetRoot =
+        dir_.path().string();
     for (int group = 0; group < kWindows / kWindowsPerGroup; ++group) {
-      ClientApp::Component<framework::UIComponent>()->AddUIGroup("G" + std::to_string(group),
-                                                                 group);
+      ClientApp::Component<hearth::framework::UIComponent>()->AddUIGroup(
+          "G" + std::to_string(group), group);
     }
     const std::string script = kWindowScript;
-    ClientApp::Component<LuaComponent>()->AddScripts(
+    ClientApp::Component<hearth::LuaComponent>()->AddScripts(
         hearth::AssetUtility::GetLuaScriptsPath("ui/bench/win"),
         hearth::engine::Bytes(script.begin(), script.end()));
     lua().SetGlobal("MainWindowName", mainWindow);
@@ -159,8 +160,9 @@ class World {
   void CloseAll() { lua().Run<void>("CloseAll()", "=close"); }
   // Frames until nothing is loading (the templates come from the reader thread).
   void Settle() {
-    while (
-        !ClientApp::Component<framework::UIComponent>()->GetAllLoadingUIFormSerialIds().empty()) {
+    while (!ClientApp::Component<hearth::framework::UIComponent>()
+                ->GetAllLoadingUIFormSerialIds()
+                .empty()) {
       engine_->RunFrame();
       std::this_thread::yield();
     }
@@ -168,10 +170,10 @@ class World {
   }
   int OpenCount() const {
     return static_cast<int>(
-        ClientApp::Component<framework::UIComponent>()->GetAllLoadedUIForms().size());
+        ClientApp::Component<hearth::framework::UIComponent>()->GetAllLoadedUIForms().size());
   }
   hearth::engine::Engine& engine() { return *engine_; }
-  hearth::lua::State& lua() { return *ClientApp::Component<LuaComponent>()->Env(); }
+  hearth::lua::State& lua() { return *ClientApp::Component<hearth::LuaComponent>()->Env(); }
 
  private:
   hearth::testing::TempDir dir_;
