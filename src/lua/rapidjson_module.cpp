@@ -102,8 +102,9 @@ class LuaBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, LuaBui
     double number = 0;
     auto [at, error] = std::from_chars(text, end, number);
     if (error == std::errc::result_out_of_range) {
-      // Underflow rounds to zero, overflow is refused; the text is zero-terminated here.
-      number = std::strtod(std::string(text, length).c_str(), nullptr);
+      // Underflow rounds to zero, overflow is refused; the reader hands over a copy of the
+      // number that ends with a zero byte, which strtod needs.
+      number = std::strtod(text, nullptr);
       if (std::isinf(number))
         return Fail(rapidjson::GetParseError_En(rapidjson::kParseErrorNumberTooBig));
     } else if (error != std::errc() || at != end) {

@@ -75,19 +75,23 @@ def owning_library(rel_dir, folders):
     return path or None
 
 
-def closure(target, deps_of):
-    seen, todo = set(), [target]
-    while todo:
-        for dep in deps_of.get(todo.pop(), ()):
-            if dep not in seen:
-                seen.add(dep)
-                todo.append(dep)
-    return seen
+def closures(deps_of):
+    """Every target -> all the targets it reaches through its listed dependencies."""
+    reached = {}
+    for target in deps_of:
+        seen, pending = set(), [target]
+        while pending:
+            for dep in deps_of.get(pending.pop(), ()):
+                if dep not in seen:
+                    seen.add(dep)
+                    pending.append(dep)
+        reached[target] = seen
+    return reached
 
 
 def check_includes(root):
     folders = library_folders(root)
-    deps_of = {target: deps for target, deps in folders.values()}
+    reaches = closures({target: deps for target, deps in folders.values()})
     problems = []
     for base in ("src", "tools"):
         for path in sorted((root / base).rglob("*")):
@@ -126,7 +130,7 @@ def check_includes(root):
                         problems.append(
                             f"{where}: includes {included}, but {mine} does not list {theirs} "
                             f"in its CMake dependencies")
-                elif theirs not in closure(mine, deps_of):
+                elif theirs not in reaches[mine]:
                     problems.append(
                         f"{where}: includes {included}, but {mine} does not depend on {theirs}")
     return problems

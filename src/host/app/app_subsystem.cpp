@@ -1,6 +1,16 @@
 #include "host/app/app_subsystem.h"
 
 #include "engine/component_factory.h"
+#include "framework/core/base_component.h"
+#include "framework/core/event_component.h"
+#include "framework/core/procedure_component.h"
+#include "framework/core/setting_component.h"
+#include "framework/http/download_component.h"
+#include "framework/http/web_request_component.h"
+#include "framework/localization/localization_component.h"
+#include "framework/net/network_component.h"
+#include "framework/resource/resource_component.h"
+#include "framework/ui_forms/ui_component.h"
 #include "host/app/app_lua.h"
 #include "host/app/client_app.h"
 #include "host/app/subsystem.h"
@@ -10,6 +20,17 @@ namespace hearth {
 namespace {
 void RegisterAppComponents(engine::ComponentFactory& factory) {
   factory.Register<ClientApp>("ClientApp");
+  namespace f = framework;
+  ClientApp::Declare<f::BaseComponent>("Base");
+  ClientApp::Declare<f::DownloadComponent>("Download");
+  ClientApp::Declare<f::EventComponent>("Event");
+  ClientApp::Declare<f::LocalizationComponent>("Localization");
+  ClientApp::Declare<f::NetworkComponent>("Network");
+  ClientApp::Declare<f::ProcedureComponent>("Procedure");
+  ClientApp::Declare<f::ResourceComponent>("Resource");
+  ClientApp::Declare<f::SettingComponent>("Setting");
+  ClientApp::Declare<f::UIComponent>("UI");
+  ClientApp::Declare<f::WebRequestComponent>("WebRequest");
 }
 
 // ClientApp first: every subsystem's registry entry takes the place of one of its placeholders.
@@ -21,8 +42,7 @@ void RegisterAppScripts(lua::State& state, engine::Engine& engine) {
 }  // namespace
 
 const Subsystem& AppSubsystem() {
-  static const Subsystem subsystem{.name = "app",
-                                   .register_components = &RegisterAppComponents,
+  static const Subsystem subsystem{.register_components = &RegisterAppComponents,
                                    .register_script_api = &RegisterAppScripts};
   return subsystem;
 }

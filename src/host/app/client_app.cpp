@@ -1,20 +1,13 @@
 #include "host/app/client_app.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <limits>
-#include <unordered_map>
+#include <stdexcept>
 
 #include "engine/engine.h"
 #include "framework/core/base_component.h"
-#include "framework/core/event_component.h"
-#include "framework/core/procedure_component.h"
-#include "framework/core/setting_component.h"
-#include "framework/http/download_component.h"
-#include "framework/http/web_request_component.h"
-#include "framework/localization/localization_component.h"
-#include "framework/net/network_component.h"
-#include "framework/resource/resource_component.h"
-#include "framework/ui_forms/ui_component.h"
 #include "host/app/asset_utility.h"
 #include "host/app/subsystem.h"
 #include "uikit/stage.h"
@@ -44,74 +37,55 @@ int FloorToInt(float value) {
 // One registry entry: its script name, the framework type name it is found by until a subsystem
 // declares its type, and the component it holds.
 struct RegistryEntry {
-  std::string name;
-  std::string type_name;
+  const char* name;
+  const char* type_name;
   ClientApp::Other component;
   ClientApp::Finder finder = nullptr;
 };
 
-template <class T>
-framework::FrameworkComponent* Find(const framework::ComponentRegistry& registry) {
-  return registry.Get<T>();
-}
-
 struct Registry {
-  std::vector<RegistryEntry> entries;
-  std::unordered_map<std::type_index, int> by_type;
-  std::vector<std::string> names;
+  // In the order the registry is filled at start; the subsystems declare the entries' types
+  // (the app those of the framework's components).
+  std::vector<RegistryEntry> entries = {
+      {"Base", "BaseComponent"},
+      {"DataNode", "DataNodeComponent"},
+      {"DataTable", "DataTableComponent"},
+      {"Debugger", "DebuggerComponent"},
+      {"Download", "DownloadComponent"},
+      {"Entity", "EntityComponent"},
+      {"Event", "EventComponent"},
+      {"Fsm", "FsmComponent"},
+      {"Localization", "LocalizationComponent"},
+      {"Network", "NetworkComponent"},
+      {"ObjectPool", "ObjectPoolComponent"},
+      {"Procedure", "ProcedureComponent"},
+      {"Resource", "ResourceComponent"},
+      {"Scene", "SceneComponent"},
+      {"Setting", "SettingComponent"},
+      {"Sound", "SoundComponent"},
+      {"UI", "UIComponent"},
+      {"WebRequest", "WebRequestComponent"},
+      {"Lua", "LuaComponent"},
+      {"UINative", "UINativeComponent"},
+      {"Timer", "TimerComponent"},
+      {"UIPackage", "UIPackageManager"},
+      {"PreLoad", "PreLoadComponent"},
+      {"QualitySetting", "QualitySettingComponent"},
+      {"SDK", "SDKComponent"},
+      {"CustomResource", "CustomResourceComponent"},
+  };
   std::vector<const Subsystem*> subsystems;
 
-  int IndexOf(std::string_view name) const {
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-      if (entries[i].name == name) return static_cast<int>(i);
+  RegistryEntry* Find(std::string_view name) {
+    for (RegistryEntry& entry : entries) {
+      if (entry.name == name) return &entry;
     }
-    return -1;
-  }
-  template <class T>
-  void Typed(const char* name, const char* type_name) {
-    entries.push_back({name, type_name, {}, &Find<T>});
-    by_type.emplace(typeid(T), static_cast<int>(entries.size()) - 1);
-  }
-  void Named(const char* name, const char* type_name) {
-    entries.push_back({name, type_name, {}, nullptr});
+    return nullptr;
   }
 };
 
-// The registry in the order it is filled at start. Entries of the framework's components are
-// typed here; the host's subsystems declare theirs.
 Registry& TheRegistry() {
-  static Registry registry = [] {
-    namespace f = framework;
-    Registry r;
-    r.Typed<f::BaseComponent>("Base", "BaseComponent");
-    r.Named("DataNode", "DataNodeComponent");
-    r.Named("DataTable", "DataTableComponent");
-    r.Named("Debugger", "DebuggerComponent");
-    r.Typed<f::DownloadComponent>("Download", "DownloadComponent");
-    r.Named("Entity", "EntityComponent");
-    r.Typed<f::EventComponent>("Event", "EventComponent");
-    r.Named("Fsm", "FsmComponent");
-    r.Typed<f::LocalizationComponent>("Localization", "LocalizationComponent");
-    r.Typed<f::NetworkComponent>("Network", "NetworkComponent");
-    r.Named("ObjectPool", "ObjectPoolComponent");
-    r.Typed<f::ProcedureComponent>("Procedure", "ProcedureComponent");
-    r.Typed<f::ResourceComponent>("Resource", "ResourceComponent");
-    r.Named("Scene", "SceneComponent");
-    r.Typed<f::SettingComponent>("Setting", "SettingComponent");
-    r.Named("Sound", "SoundComponent");
-    r.Typed<f::UIComponent>("UI", "UIComponent");
-    r.Typed<f::WebRequestComponent>("WebRequest", "WebRequestComponent");
-    r.Named("Lua", "LuaComponent");
-    r.Named("UINative", "UINativeComponent");
-    r.Named("Timer", "TimerComponent");
-    r.Named("UIPackage", "UIPackageManager");
-    r.Named("PreLoad", "PreLoadComponent");
-    r.Named("QualitySetting", "QualitySettingComponent");
-    r.Named("SDK", "SDKComponent");
-    r.Named("CustomResource", "CustomResourceComponent");
-    for (const RegistryEntry& entry : r.entries) r.names.push_back(entry.name);
-    return r;
-  }();
+  static Registry registry;
   return registry;
 }
 }  // namespace
@@ -164,40 +138,27 @@ void ClientApp::SetApplicationBrightnessTo(float Brightness) {
   });
 }
 
-int ClientApp::EntryIndex(std::type_index type) {
-  const Registry& registry = TheRegistry();
-  auto it = registry.by_type.find(type);
-  return it == registry.by_type.end() ? -1 : it->second;
-}
-
-ClientApp::Other ClientApp::EntryAt(int index) {
+const ClientApp::Other& ClientApp::EntryAt(int index) {
   return TheRegistry().entries[static_cast<std::size_t>(index)].component;
 }
 
-void ClientApp::DeclareEntry(std::string_view name, std::type_index type, Finder finder) {
-  Registry& registry = TheRegistry();
-  const int index = registry.IndexOf(name);
-  if (index < 0)
-    throw std::logic_error("ClientApp has no registry entry named " + std::string(name));
-  registry.entries[static_cast<std::size_t>(index)].finder = finder;
-  registry.by_type[type] = index;
+int ClientApp::DeclareEntry(std::string_view name, Finder finder) {
+  RegistryEntry* entry = TheRegistry().Find(name);
+  if (entry == nullptr)
+    throw std::logic_error(fmt::format("ClientApp has no registry entry named {}", name));
+  entry->finder = finder;
+  return static_cast<int>(entry - TheRegistry().entries.data());
 }
 
 ClientApp::Other ClientApp::EntryNamed(std::string_view name) {
-  const Registry& registry = TheRegistry();
-  const int index = registry.IndexOf(name);
-  return index < 0 ? Other() : registry.entries[static_cast<std::size_t>(index)].component;
+  const RegistryEntry* entry = TheRegistry().Find(name);
+  return entry == nullptr ? Other() : entry->component;
 }
 
 void ClientApp::SetEntry(std::string_view name, Other component) {
-  Registry& registry = TheRegistry();
-  const int index = registry.IndexOf(name);
-  if (index >= 0)
-    registry.entries[static_cast<std::size_t>(index)].component = std::move(component);
-}
-
-const std::vector<std::string>& ClientApp::EntryNames() {
-  return TheRegistry().names;
+  if (RegistryEntry* entry = TheRegistry().Find(name); entry != nullptr) {
+    entry->component = std::move(component);
+  }
 }
 
 void ClientApp::Install(const Subsystem& subsystem) {

@@ -8,7 +8,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <vector>
 
 #include "engine/component.h"
@@ -42,32 +41,28 @@ class ClientApp final : public engine::Behaviour {
   static std::string runPlatform;
   static std::string Version;
 
-  // The registry entry of component type T: a null handle when T has no entry or the start scene
-  // lacks the component.
-  template <class T>
-  static Entry<T> Component() {
-    const int index = EntryIndex(typeid(T));
-    if (index < 0) return {};
-    return Entry<T>(dynamic_cast<T*>(EntryAt(index).Get()));
-  }
-  // The same, as a pointer: nullptr when absent.
+  // The registry entry of component type T: null when T has no entry or the start scene lacks
+  // the component. A pointer for immediate use, or a handle to keep.
   template <class T>
   static T* Get() {
-    return Component<T>().Get();
+    const int index = SlotOf<T>();
+    return index < 0 ? nullptr : dynamic_cast<T*>(EntryAt(index).Get());
+  }
+  template <class T>
+  static Entry<T> Component() {
+    return Entry<T>(Get<T>());
   }
   // Gives type T the registry entry `name` (one of the names the registry lists); the entry is
   // then filled with the start scene's component of dynamic type T. Idempotent.
   template <class T>
   static void Declare(std::string_view name) {
-    DeclareEntry(name, typeid(T), [](const framework::ComponentRegistry& registry) {
+    SlotOf<T>() = DeclareEntry(name, [](const framework::ComponentRegistry& registry) {
       return static_cast<framework::FrameworkComponent*>(registry.Get<T>());
     });
   }
   // The entry `name` as it stands (null when unfilled or unknown), and its replacement.
   static Other EntryNamed(std::string_view name);
   static void SetEntry(std::string_view name, Other component);
-  // The registry's names, in the order it is filled.
-  static const std::vector<std::string>& EntryNames();
 
   // Makes a subsystem's hooks part of the application (idempotent; kept across ResetStatics).
   static void Install(const Subsystem& subsystem);
@@ -101,9 +96,14 @@ class ClientApp final : public engine::Behaviour {
   void OnDestroy() override;
 
  private:
-  static int EntryIndex(std::type_index type);
-  static Other EntryAt(int index);
-  static void DeclareEntry(std::string_view name, std::type_index type, Finder finder);
+  // The entry index of type T once declared, else -1: one per type, so a lookup is an index.
+  template <class T>
+  static int& SlotOf() {
+    static int index = -1;
+    return index;
+  }
+  static const Other& EntryAt(int index);
+  static int DeclareEntry(std::string_view name, Finder finder);
   static void FillRegistry(engine::Engine& engine);
   std::shared_ptr<std::atomic<float>> system_brightness_ =
       std::make_shared<std::atomic<float>>(kBrightnessNotCaptured);

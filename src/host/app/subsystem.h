@@ -3,8 +3,6 @@
 // files (with its entries in the ClientApp registry), its script interface, and the hooks through
 // which ClientApp reaches it without knowing its types. Each subsystem defines one; the host's
 // assembly lists them, lowest first (host/host.cpp).
-#include <string_view>
-
 #include "lua/fwd.h"
 
 namespace hearth {
@@ -15,7 +13,6 @@ class Engine;
 }  // namespace engine
 
 struct Subsystem {
-  std::string_view name;
   // Registers the subsystem's components with the factory and declares their registry entries.
   void (*register_components)(engine::ComponentFactory& factory) = nullptr;
   // Registers the subsystem's classes with a new Lua state (bases before derived classes).

@@ -23,8 +23,7 @@ void RegisterLuahostScripts(lua::State& state, engine::Engine& engine) {
 }  // namespace
 
 const Subsystem& LuahostSubsystem() {
-  static const Subsystem subsystem{.name = "luahost",
-                                   .register_components = &RegisterLuahostComponents,
+  static const Subsystem subsystem{.register_components = &RegisterLuahostComponents,
                                    .register_script_api = &RegisterLuahostScripts};
   return subsystem;
 }

@@ -6,7 +6,7 @@
 namespace hearth {
 
 const Subsystem& NetSubsystem() {
-  static const Subsystem subsystem{.name = "net", .register_script_api = &RegisterNetScriptApi};
+  static const Subsystem subsystem{.register_script_api = &RegisterNetScriptApi};
   return subsystem;
 }
 

@@ -22,8 +22,8 @@ void ResetScenesStatics() {
 }  // namespace
 
 const Subsystem& ScenesSubsystem() {
-  static const Subsystem subsystem{
-      .name = "scenes", .on_start = &OnScenesStart, .reset_statics = &ResetScenesStatics};
+  static const Subsystem subsystem{.on_start = &OnScenesStart,
+                                   .reset_statics = &ResetScenesStatics};
   return subsystem;
 }
 

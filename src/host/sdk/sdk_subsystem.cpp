@@ -29,8 +29,7 @@ void RegisterSdkScripts(lua::State& state, engine::Engine& engine) {
 }  // namespace
 
 const Subsystem& SdkSubsystem() {
-  static const Subsystem subsystem{.name = "sdk",
-                                   .register_components = &RegisterSdkComponents,
+  static const Subsystem subsystem{.register_components = &RegisterSdkComponents,
                                    .register_script_api = &RegisterSdkScripts,
                                    .reset_statics = &SDKComponent::ResetStatics};
   return subsystem;

@@ -34,8 +34,7 @@ void OnServicesStart(engine::Engine&) {
 }  // namespace
 
 const Subsystem& ServicesSubsystem() {
-  static const Subsystem subsystem{.name = "services",
-                                   .register_components = &RegisterServicesComponents,
+  static const Subsystem subsystem{.register_components = &RegisterServicesComponents,
                                    .register_script_api = &RegisterServicesScripts,
                                    .on_start = &OnServicesStart};
   return subsystem;

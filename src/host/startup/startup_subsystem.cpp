@@ -31,8 +31,7 @@ void ResetStartupStatics() {
 }  // namespace
 
 const Subsystem& StartupSubsystem() {
-  static const Subsystem subsystem{.name = "startup",
-                                   .register_components = &RegisterStartupComponents,
+  static const Subsystem subsystem{.register_components = &RegisterStartupComponents,
                                    .register_script_api = &RegisterStartupScripts,
                                    .reset_statics = &ResetStartupStatics};
   return subsystem;

@@ -21,8 +21,7 @@ void RegisterTimersScripts(lua::State& state, engine::Engine& engine) {
 }  // namespace
 
 const Subsystem& TimersSubsystem() {
-  static const Subsystem subsystem{.name = "timers",
-                                   .register_components = &RegisterTimersComponents,
+  static const Subsystem subsystem{.register_components = &RegisterTimersComponents,
                                    .register_script_api = &RegisterTimersScripts};
   return subsystem;
 }

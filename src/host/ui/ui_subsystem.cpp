@@ -48,8 +48,7 @@ void ResetUiStatics() {
 }  // namespace
 
 const Subsystem& UiSubsystem() {
-  static const Subsystem subsystem{.name = "ui",
-                                   .register_components = &RegisterUiComponents,
+  static const Subsystem subsystem{.register_components = &RegisterUiComponents,
                                    .register_script_api = &RegisterUiScripts,
                                    .on_escape = &OnUiEscape,
                                    .reset_statics = &ResetUiStatics};

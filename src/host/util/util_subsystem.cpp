@@ -15,7 +15,7 @@ void RegisterUtilScripts(lua::State& state, engine::Engine& engine) {
 }  // namespace
 
 const Subsystem& UtilSubsystem() {
-  static const Subsystem subsystem{.name = "util", .register_script_api = &RegisterUtilScripts};
+  static const Subsystem subsystem{.register_script_api = &RegisterUtilScripts};
   return subsystem;
 }
 
