@@ -1,8 +1,10 @@
 #include "engine/files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -113,7 +115,71 @@ std::filesystem::path JoinInside(const std::filesystem::path& folder, std::strin
     throw FileError("refusing file name '{}': it must stay inside {}", name,
                     folder.generic_string());
   }
-  return folder / relative;
+  // The text stays inside; a symbolic link on the way may still lead out.
+  const std::filesystem::path joined = folder / relative;
+  if (!IsStrictlyBelow(ResolvedPath(joined), ResolvedPath(folder))) {
+    throw FileError("refusing file name '{}': a symbolic link leads it out of {}", name,
+                    folder.generic_string());
+  }
+  return joined;
+}
+
+namespace {
+// The first part of `path` that does not exist may still be a link pointing nowhere yet; writing
+// through it would create its target, so it is followed too (at most 40 links, as the kernel).
+std::filesystem::path ResolveFrom(const std::filesystem::path& path, int links) {
+  std::error_code ignored;
+  const std::filesystem::path absolute =
+      std::filesystem::absolute(path, ignored).lexically_normal();
+  std::filesystem::path prefix;
+  for (auto it = absolute.begin(); it != absolute.end(); ++it) {
+    const std::filesystem::path next = prefix / *it;
+    if (std::filesystem::exists(std::filesystem::status(next, ignored))) {
+      prefix = next;
+      continue;
+    }
+    if (std::filesystem::is_symlink(std::filesystem::symlink_status(next, ignored)) && links < 40) {
+      const std::filesystem::path target = std::filesystem::read_symlink(next, ignored);
+      std::filesystem::path rest;
+      for (++it; it != absolute.end(); ++it) rest /= *it;
+      return ResolveFrom((target.is_absolute() ? target : prefix / target) / rest, links + 1);
+    }
+    break;
+  }
+  std::filesystem::path resolved = std::filesystem::weakly_canonical(absolute, ignored);
+  return resolved.empty() ? absolute : resolved;
+}
+}  // namespace
+
+std::filesystem::path ResolvedPath(const std::filesystem::path& path) {
+  return ResolveFrom(path, 0);
+}
+
+bool IsStrictlyBelow(const std::filesystem::path& path, const std::filesystem::path& folder) {
+  auto p = path.begin();
+  for (auto f = folder.begin(); f != folder.end(); ++f, ++p) {
+    if (f->empty()) continue;  // the trailing "" of a folder written with a final slash
+    if (p == path.end() || *p != *f) return false;
+  }
+  return std::any_of(p, path.end(), [](const auto& part) { return !part.empty(); });
+}
+
+int OpenOwnFile(const std::filesystem::path& path, int flags) {
+  // O_NONBLOCK: a FIFO planted in the file's place must not block the opening thread.
+  const int base = flags | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+  int fd = ::open(path.c_str(), base, 0644);
+  if (fd < 0 && errno == ELOOP && ::unlink(path.c_str()) == 0) {
+    fd = ::open(path.c_str(), base | O_EXCL, 0644);
+  }
+  if (fd < 0) return -1;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    errno = EINVAL;
+    return -1;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
 }
 
 }  // namespace hearth::engine

@@ -97,5 +97,29 @@ TEST(FilesTest, JoinInsideRejectsANameWithAZeroByte) {
   }
 }
 
+// The name's text stays inside, but a symbolic link on its way leads out: refused. A link that
+// stays inside the folder is fine.
+TEST(FilesTest, JoinInsideLooksThroughSymbolicLinks) {
+  hearth::testing::TempDir root;
+  const fs::path folder = root.path() / "persistent";
+  fs::create_directories(folder / "real");
+  fs::create_directories(root.path() / "elsewhere");
+  fs::create_directory_symlink(root.path() / "elsewhere", folder / "out");
+  fs::create_directory_symlink(folder / "real", folder / "in");
+  fs::create_symlink(root.path() / "elsewhere" / "file.txt", folder / "file-out.txt");
+
+  EXPECT_EQ(JoinInside(folder, "in/save.json"), folder / "in/save.json");
+  for (const char* name : {"out/save.json", "out", "file-out.txt", "out/deeper/x"}) {
+    SCOPED_TRACE(name);
+    try {
+      JoinInside(folder, name);
+      ADD_FAILURE() << "accepted";
+    } catch (const FileError& e) {
+      EXPECT_NE(std::string(e.what()).find("a symbolic link leads it out of"), std::string::npos)
+          << e.what();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace hearth::engine::test

@@ -2,16 +2,16 @@
 
 #include "engine/component_factory.h"
 #include "framework/core/base_component.h"
-#include "framework/http/download_component.h"
 #include "framework/core/event_component.h"
+#include "framework/core/procedure_component.h"
+#include "framework/core/setting_component.h"
+#include "framework/http/download_component.h"
+#include "framework/http/web_request_component.h"
 #include "framework/localization/localization_component.h"
 #include "framework/net/network_component.h"
-#include "framework/core/procedure_component.h"
 #include "framework/resource/resource_component.h"
-#include "framework/core/setting_component.h"
 #include "framework/ui_forms/ui_component.h"
 #include "framework/ui_forms/ui_form_logic.h"
-#include "framework/http/web_request_component.h"
 
 namespace hearth::framework {
 
@@ -37,7 +37,10 @@ void RegisterComponentTypes(engine::ComponentFactory& factory) {
       .Field("m_UpdatePrefixUri", &ResourceComponent::m_UpdatePrefixUri)
       .Field("m_UpdateRetryCount", &ResourceComponent::m_UpdateRetryCount)
       .Field("m_DownloadConcurrency", &ResourceComponent::m_DownloadConcurrency)
-      .Field("m_DownloadTimeoutSeconds", &ResourceComponent::m_DownloadTimeoutSeconds);
+      .Field("m_DownloadTimeoutSeconds", &ResourceComponent::m_DownloadTimeoutSeconds)
+      .Field("m_UpdateRetryDelaySeconds", &ResourceComponent::m_UpdateRetryDelaySeconds)
+      .Field("m_UpdateRetryMaxDelaySeconds", &ResourceComponent::m_UpdateRetryMaxDelaySeconds)
+      .Field("m_DownloadDeadlineSeconds", &ResourceComponent::m_DownloadDeadlineSeconds);
   factory.Register<SettingComponent>("SettingComponent")
       .Field("m_FileName", &SettingComponent::m_FileName);
   factory.Register<UIComponent>("UIComponent")

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "engine/files.h"
 #include "framework/resource/sha256.h"
 
 namespace hearth::framework {
@@ -19,7 +20,6 @@ namespace {
 constexpr long kBufferSize = 256 * 1024;
 constexpr int kPollMilliseconds = 200;
 constexpr long kMaxRedirects = 5;
-constexpr std::size_t kHashChunk = 256 * 1024;
 constexpr int kFinishers = 8;
 // Received bytes are gathered up to this much per transfer before one write: libcurl hands them
 // over 16 KiB at a time. Fixed, so memory does not grow with the pack size.
@@ -86,8 +86,7 @@ struct DownloadWorker::Transfer {
   bool aborted = false;
   Status abort_status = Status::Failed;
   std::string abort_reason;
-  bool start_over = false;  // the partial bytes are unusable: truncate before the next attempt
-  bool discard = false;     // the partial bytes are wrong: delete the file
+  bool discard = false;  // the partial bytes are wrong: delete the file
   std::atomic<std::int64_t>* received = nullptr;
   char error[CURL_ERROR_SIZE] = {};
 
@@ -154,8 +153,10 @@ bool Decide(Transfer& t) {
   if (status == 206) {
     const std::int64_t start = RangeStart(t.content_range);
     if (start != t.requested_from) {
-      t.start_over = true;
-      t.Abort(Status::CutOff,
+      // A server that answers from elsewhere would do it again at once: starting over costs an
+      // attempt, or a broken server would draw requests without end.
+      t.discard = true;
+      t.Abort(Status::Failed,
               fmt::format("the server answered the range from byte {}, asked for {}; starting over",
                           start, t.requested_from));
       return false;
@@ -189,23 +190,6 @@ std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) 
   return n;
 }
 
-// The SHA-256 (hex) of the whole partial file, read back in fixed chunks; empty on a read error.
-// Hashing what is on disk, on a finisher thread, keeps the transfer thread free and checks the
-// very bytes that will be loaded.
-std::string HashOfFile(int fd, std::int64_t length) {
-  Sha256 sha;
-  std::vector<std::uint8_t> chunk(kHashChunk);
-  std::int64_t offset = 0;
-  while (offset < length) {
-    const ssize_t n = ::pread(fd, chunk.data(), chunk.size(), static_cast<off_t>(offset));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return {};
-    sha.Update({chunk.data(), static_cast<std::size_t>(n)});
-    offset += n;
-  }
-  return Sha256::ToHex(sha.Finish());
-}
-
 void CloseFile(Transfer& t) {
   if (t.fd >= 0) ::close(t.fd);
   t.fd = -1;
@@ -220,8 +204,10 @@ DownloadWorker::Result Complete(Transfer& t) {
     r.error = t.abort_reason;
     return r;
   }
+  // Hashing what is on disk, on a finisher thread, keeps the transfer thread free and checks the
+  // very bytes that will be loaded.
   const std::string actual =
-      t.job.expected_sha256.empty() ? std::string() : HashOfFile(t.fd, t.written);
+      t.job.expected_sha256.empty() ? std::string() : Sha256::HexOfFile(t.fd, t.written);
   if (::fsync(t.fd) != 0) {
     const int error = errno;
     CloseFile(t);
@@ -383,8 +369,7 @@ void DownloadWorker::Start(Job job) {
   t->received = &received_;
   std::error_code ec;
   std::filesystem::create_directories(t->job.partial_path.parent_path(), ec);
-  t->written = FileLength(t->job.partial_path);
-  t->fd = ::open(t->job.partial_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  t->fd = engine::OpenOwnFile(t->job.partial_path, O_RDWR);
   if (t->fd < 0) {
     const int error = errno;
     Report({t->job.id, IsDiskFull(error) ? Status::DiskFull : Status::Failed,
@@ -392,6 +377,8 @@ void DownloadWorker::Start(Job job) {
             0});
     return;
   }
+  struct stat info {};
+  t->written = ::fstat(t->fd, &info) == 0 ? static_cast<std::int64_t>(info.st_size) : 0;
   // More than the listed length cannot be the file: start over.
   if (t->written > t->job.expected_length) t->Truncate();
   ::lseek(t->fd, t->written, SEEK_SET);
@@ -421,6 +408,10 @@ void DownloadWorker::Start(Job job) {
   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, static_cast<long>(t->job.timeout_seconds));
   curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
   curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(t->job.timeout_seconds));
+  // A trickle of bytes passes the low-speed check; the deadline bounds the transfer anyway.
+  if (t->job.deadline_seconds > 0) {
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT, static_cast<long>(t->job.deadline_seconds));
+  }
   if (t->requested_from > 0) {
     const std::string range = std::to_string(t->requested_from) + "-";
     curl_easy_setopt(easy, CURLOPT_RANGE, range.c_str());  // copied by libcurl
@@ -462,12 +453,6 @@ void DownloadWorker::Finish(std::unique_ptr<Transfer> owned, int curl_code) {
     std::error_code ec;
     if (t.discard) std::filesystem::remove(t.job.partial_path, ec);
     Report({t.job.id, t.abort_status, t.abort_reason, t.discard ? 0 : t.flushed});
-    return;
-  }
-  if (t.start_over) {
-    t.Truncate();
-    CloseFile(t);
-    Report({t.job.id, Status::CutOff, t.abort_reason, 0});
     return;
   }
   if (t.written == t.job.expected_length) {

@@ -33,11 +33,13 @@ class DownloadWorker {
     // why it is not.
     std::function<hearth::Result<>(const std::filesystem::path& partial)> verify;
     int timeout_seconds = 30;  // no progress for this long fails the transfer
+    int deadline_seconds = 0;  // the whole transfer takes no longer than this (0: no limit)
   };
 
   enum class Status {
     Complete,  // verified and in place
-    Failed,    // counts as a failed attempt; the partial file is gone when its bytes were bad
+    Failed,    // counts as a failed attempt; the partial file is gone when its bytes were bad or
+               // the server answered a range from the wrong byte
     CutOff,    // ended early after receiving bytes: resume at once
     DiskFull,  // the disk is full: not worth retrying
     Cancelled,

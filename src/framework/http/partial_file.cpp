@@ -8,6 +8,8 @@
 #include <cstring>
 #include <utility>
 
+#include "engine/files.h"
+
 namespace hearth::framework {
 
 namespace {
@@ -51,7 +53,7 @@ Result<> PartialFile::Open(const std::filesystem::path& path) {
       return Fail("cannot create the folder of");
     }
   }
-  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  fd_ = engine::OpenOwnFile(path, O_WRONLY | O_APPEND);
   if (fd_ < 0) return Fail("cannot open");
   struct stat info {};
   if (::fstat(fd_, &info) != 0) return Fail("cannot open");

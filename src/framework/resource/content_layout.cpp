@@ -36,6 +36,19 @@ bool ContentLayout::IsValidPackName(std::string_view name) {
   return true;
 }
 
+bool ContentLayout::IsPackFileName(std::string_view file) {
+  constexpr std::string_view kPackSuffix = ".pack";
+  constexpr std::size_t kHexDigits = 64;
+  if (file.ends_with(kDownloadSuffix)) file.remove_suffix(std::string_view(kDownloadSuffix).size());
+  if (!file.ends_with(kPackSuffix)) return false;
+  file.remove_suffix(kPackSuffix.size());
+  if (file.size() < kHexDigits + 2 || file[file.size() - kHexDigits - 1] != '.') return false;
+  for (char c : file.substr(file.size() - kHexDigits)) {
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  }
+  return IsValidPackName(file.substr(0, file.size() - kHexDigits - 1));
+}
+
 std::string ContentLayout::JoinUri(std::string_view prefix, std::string_view path) {
   while (!prefix.empty() && prefix.back() == '/') prefix.remove_suffix(1);
   while (!path.empty() && path.front() == '/') path.remove_prefix(1);

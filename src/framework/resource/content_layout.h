@@ -24,6 +24,9 @@ class ContentLayout {
   static std::string ServerVersionListName(std::int32_t version_list_hash);
   // "GameResourceVersion_<tag>_<ver>.cfg" with tag "and" or "ios".
   static std::string VersionFileName(std::string_view platform_tag, std::string_view ver);
+  // True for a name this host writes in the packs folder: a pack file name, or one with the
+  // download suffix. Nothing else there is the host's to delete.
+  static bool IsPackFileName(std::string_view file_name);
   // Letters, digits, '.', '_' and '-', 1 to 128 characters, not starting with '.'.
   static bool IsValidPackName(std::string_view name);
   // prefix + "/" + path, with exactly one slash between them.

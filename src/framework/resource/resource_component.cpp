@@ -104,9 +104,18 @@ struct ResourceComponent::Impl {
   }
 
   ResourceUpdater::Settings Settings() const {
-    return {self.ReadOnlyPath(),          self.ReadWritePath(),    self.m_VersionListPublicKey,
-            self.m_UpdatePrefixUri,       self.m_UpdateRetryCount, self.m_DownloadConcurrency,
-            self.m_DownloadTimeoutSeconds};
+    ResourceUpdater::Settings s;
+    s.read_only = self.ReadOnlyPath();
+    s.read_write = self.ReadWritePath();
+    s.public_key_hex = self.m_VersionListPublicKey;
+    s.prefix = self.m_UpdatePrefixUri;
+    s.retry_count = self.m_UpdateRetryCount;
+    s.concurrency = self.m_DownloadConcurrency;
+    s.timeout_seconds = self.m_DownloadTimeoutSeconds;
+    s.retry_delay_seconds = self.m_UpdateRetryDelaySeconds;
+    s.retry_max_delay_seconds = self.m_UpdateRetryMaxDelaySeconds;
+    s.deadline_seconds = self.m_DownloadDeadlineSeconds;
+    return s;
   }
 
   // The version list and pack locations that loads use in the current mode.

@@ -71,6 +71,11 @@ class ResourceComponent final : public FrameworkComponent {
   int m_UpdateRetryCount = 3;         // attempts per pack before the failure is final
   int m_DownloadConcurrency = 3;      // packs downloading at once
   int m_DownloadTimeoutSeconds = 30;  // a transfer with no progress for this long fails
+  // Back-off between attempts: the n-th retry waits between half and all of
+  // min(delay * 2^(n-1), max delay) seconds.
+  float m_UpdateRetryDelaySeconds = 2;
+  float m_UpdateRetryMaxDelaySeconds = 30;
+  int m_DownloadDeadlineSeconds = 600;  // one pack's transfers, resumes included, end by then
 
   // Modes and paths ---------------------------------------------------------------------
   // Editor when the base component's editor switch is on, else m_ResourceMode.

@@ -1,14 +1,17 @@
 #include "framework/resource/resource_updater.h"
 
+#include <fmt/format.h>
 #include <zlib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <system_error>
 
 #include "engine/files.h"
 #include "engine/log.h"
 #include "framework/core/background_queue.h"
 #include "framework/resource/content_layout.h"
+#include "framework/resource/installed_packs.h"
 #include "framework/resource/resource_component.h"
 #include "framework/resource/resource_update_events.h"
 
@@ -23,12 +26,6 @@ std::filesystem::path StoredList(const std::filesystem::path& folder) {
   return folder / ContentLayout::kVersionListFile;
 }
 
-std::int64_t LengthOf(const std::filesystem::path& path) {
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(path, ec);
-  return ec ? -1 : static_cast<std::int64_t>(size);
-}
-
 struct CheckOutcome {
   int moved = 0;
   int removed = 0;
@@ -36,27 +33,74 @@ struct CheckOutcome {
   std::vector<const VersionList::Pack*> missing;
   std::int64_t length = 0;
   std::int64_t compressed_length = 0;
+  std::vector<std::string> warnings;  // logged on the main thread
+  std::shared_ptr<InstalledPacks> installed;
 };
 
-// Where each pack is (read-write first, then the read-only folder) and what is missing.
+// The packs folder must be a real folder inside the read-write folder: through a symbolic link
+// the clean-up would delete another folder's files and the downloads would write there. A link
+// is replaced by an empty folder of our own; what it pointed at stays untouched.
+void OwnPacksFolder(const ResourceUpdater::Settings& s, CheckOutcome& out) {
+  const std::filesystem::path folder = s.read_write / ContentLayout::kPacksFolder;
+  std::error_code ec;
+  const auto status = std::filesystem::symlink_status(folder, ec);
+  const bool outside =
+      std::filesystem::exists(status) &&
+      !engine::IsStrictlyBelow(engine::ResolvedPath(folder), engine::ResolvedPath(s.read_write));
+  if (std::filesystem::is_symlink(status) || outside) {
+    out.warnings.push_back(fmt::format(
+        "the packs folder {} leads to {}, not a folder of its own; it is replaced by an empty one "
+        "and nothing behind it is touched",
+        folder.string(), engine::ResolvedPath(folder).string()));
+    std::filesystem::remove(folder, ec);
+  } else if (std::filesystem::exists(status) && !std::filesystem::is_directory(status)) {
+    out.warnings.push_back(
+        fmt::format("{} is not a folder; it is replaced by the packs folder", folder.string()));
+    std::filesystem::remove(folder, ec);
+  }
+  std::filesystem::create_directories(folder, ec);
+}
+
+// Where each pack is (read-write first, then the read-only folder) and what is missing. Packs
+// that are there are checked against their SHA-256; a damaged one in the read-write folder is
+// deleted, so it is downloaded again on this same start.
 void FindPacks(const VersionList& list, const ResourceUpdater::Settings& s, CheckOutcome& out) {
+  InstalledPacks& installed = *out.installed;
   for (const VersionList::Pack& pack : list.packs) {
     const std::filesystem::path rw = s.read_write / pack.path();
     const std::filesystem::path ro = s.read_only / pack.path();
-    if (LengthOf(rw) == pack.compressed_length) {
+    const auto in_rw = installed.Verify(rw, pack.compressed_length, pack.sha256);
+    if (in_rw.state == InstalledPacks::State::Good) {
       out.locations[pack.name] = rw;
-    } else if (LengthOf(ro) == pack.compressed_length) {
+      continue;
+    }
+    if (in_rw.state == InstalledPacks::State::Damaged) {
+      out.warnings.push_back(
+          fmt::format("installed pack {} is damaged (SHA-256 {}, the version list gives {}); it is "
+                      "downloaded again",
+                      rw.string(), in_rw.actual_sha256, pack.sha256));
+      std::error_code ec;
+      std::filesystem::remove(rw, ec);
+    }
+    const auto in_ro = installed.Verify(ro, pack.compressed_length, pack.sha256);
+    if (in_ro.state == InstalledPacks::State::Good) {
       out.locations[pack.name] = ro;
       ++out.moved;
-    } else {
-      out.missing.push_back(&pack);
-      out.length += pack.length;
-      out.compressed_length += pack.compressed_length;
+      continue;
     }
+    if (in_ro.state == InstalledPacks::State::Damaged) {
+      out.warnings.push_back(fmt::format(
+          "shipped pack {} is damaged (SHA-256 {}, the version list gives {}); it is downloaded",
+          ro.string(), in_ro.actual_sha256, pack.sha256));
+    }
+    out.missing.push_back(&pack);
+    out.length += pack.length;
+    out.compressed_length += pack.compressed_length;
   }
 }
 
 // Deletes packs (and partial downloads) of the read-write folder that the list no longer names.
+// Only names this host writes are touched: anything else in the folder is not ours to delete.
 void RemoveStale(const VersionList& list, const ResourceUpdater::Settings& s, CheckOutcome& out) {
   std::map<std::string, bool> keep;
   for (const VersionList::Pack& pack : list.packs) {
@@ -67,8 +111,14 @@ void RemoveStale(const VersionList& list, const ResourceUpdater::Settings& s, Ch
   std::error_code ec;
   const std::filesystem::path folder = s.read_write / ContentLayout::kPacksFolder;
   for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-    if (!entry.is_regular_file(ec) || keep.contains(entry.path().filename().string())) continue;
-    if (std::filesystem::remove(entry.path(), ec)) ++out.removed;
+    const std::string name = entry.path().filename().string();
+    if (keep.contains(name) || !ContentLayout::IsPackFileName(name)) continue;
+    const auto status = entry.symlink_status(ec);
+    if (!std::filesystem::is_regular_file(status) && !std::filesystem::is_symlink(status)) continue;
+    if (std::filesystem::remove(entry.path(), ec)) {
+      ++out.removed;
+      out.installed->Forget(entry.path());
+    }
   }
 }
 }  // namespace
@@ -84,6 +134,8 @@ struct ResourceUpdater::ListDownload {
   ListFailure failure;
   std::shared_ptr<Shared> shared = std::make_shared<Shared>();
   std::filesystem::path target;  // the stored list it replaces
+  Settings settings;
+  Clock::time_point started;
   int failures = 0;
   int retry_count = 1;
 };
@@ -96,7 +148,36 @@ ResourceUpdater::~ResourceUpdater() {
 }
 
 void ResourceUpdater::Shutdown() {
+  delayed_.clear();
   worker_.reset();
+}
+
+void ResourceUpdater::RetryLater(DownloadWorker::Job job, int failures, const Settings& settings) {
+  const double base = std::max(0.0, settings.retry_delay_seconds);
+  const double cap = std::max(base, settings.retry_max_delay_seconds);
+  const double full = std::min(cap, base * std::pow(2.0, std::max(0, failures - 1)));
+  const double wait = full / 2 + std::uniform_real_distribution<double>(0, full / 2)(jitter_);
+  log_.Info("retrying {} in {:.2f} s", job.url, wait);
+  delayed_.push_back({Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                         std::chrono::duration<double>(wait)),
+                      std::move(job)});
+}
+
+void ResourceUpdater::SubmitDueRetries() {
+  const Clock::time_point now = Clock::now();
+  for (auto it = delayed_.begin(); it != delayed_.end();) {
+    if (it->due > now) {
+      ++it;
+      continue;
+    }
+    worker_->Submit(std::move(it->job));
+    it = delayed_.erase(it);
+  }
+}
+
+bool ResourceUpdater::PastDeadline(Clock::time_point started, const Settings& settings) const {
+  return settings.deadline_seconds > 0 &&
+         Clock::now() - started > std::chrono::seconds(settings.deadline_seconds);
 }
 
 DownloadWorker& ResourceUpdater::Worker(const Settings& settings) {
@@ -156,12 +237,15 @@ void ResourceUpdater::UpdateVersionList(const Settings& settings, int length, in
   d->failure = std::move(failure);
   d->retry_count = std::max(1, settings.retry_count);
   d->target = StoredList(settings.read_write);
+  d->settings = settings;
+  d->started = Clock::now();
   d->job.id = d->id;
   d->job.url = uri;
   d->job.partial_path = settings.read_write / (ContentLayout::ServerVersionListName(hash) +
                                                ContentLayout::kDownloadSuffix);
   d->job.expected_length = zip_length;
   d->job.timeout_seconds = settings.timeout_seconds;
+  d->job.deadline_seconds = settings.deadline_seconds;
   d->job.verify = [shared = d->shared, key = *key, length, hash, zip_hash, latest = latest_version_,
                    target = StoredList(settings.read_write),
                    uri](const std::filesystem::path& partial) -> hearth::Result<> {
@@ -202,24 +286,31 @@ void ResourceUpdater::UpdateVersionList(const Settings& settings, int length, in
 void ResourceUpdater::OnListResult(const DownloadWorker::Result& result) {
   ListDownload& d = *list_download_;
   using Status = DownloadWorker::Status;
-  if (result.status == Status::CutOff) {
-    log_.Info("resuming {}: {}", d.job.url, result.error);
-    worker_->Submit(d.job);
-    return;
+  DownloadWorker::Result outcome = result;
+  if (outcome.status == Status::CutOff) {
+    if (!PastDeadline(d.started, d.settings)) {
+      log_.Info("resuming {}: {}", d.job.url, outcome.error);
+      worker_->Submit(d.job);
+      return;
+    }
+    outcome.status = Status::Failed;
+    outcome.error =
+        fmt::format("{} (no whole copy within {} s)", outcome.error, d.settings.deadline_seconds);
   }
-  if (result.status == Status::Failed && !d.shared->content_refused &&
+  if (outcome.status == Status::Failed && !d.shared->content_refused &&
       ++d.failures < d.retry_count) {
-    log_.Warning("{}: {}", d.job.url, result.error);
-    worker_->Submit(d.job);
+    log_.Warning("{}: {} (retry {}/{})", d.job.url, outcome.error, d.failures, d.retry_count);
+    d.started = Clock::now();
+    RetryLater(d.job, d.failures, d.settings);
     return;
   }
   std::unique_ptr<ListDownload> done = std::move(list_download_);
-  if (result.status == Status::Complete) {
+  if (outcome.status == Status::Complete) {
     list_ = done->shared->parsed;
     ready_ = false;
     if (done->success) done->success(done->target.string(), done->job.url);
-  } else if (result.status != Status::Cancelled && done->failure) {
-    done->failure(done->job.url, result.error);
+  } else if (outcome.status != Status::Cancelled && done->failure) {
+    done->failure(done->job.url, outcome.error);
   }
 }
 
@@ -237,10 +328,19 @@ void ResourceUpdater::CheckResources(const Settings& settings, CheckComplete com
   std::shared_ptr<const VersionList> list = list_;
   queue_.Post(
       [outcome, list, settings] {
+        OwnPacksFolder(settings, *outcome);
+        outcome->installed = std::make_shared<InstalledPacks>(
+            settings.read_write / ContentLayout::kPacksFolder / InstalledPacks::kRecordFile);
         FindPacks(*list, settings, *outcome);
         RemoveStale(*list, settings, *outcome);
+        outcome->installed->Save();
       },
       [this, outcome, list, settings, complete] {
+        for (const std::string& warning : outcome->warnings) log_.Warning("{}", warning);
+        if (outcome->installed->hashed() > 0) {
+          log_.Info("verified {} installed pack(s) by their SHA-256", outcome->installed->hashed());
+        }
+        installed_ = outcome->installed;
         update_settings_ = settings;
         checked_list_ = list;
         locations_ = outcome->locations;
@@ -265,6 +365,7 @@ DownloadWorker::Job ResourceUpdater::PackJob(const PackTask& task, std::uint64_t
   job.expected_length = pack.compressed_length;
   job.expected_sha256 = pack.sha256;
   job.timeout_seconds = update_settings_.timeout_seconds;
+  job.deadline_seconds = update_settings_.deadline_seconds;
   return job;
 }
 
@@ -276,6 +377,9 @@ void ResourceUpdater::UpdateResources(const Settings& settings, UpdateComplete c
   update_settings_.prefix = settings.prefix;
   update_settings_.retry_count = std::max(1, settings.retry_count);
   update_settings_.timeout_seconds = settings.timeout_seconds;
+  update_settings_.retry_delay_seconds = settings.retry_delay_seconds;
+  update_settings_.retry_max_delay_seconds = settings.retry_max_delay_seconds;
+  update_settings_.deadline_seconds = settings.deadline_seconds;
   if (!checked_list_ || checked_list_ != list_) {
     log_.Error(
         "UpdateResources: the current version list has not been checked; call CheckResources "
@@ -303,12 +407,14 @@ void ResourceUpdater::UpdateResources(const Settings& settings, UpdateComplete c
     PackTask& task = tasks_[id];
     task.pack = pack;
     task.uri = ContentLayout::JoinUri(settings.prefix, pack->path());
+    task.started = Clock::now();
     worker.Submit(PackJob(task, id));
   }
 }
 
 void ResourceUpdater::Poll() {
   if (!worker_) return;
+  SubmitDueRetries();
   for (const DownloadWorker::Result& result : worker_->TakeResults()) {
     if (list_download_ && result.id == list_download_->id) {
       OnListResult(result);
@@ -335,12 +441,20 @@ void ResourceUpdater::OnPackResult(const DownloadWorker::Result& result) {
       ++finished_;
       const std::filesystem::path path = update_settings_.read_write / pack.path();
       locations_[pack.name] = path;
+      if (installed_) installed_->Remember(path);
       auto args = ReferencePool::Acquire<ResourceUpdateSuccessEventArgs>();
       args->Fill(pack.name, path.string(), task.uri, pack.length, pack.compressed_length);
       fire_(std::move(args));
       break;
     }
     case Status::CutOff:
+      if (PastDeadline(task.started, update_settings_)) {
+        PackFailed(result.id, task,
+                   fmt::format("{} (no whole copy within {} s)", result.error,
+                               update_settings_.deadline_seconds),
+                   false);
+        break;
+      }
       log_.Info("resuming {}: {}", task.uri, result.error);
       worker_->Submit(PackJob(task, result.id));
       break;
@@ -350,6 +464,14 @@ void ResourceUpdater::OnPackResult(const DownloadWorker::Result& result) {
         disk_full_ = true;
         log_.Error("disk full: resource update stopped");
         worker_->CancelAll();
+        for (const DelayedRetry& retry : delayed_) {
+          if (const auto it = tasks_.find(retry.job.id); it != tasks_.end() && !it->second.done) {
+            it->second.done = true;
+            ++finished_;
+            ++final_failures_;
+          }
+        }
+        delayed_.clear();
       }
       break;
     case Status::Failed:
@@ -367,23 +489,29 @@ void ResourceUpdater::PackFailed(std::uint64_t id, PackTask& task, const std::st
                                  bool final) {
   const int total = update_settings_.retry_count;
   task.failures = final ? total : task.failures + 1;
+  // The log line comes before the event, so whatever the event shows follows what the log says.
+  const bool retry = task.failures < total;
+  if (retry) {
+    log_.Warning("{}: {} (retry {}/{})", task.uri, error, task.failures, total);
+  } else {
+    log_.Error("{}: {}", task.uri, error);
+    task.done = true;
+    ++finished_;
+    ++final_failures_;
+  }
   auto args = ReferencePool::Acquire<ResourceUpdateFailureEventArgs>();
   args->Fill(task.pack->name, task.uri, task.failures, total, error);
   fire_(std::move(args));
-  if (task.failures < total) {
-    log_.Warning("{}: {} (retry {}/{})", task.uri, error, task.failures, total);
-    worker_->Submit(PackJob(task, id));
-    return;
+  if (retry) {
+    task.started = Clock::now();
+    RetryLater(PackJob(task, id), task.failures, update_settings_);
   }
-  log_.Error("{}: {}", task.uri, error);
-  task.done = true;
-  ++finished_;
-  ++final_failures_;
 }
 
 void ResourceUpdater::FinishUpdateIfDone() {
   if (!updating_ || finished_ < static_cast<int>(tasks_.size())) return;
   updating_ = false;
+  if (installed_) installed_->Save();
   const bool ok = final_failures_ == 0;
   if (ok) {
     missing_.clear();

@@ -3,12 +3,14 @@
 // verifies a new one, works out which packs are missing and brings them in through the download
 // worker with retries, firing the success and failure events. Owns the current version list, the
 // location of every pack it has checked, and the download worker.
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,7 @@ namespace hearth::framework {
 
 class BackgroundQueue;
 class GameEventArgs;
+class InstalledPacks;
 enum class CheckVersionListResult;
 
 class ResourceUpdater {
@@ -35,6 +38,12 @@ class ResourceUpdater {
     int retry_count = 3;
     int concurrency = 3;
     int timeout_seconds = 30;
+    // A failed attempt is retried after base * 2^(attempt - 1) seconds, at most `max`, of which
+    // a random half is taken off (so devices that failed together do not come back together).
+    double retry_delay_seconds = 2;
+    double retry_max_delay_seconds = 30;
+    // One pack's transfers, resumes included, end after this long; then it counts as a failure.
+    int deadline_seconds = 600;
   };
   using Fire = std::function<void(std::unique_ptr<GameEventArgs>)>;
   using ListSuccess = std::function<void(const std::string& path, const std::string& uri)>;
@@ -64,12 +73,18 @@ class ResourceUpdater {
   bool updating() const { return updating_; }
 
  private:
+  using Clock = std::chrono::steady_clock;
   struct ListDownload;
   struct PackTask {
     const VersionList::Pack* pack = nullptr;
     std::string uri;
     int failures = 0;
     bool done = false;
+    Clock::time_point started;  // of the current attempt, resumes included
+  };
+  struct DelayedRetry {
+    Clock::time_point due;
+    DownloadWorker::Job job;
   };
   DownloadWorker& Worker(const Settings& settings);
   DownloadWorker::Job PackJob(const PackTask& task, std::uint64_t id) const;
@@ -77,6 +92,11 @@ class ResourceUpdater {
   void OnPackResult(const DownloadWorker::Result& result);
   void PackFailed(std::uint64_t id, PackTask& task, const std::string& error, bool final);
   void FinishUpdateIfDone();
+  // Submits `job` again after the back-off for its `failures`-th failed attempt.
+  void RetryLater(DownloadWorker::Job job, int failures, const Settings& settings);
+  void SubmitDueRetries();
+  // True when an attempt that started at `started` has used up the transfer deadline.
+  bool PastDeadline(Clock::time_point started, const Settings& settings) const;
 
   engine::Logger& log_;
   BackgroundQueue& queue_;
@@ -90,6 +110,9 @@ class ResourceUpdater {
   std::optional<int> latest_version_;
   std::unique_ptr<ListDownload> list_download_;
   std::map<std::uint64_t, PackTask> tasks_;
+  std::vector<DelayedRetry> delayed_;
+  std::minstd_rand jitter_{std::random_device{}()};
+  std::shared_ptr<InstalledPacks> installed_;  // the record of verified packs, from the check
   UpdateComplete update_complete_;
   std::uint64_t next_id_ = 1;
   int finished_ = 0;

@@ -1,8 +1,12 @@
 #include "framework/resource/sha256.h"
 
 #include <openssl/evp.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <stdexcept>
+#include <vector>
 
 namespace hearth::framework {
 
@@ -51,6 +55,23 @@ std::string Sha256::HexOf(std::span<const std::uint8_t> data) {
   sha.Update(data);
   const Digest digest = sha.Finish();
   return ToHex(digest);
+}
+
+std::string Sha256::HexOfFile(int fd, std::int64_t length) {
+  constexpr std::size_t kChunk = 256 * 1024;
+  Sha256 sha;
+  std::vector<std::uint8_t> chunk(kChunk);
+  std::int64_t offset = 0;
+  while (offset < length) {
+    const std::size_t want = static_cast<std::size_t>(
+        std::min<std::int64_t>(static_cast<std::int64_t>(chunk.size()), length - offset));
+    const ssize_t n = ::pread(fd, chunk.data(), want, static_cast<off_t>(offset));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return {};
+    sha.Update({chunk.data(), static_cast<std::size_t>(n)});
+    offset += n;
+  }
+  return ToHex(sha.Finish());
 }
 
 std::string Sha256::ToHex(std::span<const std::uint8_t> bytes) {

@@ -25,6 +25,9 @@ class Sha256 {
 
   // Lowercase hexadecimal digest of one buffer.
   static std::string HexOf(std::span<const std::uint8_t> data);
+  // Lowercase hexadecimal digest of the first `length` bytes of an open file, read in fixed
+  // chunks; empty when the file is shorter or cannot be read.
+  static std::string HexOfFile(int fd, std::int64_t length);
   static std::string ToHex(std::span<const std::uint8_t> bytes);
   // True for exactly 64 lowercase hexadecimal digits.
   static bool IsHexDigest(std::string_view text);

@@ -39,7 +39,7 @@ int FloorToInt(float value) {
 struct RegistryEntry {
   const char* name;
   const char* type_name;
-  ClientApp::Other component;
+  ClientApp::Other component{};
   ClientApp::Finder finder = nullptr;
 };
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/files.h"
+#include "support/small_disk.h"
 #include "support/test_engine.h"
 
 namespace hearth::framework {
@@ -58,14 +59,33 @@ TEST(PartialFileTest, MoveIntoReplacesTheTargetAndLeavesNoTemporaryFile) {
 }
 
 TEST(PartialFileTest, AFullDiskIsReportedWithTheSystemsReason) {
-  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
+  hearth::testing::TempDir dir;
+  hearth::testing::SmallDisk disk(dir.path() / "disk", 64 * 1024);
+  if (!disk.mounted()) GTEST_SKIP() << disk.why();
   PartialFile file;
-  const auto opened = file.Open("/dev/full");
+  const auto opened = file.Open(disk.folder() / "a.download");
   ASSERT_TRUE(opened) << opened.error();
-  const auto appended = file.Append(Span(std::string(4096, 'x')));
+  const auto appended = file.Append(Span(std::string(256 * 1024, 'x')));
   ASSERT_FALSE(appended);
   EXPECT_NE(appended.error().find("No space left on device"), std::string::npos)
       << appended.error();
+}
+
+// A partial file is the host's own: a link planted in its place is not followed, so the file it
+// points at stays as it was, and the download goes on in a new file of its own.
+TEST(PartialFileTest, ALinkInItsPlaceIsReplacedAndItsTargetLeftAlone) {
+  hearth::testing::TempDir dir;
+  engine::WriteFileAtomic(dir.path() / "outside.txt", "keep me");
+  std::filesystem::create_symlink(dir.path() / "outside.txt", dir.path() / "a.download");
+  PartialFile file;
+  const auto opened = file.Open(dir.path() / "a.download");
+  ASSERT_TRUE(opened) << opened.error();
+  EXPECT_EQ(file.length(), 0u);
+  ASSERT_TRUE(file.Append(Span(std::string("new"))));
+  ASSERT_TRUE(file.Close());
+  EXPECT_FALSE(std::filesystem::is_symlink(dir.path() / "a.download"));
+  EXPECT_EQ(*engine::ReadFileText(dir.path() / "outside.txt"), "keep me");
+  EXPECT_EQ(*engine::ReadFileText(dir.path() / "a.download"), "new");
 }
 
 TEST(PartialFileTest, AFolderThatIsAFileCannotHoldIt) {

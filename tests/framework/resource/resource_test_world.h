@@ -271,6 +271,8 @@ class ResourceTestWorld {
     resources_->m_VersionListPublicKey = key_.public_hex;
     resources_->m_ReadOnlyPath = (world_.root() / "readonly").string();
     resources_->m_ReadWritePath = (world_.root() / "readwrite").string();
+    // Retries come quickly in tests; the back-off itself is tested on its own.
+    resources_->m_UpdateRetryDelaySeconds = 0.01f;
     Listen();
   }
   void Listen() {

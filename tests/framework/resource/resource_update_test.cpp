@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 
 #include "engine/files.h"
 #include "framework/resource/resource_test_world.h"
+#include "support/small_disk.h"
 
 namespace hearth::framework {
 namespace {
@@ -144,6 +146,7 @@ struct RangeFault {
   const char* name;
   bool ignore_ranges;
   std::int64_t shift;
+  int failed_attempts;  // a range from the wrong byte costs one; the whole body costs none
 };
 
 class ResourceRangeFaultTest : public ResourceUpdateTest,
@@ -158,14 +161,14 @@ TEST_P(ResourceRangeFaultTest, StartsOverAndEndsWithTheRightPack) {
   PrepareUpdate(p);
   HoldPartial(p, PackNamed(p, "Media"), 100000);
   ASSERT_EQ(w.UpdateResources(), true) << w.world().log().Dump();
-  EXPECT_EQ(w.Failures(), 0);
+  EXPECT_EQ(w.Failures(), GetParam().failed_attempts);
   EXPECT_EQ(w.GetsOf("Media.").front(), "bytes=100000-");
   EXPECT_EQ(w.Load(kBig)->text(), big);
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, ResourceRangeFaultTest,
-                         ::testing::Values(RangeFault{"IgnoresRanges", true, 0},
-                                           RangeFault{"ShiftsRanges", false, 1000}),
+                         ::testing::Values(RangeFault{"IgnoresRanges", true, 0, 0},
+                                           RangeFault{"ShiftsRanges", false, 1000, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ResourceUpdateTest, ACorruptedPackIsRetriedThenReportedWithItsRetryCounts) {
@@ -211,12 +214,12 @@ TEST_F(ResourceUpdateTest, AMissingPackFailsEachAttemptWithTheHttpStatus) {
 
 TEST_F(ResourceUpdateTest, AFullDiskIsReportedAtOnceWithoutRetries) {
   const Published p = w.PublishToServer(Contents(), 7);
+  // The read-write folder on a file system with room for the list and the small packs only.
+  hearth::testing::SmallDisk disk(w.read_write(), 256 * 1024);
+  if (!disk.mounted()) GTEST_SKIP() << disk.why();
   w.Serve();
   PrepareUpdate(p);
-  // Writing to /dev/full fails with "no space left on device", as a full disk does.
   const auto& media = PackNamed(p, "Media");
-  std::filesystem::create_directories(Partial(media).parent_path());
-  std::filesystem::create_symlink("/dev/full", Partial(media));
   w.resources().m_DownloadConcurrency = 1;
   ASSERT_EQ(w.UpdateResources(), false);
   std::vector<testing::UpdateEvent> failures;
@@ -229,6 +232,9 @@ TEST_F(ResourceUpdateTest, AFullDiskIsReportedAtOnceWithoutRetries) {
   EXPECT_NE(failures[0].path_or_error.find("disk full"), std::string::npos)
       << failures[0].path_or_error;
   EXPECT_EQ(w.GetsOf("Media.").size(), 1u);
+  // What was installed before the disk filled stays, and the stored list with it.
+  EXPECT_TRUE(std::filesystem::exists(w.read_write() / ContentLayout::kVersionListFile));
+  EXPECT_FALSE(std::filesystem::exists(w.read_write() / media.path()));
 }
 
 // Version lists the host must refuse before it trusts any length or hash in them.
@@ -303,18 +309,129 @@ TEST_F(ResourceUpdateTest, PacksShippedReadOnlyAreUsedAndStalePacksRemoved) {
   const Published p = w.PublishToServer(Contents(), 7);
   const auto& lua = PackNamed(p, "Lua");
   engine::WriteFileAtomic(w.read_only() / lua.path(), testing::Text(p.packs.at(lua.path())));
-  engine::WriteFileAtomic(w.read_write() / ContentLayout::kPacksFolder / "Old.0000.pack", "stale");
+  const auto packs = w.read_write() / ContentLayout::kPacksFolder;
+  const std::string stale = "Old." + std::string(64, 'a') + ".pack";
+  engine::WriteFileAtomic(packs / stale, "stale");
+  engine::WriteFileAtomic(packs / (stale + ContentLayout::kDownloadSuffix), "stale");
+  // Not a name the host writes: not its to delete.
+  engine::WriteFileAtomic(packs / "notes.txt", "the player's own");
+  engine::WriteFileAtomic(packs / "Old.0000.pack", "not ours either");
   w.Serve();
   ASSERT_EQ(w.UpdateVersionList(p), "");
   const auto check = w.CheckResources();
   EXPECT_EQ(check.moved, 1);
-  EXPECT_EQ(check.removed, 1);
+  EXPECT_EQ(check.removed, 2);
   EXPECT_EQ(check.count, 2);
   ASSERT_EQ(w.UpdateResources(), true);
   EXPECT_TRUE(w.GetsOf("Lua.").empty());
   EXPECT_EQ(w.Load(kMainScript)->text(), "print('main')");
-  EXPECT_FALSE(
-      std::filesystem::exists(w.read_write() / ContentLayout::kPacksFolder / "Old.0000.pack"));
+  EXPECT_FALSE(std::filesystem::exists(packs / stale));
+  EXPECT_TRUE(std::filesystem::exists(packs / "notes.txt"));
+  EXPECT_TRUE(std::filesystem::exists(packs / "Old.0000.pack"));
+}
+
+// A packs folder that is a link to another folder: nothing there is deleted or written, and the
+// packs go to a real folder of the player's own.
+TEST_F(ResourceUpdateTest, APacksFolderLinkedElsewhereIsNeverCleanedOrWritten) {
+  const Published p = w.PublishToServer(Contents(), 7);
+  const auto elsewhere = w.world().root() / "photos";
+  engine::WriteFileAtomic(elsewhere / ("Old." + std::string(64, 'b') + ".pack"), "a photo");
+  engine::WriteFileAtomic(elsewhere / "holiday.jpg", "a photo");
+  std::filesystem::create_directories(w.read_write());
+  std::filesystem::create_symlink(elsewhere, w.read_write() / ContentLayout::kPacksFolder);
+  w.Serve();
+  ASSERT_EQ(w.UpdateVersionList(p), "");
+  const auto check = w.CheckResources();
+  EXPECT_EQ(check.removed, 0);
+  ASSERT_EQ(w.UpdateResources(), true);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(elsewhere),
+                          std::filesystem::directory_iterator()),
+            2);
+  EXPECT_FALSE(std::filesystem::is_symlink(w.read_write() / ContentLayout::kPacksFolder));
+  EXPECT_TRUE(std::filesystem::exists(w.read_write() / PackNamed(p, "Media").path()));
+  EXPECT_NE(w.world().log().Dump().find("nothing behind it is touched"), std::string::npos);
+}
+
+// A partial download that is a link to a file outside: the file is left as it was.
+TEST_F(ResourceUpdateTest, APartialDownloadLinkedOutsideIsNotWrittenThrough) {
+  const Published p = w.PublishToServer(Contents(), 7);
+  w.Serve();
+  PrepareUpdate(p);
+  const auto& media = PackNamed(p, "Media");
+  const auto outside = w.world().root() / "outside.bin";
+  engine::WriteFileAtomic(outside, "the player's own");
+  std::filesystem::create_symlink(outside, Partial(media));
+  ASSERT_EQ(w.UpdateResources(), true) << w.world().log().Dump();
+  EXPECT_EQ(*engine::ReadFileText(outside), "the player's own");
+  EXPECT_EQ(w.Load(kBig)->text(), big);
+}
+
+// Installed packs damaged after their download: each is found at the next check and fetched
+// again, the others are not.
+struct InstalledDamage {
+  const char* name;
+  std::function<void(const std::filesystem::path&)> harm;
+  bool logged_as_damaged;  // same length, other bytes: only the hash can tell
+};
+
+class ResourceDamagedPackTest : public ResourceUpdateTest,
+                                public ::testing::WithParamInterface<InstalledDamage> {};
+
+TEST_P(ResourceDamagedPackTest, IsDownloadedAgainAtTheNextCheck) {
+  const Published p = w.PublishToServer(Contents(), 7);
+  w.Serve();
+  PrepareUpdate(p);
+  ASSERT_EQ(w.UpdateResources(), true);
+  const auto& media = PackNamed(p, "Media");
+  GetParam().harm(w.read_write() / media.path());
+
+  w.Restart();
+  w.server().ClearRequests();
+  ASSERT_EQ(w.resources().CheckVersionList(7), CheckVersionListResult::Updated);
+  const auto check = w.CheckResources();
+  EXPECT_EQ(check.count, 1);
+  EXPECT_EQ(check.compressed, media.compressed_length);
+  const std::string log = w.world().log().Dump();
+  EXPECT_EQ(log.find("installed pack " + (w.read_write() / media.path()).string() +
+                     " is damaged") != std::string::npos,
+            GetParam().logged_as_damaged)
+      << log;
+  ASSERT_EQ(w.UpdateResources(), true);
+  EXPECT_EQ(w.GetsOf("Media.").size(), 1u);
+  EXPECT_TRUE(w.GetsOf("Lua.").empty());
+  EXPECT_EQ(w.Load(kBig)->text(), big);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Harm, ResourceDamagedPackTest,
+    ::testing::Values(
+        InstalledDamage{"OverwrittenInPlace",
+                        [](const std::filesystem::path& pack) {
+                          std::fstream f(pack, std::ios::in | std::ios::out | std::ios::binary);
+                          f.seekp(5000);
+                          f.write("damaged", 7);
+                        },
+                        true},
+        InstalledDamage{"Truncated",
+                        [](const std::filesystem::path& pack) {
+                          std::filesystem::resize_file(pack, std::filesystem::file_size(pack) / 2);
+                        },
+                        false},
+        InstalledDamage{"Deleted",
+                        [](const std::filesystem::path& pack) { std::filesystem::remove(pack); },
+                        false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Verified packs are remembered: a start with nothing changed hashes none of them again.
+TEST_F(ResourceUpdateTest, AnUntouchedInstallIsNotHashedAgain) {
+  const Published p = w.PublishToServer(Contents(), 7);
+  w.Serve();
+  PrepareUpdate(p);
+  ASSERT_EQ(w.UpdateResources(), true);
+  w.Restart();
+  ASSERT_EQ(w.resources().CheckVersionList(7), CheckVersionListResult::Updated);
+  EXPECT_EQ(w.CheckResources().count, 0);
+  EXPECT_EQ(w.world().log().Dump().find("verified"), std::string::npos) << w.world().log().Dump();
 }
 
 }  // namespace

@@ -101,5 +101,20 @@ TEST_F(AssetUtilityLuaTest, SaveFileWritesInsideThePersistentFolderAndSaysWhyItR
       std::filesystem::exists(std::filesystem::path(AssetUtility::PersistentDataPath()) / "nul"));
 }
 
+TEST_F(AssetUtilityLuaTest, SaveFileDoesNotWriteThroughALinkLeadingOut) {
+  const std::filesystem::path persistent = AssetUtility::PersistentDataPath();
+  const std::filesystem::path outside = persistent.parent_path() / "outside-of-persistent";
+  std::filesystem::create_directories(outside);
+  std::filesystem::create_directories(persistent);
+  std::filesystem::create_directory_symlink(outside, persistent / "link");
+  const std::string message = Eval<std::string>(
+      "local ok, e = pcall(AssetUtility.SaveFile, 'link/x', 'x') assert(not ok) return e");
+  EXPECT_NE(message.find("refusing file name 'link/x': a symbolic link leads it out of"),
+            std::string::npos)
+      << message;
+  EXPECT_FALSE(std::filesystem::exists(outside / "x"));
+  std::filesystem::remove_all(outside);
+}
+
 }  // namespace
 }  // namespace hearth

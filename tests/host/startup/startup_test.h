@@ -193,7 +193,8 @@ class StartupTest : public HostFixture, protected LoadingScreenProbe {
            ReadOnlyFolder(s).string() + R"(",
           "m_VersionListPublicKey": ")" +
            public_key_ + R"(", "m_UpdatePrefixUri": ")" + server_->BaseUrl() +
-           R"(", "m_UpdateRetryCount": )" + std::to_string(s.retry_count) + R"(}]},
+           R"(", "m_UpdateRetryDelaySeconds": 0.01, "m_UpdateRetryCount": )" +
+           std::to_string(s.retry_count) + R"(}]},
         {"name": "WebRequest", "components": [{"type": "WebRequestComponent", "m_Timeout": 10}]}
       ]},
       {"name": "Customs", "children": [
