@@ -204,6 +204,12 @@ void DevContentServer::Impl::ServeFile(const httplib::Request& request, httplib:
     response.status = 206;
     response.set_header("Content-Range", "bytes " + std::to_string(first) + "-" +
                                              std::to_string(last) + "/" + std::to_string(size));
+  } else if (faults.partialForPlain && size > 1) {
+    start = 1;
+    length = size - 1;
+    response.status = 206;
+    response.set_header("Content-Range",
+                        "bytes 1-" + std::to_string(size - 1) + "/" + std::to_string(size));
   }
   response.set_header("Accept-Ranges", "bytes");
 

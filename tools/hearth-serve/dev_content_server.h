@@ -25,6 +25,8 @@ class DevContentServer {
     bool ignoreRanges = false;
     // Answer a range request with 206 whose start is this many bytes off the requested one.
     std::int64_t rangeStartShift = 0;
+    // Answer a request without "Range" with 206 and the file from byte 1 (a broken cache).
+    bool partialForPlain = false;
     // Send bodies chunked, so neither GET nor HEAD carries "Content-Length".
     bool omitContentLength = false;
     // Wait this long before answering (interrupted by Stop()).
@@ -45,6 +47,10 @@ class DevContentServer {
     }
     Options& ShiftRanges(std::int64_t bytes) {
       rangeStartShift = bytes;
+      return *this;
+    }
+    Options& PartialForPlain() {
+      partialForPlain = true;
       return *this;
     }
     Options& OmitContentLength() {

@@ -40,6 +40,8 @@ int main(int argc, char** argv) {
   app.add_option("--drop-after", dropAfter, "Close each response after N body bytes");
   app.add_flag("--ignore-ranges", options.ignoreRanges, "Answer range requests with 200");
   app.add_option("--range-shift", options.rangeStartShift, "Answer ranges N bytes off");
+  app.add_flag("--partial-for-plain", options.partialForPlain,
+               "Answer plain requests with 206 from byte 1");
   app.add_flag("--no-content-length", options.omitContentLength, "Send bodies chunked");
   app.add_option("--delay-ms", delayMs, "Wait before each answer");
   app.add_option("--rate", options.bytesPerSecond, "Pace bodies to N bytes per second");

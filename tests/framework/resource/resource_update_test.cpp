@@ -171,6 +171,48 @@ INSTANTIATE_TEST_SUITE_P(Faults, ResourceRangeFaultTest,
                                            RangeFault{"ShiftsRanges", false, 1000, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A server that always answers from the wrong byte: each start-over is an attempt, so the update
+// ends with the failure after the last one instead of asking again without end.
+TEST_F(ResourceUpdateTest, AServerAnsweringTheWrongBytesUsesUpTheAttempts) {
+  const Published p = w.PublishToServer(Contents(), 7);
+  w.resources().m_UpdateRetryCount = 3;
+  w.Serve();
+  PrepareUpdate(p);
+  w.server().SetOptions(tools::DevContentServer::Options().PartialForPlain());
+  ASSERT_EQ(w.UpdateResources(), false);
+  EXPECT_EQ(w.GetsOf("Media.").size(), 3u);
+  EXPECT_EQ(w.Failures(), 9);  // three attempts at each pack
+  for (const auto& e : w.events()) {
+    EXPECT_NE(e.path_or_error.find("answered the range from byte 1, asked for 0"),
+              std::string::npos)
+        << e.path_or_error;
+  }
+}
+
+// Retries wait: the n-th between half and all of delay * 2^(n-1), capped.
+TEST_F(ResourceUpdateTest, RetriesBackOffExponentiallyWithJitter) {
+  const Published p = w.PublishToServer(Contents(), 7);
+  std::filesystem::remove(w.server_folder() / PackNamed(p, "Configs").path());
+  w.resources().m_UpdateRetryCount = 4;
+  w.resources().m_UpdateRetryDelaySeconds = 0.04f;
+  w.resources().m_UpdateRetryMaxDelaySeconds = 0.1f;
+  w.Serve();
+  PrepareUpdate(p);
+  ASSERT_EQ(w.UpdateResources(), false);
+  std::vector<double> waits;
+  const std::string log = w.world().log().Dump();
+  const std::string marker = "retrying " + w.server().BaseUrl() + "/" + PackNamed(p, "Configs").path() + " in ";
+  for (std::size_t at = log.find(marker); at != std::string::npos; at = log.find(marker, at + 1)) {
+    waits.push_back(std::stod(log.substr(at + marker.size())));
+  }
+  ASSERT_EQ(waits.size(), 3u) << log;
+  const double full[] = {0.04, 0.08, 0.1};
+  for (std::size_t i = 0; i < waits.size(); ++i) {
+    EXPECT_GE(waits[i], full[i] / 2 - 0.005) << i;
+    EXPECT_LE(waits[i], full[i] + 0.005) << i;
+  }
+}
+
 TEST_F(ResourceUpdateTest, ACorruptedPackIsRetriedThenReportedWithItsRetryCounts) {
   const Published p = w.PublishToServer(Contents(), 7);
   const auto& media = PackNamed(p, "Media");
@@ -226,12 +268,16 @@ TEST_F(ResourceUpdateTest, AFullDiskIsReportedAtOnceWithoutRetries) {
   for (const auto& e : w.events()) {
     if (!e.success) failures.push_back(e);
   }
-  ASSERT_EQ(failures.size(), 1u) << w.world().log().Dump();
-  EXPECT_EQ(failures[0].name, "Media");
-  EXPECT_EQ(failures[0].retry, failures[0].total_retry);
-  EXPECT_NE(failures[0].path_or_error.find("disk full"), std::string::npos)
-      << failures[0].path_or_error;
-  EXPECT_EQ(w.GetsOf("Media.").size(), 1u);
+  // The pack that filled the disk, and perhaps one the worker had started just before the stop:
+  // each fails once, finally, and none is asked for again.
+  ASSERT_GE(failures.size(), 1u) << w.world().log().Dump();
+  EXPECT_TRUE(std::any_of(failures.begin(), failures.end(),
+                          [](const auto& e) { return e.name == "Media"; }));
+  for (const auto& e : failures) {
+    EXPECT_EQ(e.retry, e.total_retry);
+    EXPECT_NE(e.path_or_error.find("disk full"), std::string::npos) << e.path_or_error;
+    EXPECT_LE(w.GetsOf(e.name + ".").size(), 1u) << e.name;
+  }
   // What was installed before the disk filled stays, and the stored list with it.
   EXPECT_TRUE(std::filesystem::exists(w.read_write() / ContentLayout::kVersionListFile));
   EXPECT_FALSE(std::filesystem::exists(w.read_write() / media.path()));

@@ -213,9 +213,12 @@ INSTANTIATE_TEST_SUITE_P(Offers, AppUpdateTest,
                                                          "A new app version, update?", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Every way the version file can fail shows the same box; the log names the real cause.
 struct VersionFileFault {
+  enum Kind { Text, Missing, ServerError, Slow, Unreachable };
   const char* name;
-  const char* text;  // nullptr: the file is missing
+  Kind kind;
+  const char* text;  // for Text: the file's contents
   const char* logged;
 };
 
@@ -223,20 +226,37 @@ class VersionFileFaultTest : public UpdatableModeTest,
                              public ::testing::WithParamInterface<VersionFileFault> {};
 
 TEST_P(VersionFileFaultTest, ShowsTheVersionFailureBoxWhoseButtonQuits) {
+  using Kind = VersionFileFault::Kind;
   const VersionFileFault& f = GetParam();
   Build();
-  if (f.text == nullptr) {
-    std::filesystem::remove(VersionFile());
-  } else {
-    engine::WriteFileAtomic(VersionFile(), f.text);
+  RunSetup setup = OnAndroid();
+  const std::string url = VersionUrl();
+  const std::string path = url.substr(server_->BaseUrl().size());
+  switch (f.kind) {
+    case Kind::Text: engine::WriteFileAtomic(VersionFile(), f.text); break;
+    case Kind::Missing: std::filesystem::remove(VersionFile()); break;
+    case Kind::ServerError:
+      server_->SetOptions(tools::DevContentServer::Options().Status(path, 503));
+      break;
+    case Kind::Slow:
+      setup.web_timeout = 1;
+      server_->SetOptions(tools::DevContentServer::Options().Delay(std::chrono::seconds(5)));
+      break;
+    case Kind::Unreachable: break;
   }
-  StartToBox(OnAndroid());
+  if (f.kind == Kind::Unreachable) {
+    Start(setup);
+    server_->Stop();
+    ASSERT_TRUE(RunUntilBox());
+  } else {
+    StartToBox(setup);
+  }
   EXPECT_EQ(BoxKind(), "OK");
   EXPECT_EQ(BoxText(), "No version");
   EXPECT_TRUE(LoggedError(f.logged)) << LogText();
-  const std::string outcome = f.text == nullptr ? "fail," : "success,";
+  const std::string outcome = f.kind == Kind::Text ? "success," : "fail,";
   EXPECT_EQ(SdkCallsOf("gameSDKResReq"),
-            (std::vector<std::string>{"begin," + VersionUrl(), outcome + VersionUrl()}));
+            (std::vector<std::string>{"begin," + url, outcome + url}));
   RunFrames(5);
   EXPECT_EQ(Procedure(), "ProcedureUpdatableMode") << "it stays until the button is clicked";
   EXPECT_EQ(ResourceVersionInfo::Current, nullptr);
@@ -247,11 +267,16 @@ TEST_P(VersionFileFaultTest, ShowsTheVersionFailureBoxWhoseButtonQuits) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, VersionFileFaultTest,
-    ::testing::Values(VersionFileFault{"Missing", nullptr, "HTTP 404"},
-                      VersionFileFault{"NotJson", "<html>oops</html>", "not valid JSON"},
-                      VersionFileFault{
-                          "WrongType", R"({"InternalResourceVersion": "one", "UpdateUrl": "x"})",
-                          "member 'InternalResourceVersion' must be a 32-bit integer"}),
+    ::testing::Values(
+        VersionFileFault{"Missing", VersionFileFault::Missing, nullptr, "HTTP 404"},
+        VersionFileFault{"ServerError", VersionFileFault::ServerError, nullptr, "HTTP 503"},
+        VersionFileFault{"Slow", VersionFileFault::Slow, nullptr, "timed out"},
+        VersionFileFault{"Unreachable", VersionFileFault::Unreachable, nullptr, "connect"},
+        VersionFileFault{"NotJson", VersionFileFault::Text, "<html>oops</html>",
+                         "not valid JSON"},
+        VersionFileFault{"WrongType", VersionFileFault::Text,
+                         R"({"InternalResourceVersion": "one", "UpdateUrl": "x"})",
+                         "member 'InternalResourceVersion' must be a 32-bit integer"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UpdatableModeTest, AVersionListThatCannotBeHadShowsItsBoxAfterReportingTheFailure) {

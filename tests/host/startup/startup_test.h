@@ -66,6 +66,7 @@ struct RunSetup {
   bool test_ip = false;        // m_IsTestIP
   std::string web_event_url;   // m_WebEvnetUrl
   int retry_count = 2;
+  int web_timeout = 10;  // the web-request manager's m_Timeout, seconds
   std::string entrance = "ProcedureLaunch";
   // Leaves ProcedureLua out of the procedure list, so the chain stops at the end of preload
   // (the change is refused) and what preload left can be looked at.
@@ -195,7 +196,8 @@ class StartupTest : public HostFixture, protected LoadingScreenProbe {
            public_key_ + R"(", "m_UpdatePrefixUri": ")" + server_->BaseUrl() +
            R"(", "m_UpdateRetryDelaySeconds": 0.01, "m_UpdateRetryCount": )" +
            std::to_string(s.retry_count) + R"(}]},
-        {"name": "WebRequest", "components": [{"type": "WebRequestComponent", "m_Timeout": 10}]}
+        {"name": "WebRequest", "components": [{"type": "WebRequestComponent", "m_Timeout": )" +
+           std::to_string(s.web_timeout) + R"(}]}
       ]},
       {"name": "Customs", "children": [
         {"name": "Lua", "components": [{"type": "LuaComponent"}]},
