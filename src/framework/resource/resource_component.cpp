@@ -35,6 +35,7 @@ struct ReadOutcome {
   engine::Bytes bytes;
   LoadAssetStatus status = LoadAssetStatus::Success;
   std::string error;
+  std::filesystem::path unreadable_pack;  // a pack whose bytes failed their checks
 };
 
 std::string PercentEncodePath(const std::string& path) {
@@ -189,6 +190,10 @@ struct ResourceComponent::Impl {
       if (entry == nullptr)
         throw PackError("{}: the pack does not hold {}", source.file.string(), name);
       out.bytes = pack->Read(*entry);
+    } catch (const PackError& e) {
+      out.status = LoadAssetStatus::AssetError;
+      out.error = e.what();
+      if (source.in_pack) out.unreadable_pack = source.file;
     } catch (const std::exception& e) {
       out.status = LoadAssetStatus::AssetError;
       out.error = e.what();
@@ -210,6 +215,7 @@ struct ResourceComponent::Impl {
   }
 
   void Finish(const std::string& name, ReadOutcome& outcome) {
+    if (!outcome.unreadable_pack.empty()) updater.DistrustPack(outcome.unreadable_pack);
     if (outcome.status != LoadAssetStatus::Success)
       return Fail(name, outcome.status, outcome.error);
     AssetPtr asset;

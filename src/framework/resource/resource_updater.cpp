@@ -412,6 +412,14 @@ void ResourceUpdater::UpdateResources(const Settings& settings, UpdateComplete c
   }
 }
 
+void ResourceUpdater::DistrustPack(const std::filesystem::path& pack) {
+  if (!installed_) return;
+  log_.Warning("pack {} failed to read; its SHA-256 is checked again at the next start",
+               pack.string());
+  installed_->Forget(pack);
+  installed_->Save();
+}
+
 void ResourceUpdater::Poll() {
   if (!worker_) return;
   SubmitDueRetries();

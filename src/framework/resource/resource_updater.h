@@ -60,6 +60,9 @@ class ResourceUpdater {
                          int zip_hash, ListSuccess success, ListFailure failure);
   void CheckResources(const Settings& settings, CheckComplete complete);
   void UpdateResources(const Settings& settings, UpdateComplete complete);
+  // A pack that failed to read (damaged in a way its stamp does not show): the next check hashes
+  // it again, and fetches it again if it is damaged.
+  void DistrustPack(const std::filesystem::path& pack);
   // Takes the worker's results (main thread, once per frame).
   void Poll();
   // Stops every transfer; partial files stay for the next run.

@@ -10,8 +10,8 @@
 #include <unistd.h>
 
 #include "engine/files.h"
-#include "support/loopback.h"
 #include "framework/resource/resource_test_world.h"
+#include "support/loopback.h"
 
 extern char** environ;
 

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "engine/files.h"
+#include "framework/resource/installed_packs.h"
 #include "framework/resource/resource_test_world.h"
 #include "support/small_disk.h"
 
@@ -201,7 +202,8 @@ TEST_F(ResourceUpdateTest, RetriesBackOffExponentiallyWithJitter) {
   ASSERT_EQ(w.UpdateResources(), false);
   std::vector<double> waits;
   const std::string log = w.world().log().Dump();
-  const std::string marker = "retrying " + w.server().BaseUrl() + "/" + PackNamed(p, "Configs").path() + " in ";
+  const std::string marker =
+      "retrying " + w.server().BaseUrl() + "/" + PackNamed(p, "Configs").path() + " in ";
   for (std::size_t at = log.find(marker); at != std::string::npos; at = log.find(marker, at + 1)) {
     waits.push_back(std::stod(log.substr(at + marker.size())));
   }
@@ -467,6 +469,34 @@ INSTANTIATE_TEST_SUITE_P(
                         [](const std::filesystem::path& pack) { std::filesystem::remove(pack); },
                         false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Damage that leaves the file's stamp as it was (a flipped bit in storage) passes the check, but
+// the first read that fails makes the next start hash the pack and fetch it again.
+TEST_F(ResourceUpdateTest, APackThatFailsToReadIsCheckedAgainAtTheNextStart) {
+  const Published p = w.PublishToServer(Contents(), 7);
+  w.Serve();
+  PrepareUpdate(p);
+  ASSERT_EQ(w.UpdateResources(), true);
+  const auto pack = w.read_write() / PackNamed(p, "Media").path();
+  {
+    std::fstream f(pack, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(static_cast<std::streamoff>(std::filesystem::file_size(pack) / 2));
+    f.write("damaged", 7);
+  }
+  InstalledPacks record(pack.parent_path() / InstalledPacks::kRecordFile);
+  record.Remember(pack);  // as though the stamp had not moved
+  record.Save();
+  w.Restart();
+  ASSERT_EQ(w.resources().CheckVersionList(7), CheckVersionListResult::Updated);
+  ASSERT_EQ(w.CheckResources().count, 0);
+  EXPECT_EQ(w.Load(kBig), nullptr);
+
+  w.Restart();
+  ASSERT_EQ(w.resources().CheckVersionList(7), CheckVersionListResult::Updated);
+  EXPECT_EQ(w.CheckResources().count, 1);
+  ASSERT_EQ(w.UpdateResources(), true);
+  EXPECT_EQ(w.Load(kBig)->text(), big);
+}
 
 // Verified packs are remembered: a start with nothing changed hashes none of them again.
 TEST_F(ResourceUpdateTest, AnUntouchedInstallIsNotHashedAgain) {

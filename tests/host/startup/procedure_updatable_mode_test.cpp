@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "framework/core/event_component.h"
 #include "framework/resource/content_layout.h"
 #include "framework/resource/resource_update_events.h"
@@ -133,6 +135,39 @@ TEST_F(UpdatableModeTest, ASecondStartFindsEverythingCurrentAndAsksNothing) {
   EXPECT_EQ(Eval<int>("return MainRuns"), 1);
 }
 
+// A pack damaged on the device after its download (same length, other bytes) is found by its
+// hash at the next start, named in the log and fetched again on that start, which then reaches
+// the main script: the player is not stuck on a preload failure run after run.
+TEST_F(UpdatableModeTest, APackDamagedOnTheDeviceIsFetchedAgainOnTheNextStart) {
+  Build();
+  StartToBox(RunSetup{});
+  ClickYes();
+  ASSERT_TRUE(RunUntilProcedure("ProcedureLua"));
+  std::filesystem::path damaged;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(dir_.path() / "persistent" / "packs")) {
+    if (entry.path().filename().string().starts_with("Lua.")) damaged = entry.path();
+  }
+  ASSERT_FALSE(damaged.empty());
+  {
+    std::fstream f(damaged, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(static_cast<std::streamoff>(std::filesystem::file_size(damaged) / 2));
+    f.write("damaged", 7);
+  }
+
+  server_->ClearRequests();
+  Start(RunSetup{});
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        if (BoxShown()) ClickYes();
+        return Procedure() == "ProcedureLua";
+      },
+      "ProcedureLua"));
+  EXPECT_TRUE(Logged("installed pack " + damaged.string() + " is damaged")) << LogText();
+  EXPECT_EQ(Gets("/packs/").size(), 1u);
+  EXPECT_EQ(Eval<int>("return MainRuns"), 1);
+}
+
 TEST_F(UpdatableModeTest, AnEmptyDownloadQuestionStartsTheDownloadWithoutAsking) {
   Build();
   RunSetup setup = OnAndroid();
@@ -233,8 +268,12 @@ TEST_P(VersionFileFaultTest, ShowsTheVersionFailureBoxWhoseButtonQuits) {
   const std::string url = VersionUrl();
   const std::string path = url.substr(server_->BaseUrl().size());
   switch (f.kind) {
-    case Kind::Text: engine::WriteFileAtomic(VersionFile(), f.text); break;
-    case Kind::Missing: std::filesystem::remove(VersionFile()); break;
+    case Kind::Text:
+      engine::WriteFileAtomic(VersionFile(), f.text);
+      break;
+    case Kind::Missing:
+      std::filesystem::remove(VersionFile());
+      break;
     case Kind::ServerError:
       server_->SetOptions(tools::DevContentServer::Options().Status(path, 503));
       break;
@@ -242,7 +281,8 @@ TEST_P(VersionFileFaultTest, ShowsTheVersionFailureBoxWhoseButtonQuits) {
       setup.web_timeout = 1;
       server_->SetOptions(tools::DevContentServer::Options().Delay(std::chrono::seconds(5)));
       break;
-    case Kind::Unreachable: break;
+    case Kind::Unreachable:
+      break;
   }
   if (f.kind == Kind::Unreachable) {
     Start(setup);
@@ -255,8 +295,7 @@ TEST_P(VersionFileFaultTest, ShowsTheVersionFailureBoxWhoseButtonQuits) {
   EXPECT_EQ(BoxText(), "No version");
   EXPECT_TRUE(LoggedError(f.logged)) << LogText();
   const std::string outcome = f.kind == Kind::Text ? "success," : "fail,";
-  EXPECT_EQ(SdkCallsOf("gameSDKResReq"),
-            (std::vector<std::string>{"begin," + url, outcome + url}));
+  EXPECT_EQ(SdkCallsOf("gameSDKResReq"), (std::vector<std::string>{"begin," + url, outcome + url}));
   RunFrames(5);
   EXPECT_EQ(Procedure(), "ProcedureUpdatableMode") << "it stays until the button is clicked";
   EXPECT_EQ(ResourceVersionInfo::Current, nullptr);
@@ -272,8 +311,7 @@ INSTANTIATE_TEST_SUITE_P(
         VersionFileFault{"ServerError", VersionFileFault::ServerError, nullptr, "HTTP 503"},
         VersionFileFault{"Slow", VersionFileFault::Slow, nullptr, "timed out"},
         VersionFileFault{"Unreachable", VersionFileFault::Unreachable, nullptr, "connect"},
-        VersionFileFault{"NotJson", VersionFileFault::Text, "<html>oops</html>",
-                         "not valid JSON"},
+        VersionFileFault{"NotJson", VersionFileFault::Text, "<html>oops</html>", "not valid JSON"},
         VersionFileFault{"WrongType", VersionFileFault::Text,
                          R"({"InternalResourceVersion": "one", "UpdateUrl": "x"})",
                          "member 'InternalResourceVersion' must be a 32-bit integer"}),
