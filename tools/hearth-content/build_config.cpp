@@ -12,10 +12,19 @@ namespace hearth::tools {
 
 namespace {
 
-const std::set<std::string> kMembers = {
-    "headerName", "keyText",      "platforms",      "appVersion",        "signingKeyFile",
-    "updateUrl",  "appUpdateUrl", "forceUpdateApp", "latestGameVersion", "internalResourceVersion",
-    "debug",      "preload"};
+const std::set<std::string> kMembers = {"headerName",
+                                        "keyText",
+                                        "platforms",
+                                        "appVersion",
+                                        "signingKeyFile",
+                                        "updateUrl",
+                                        "appUpdateUrl",
+                                        "forceUpdateApp",
+                                        "latestGameVersion",
+                                        "internalResourceVersion",
+                                        "debug",
+                                        "preload",
+                                        "versionListSequence"};
 
 class Reader {
  public:
@@ -125,6 +134,11 @@ BuildConfig BuildConfig::Parse(const std::string& json, const std::string& sourc
     if (!v->IsInt() || v->GetInt() < 0)
       r.Fail("internalResourceVersion", "expected a non-negative 32-bit integer");
     c.internalResourceVersion = v->GetInt();
+  }
+  if (const rapidjson::Value* v = r.Find("versionListSequence")) {
+    if (!v->IsUint64() || v->GetUint64() == 0)
+      r.Fail("versionListSequence", "expected a positive integer");
+    c.versionListSequence = v->GetUint64();
   }
   c.debug = r.Bool("debug", false);
   c.preload = r.Strings("preload", false);

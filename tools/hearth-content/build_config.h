@@ -27,9 +27,10 @@ struct BuildConfig {
   std::string updateUrl;
   std::string appUpdateUrl;
   bool forceUpdateApp = false;
-  std::string latestGameVersion;               // defaults to appVersion
-  std::optional<int> internalResourceVersion;  // absent: taken from the previous build
-  bool debug = false;                          // version files named for development builds
+  std::string latestGameVersion;                     // defaults to appVersion
+  std::optional<int> internalResourceVersion;        // absent: taken from the previous build
+  std::optional<std::uint64_t> versionListSequence;  // absent: see ContentBuilder::ListSequence
+  bool debug = false;                                // version files named for development builds
   std::vector<std::string> preload;  // extra name prefixes under BuildResources to preload
 
   // Throws BuildError.

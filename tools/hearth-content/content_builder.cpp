@@ -6,6 +6,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <set>
 #include <sstream>
@@ -181,6 +182,7 @@ std::string BuildReport::ToText() const {
     << ", unchanged: " << packs_unchanged << ", stale removed from the package: " << packs_removed
     << "\n"
     << "internal resource version: " << internal_resource_version << "\n"
+    << "version list sequence: " << version_list_sequence << "\n"
     << "bytes written: " << HumanBytes(bytes_written) << "\n";
   for (const std::string& f : version_files) s << "version file: " << f << "\n";
   s << "version list public key: " << public_key_hex << "\n";
@@ -195,6 +197,19 @@ ContentBuilder::ContentBuilder(std::filesystem::path source, BuildConfig config,
                                std::filesystem::path output)
     : source_(std::move(source)), config_(std::move(config)), output_(std::move(output)) {}
 
+struct ContentBuilder::Previous {
+  std::optional<int> version;
+  std::optional<VersionList> list;
+  // The same packs for the same application version as this build.
+  bool Unchanged(const std::vector<PackOut>& packs, const std::string& app_version) const {
+    if (!list) return false;
+    std::set<std::string> before, now;
+    for (const auto& p : list->packs) before.insert(p.name + "." + p.sha256);
+    for (const auto& p : packs) now.insert(p.entry.name + "." + p.entry.sha256);
+    return before == now && list->game_version == app_version;
+  }
+};
+
 BuildReport ContentBuilder::Build() {
   const auto key = engine::ReadFileText(config_.signingKeyFile);
   if (!key)
@@ -208,10 +223,12 @@ BuildReport ContentBuilder::Build() {
   private_key_ = *key;
   const std::vector<Shipped> assets = ReadAssets();
   const std::vector<PackOut> packs = MakePacks(assets);
-  const int version = ResourceVersion(packs);
+  const Previous previous = ReadPrevious();
+  const int version = ResourceVersion(previous, packs);
 
   VersionList list;
   list.internal_resource_version = version;
+  list.sequence = ListSequence(previous, packs);
   list.game_version = config_.appVersion;
   for (const PackOut& p : packs) list.packs.push_back(p.entry);
   const engine::Bytes envelope = list.Sign(private_key_);
@@ -227,6 +244,7 @@ BuildReport ContentBuilder::Build() {
   report.preloaded = preloaded_;
   report.ignored_hand_written_list = SourceTree::HasHandWrittenPreloadList(source_);
   report.internal_resource_version = version;
+  report.version_list_sequence = list.sequence;
   WritePackage(packs, signed_list, report);
   WriteEditorView(assets, report);
   WriteServer(packs, signed_list, version, report);
@@ -289,13 +307,12 @@ std::vector<ContentBuilder::PackOut> ContentBuilder::MakePacks(
   return packs;
 }
 
-// The configured version, else the previous build's (one more when its packs differ), else 1.
-int ContentBuilder::ResourceVersion(const std::vector<PackOut>& packs) const {
-  if (config_.internalResourceVersion) return *config_.internalResourceVersion;
+ContentBuilder::Previous ContentBuilder::ReadPrevious() const {
+  Previous previous;
   const std::filesystem::path server = output_ / kServerFolder;
   const auto text = engine::ReadFileText(
       server / ContentLayout::VersionFileName(config_.platforms.front(), config_.VersionText()));
-  if (!text) return 1;
+  if (!text) return previous;
   rapidjson::Document doc;
   doc.Parse(text->data(), text->size());
   const auto is_int = [&doc](const char* member) {
@@ -304,25 +321,44 @@ int ContentBuilder::ResourceVersion(const std::vector<PackOut>& packs) const {
   if (doc.HasParseError() || !is_int("InternalResourceVersion") || !is_int("VersionListHashCode") ||
       !is_int("VersionListLength") || doc["VersionListLength"].GetInt() < 0 ||
       static_cast<std::size_t>(doc["VersionListLength"].GetInt()) > VersionList::kMaxLength) {
-    return 1;
+    return previous;
   }
-  const int previous = doc["InternalResourceVersion"].GetInt();
+  previous.version = doc["InternalResourceVersion"].GetInt();
   const auto zipped = engine::ReadFileText(
       server / ContentLayout::ServerVersionListName(doc["VersionListHashCode"].GetInt()));
   const auto plain =
       zipped ? Inflate(*zipped, static_cast<std::size_t>(doc["VersionListLength"].GetInt()))
              : std::nullopt;
-  if (!plain) return previous + 1;
+  if (!plain) return previous;
   try {
-    const VersionList old =
-        VersionList::ReadUnverified(engine::ToBytes(*plain), "previous version list");
-    std::set<std::string> before, now;
-    for (const auto& p : old.packs) before.insert(p.name + "." + p.sha256);
-    for (const auto& p : packs) now.insert(p.entry.name + "." + p.entry.sha256);
-    return before == now && old.game_version == config_.appVersion ? previous : previous + 1;
+    previous.list = VersionList::ReadUnverified(engine::ToBytes(*plain), "previous version list");
   } catch (const framework::VersionListError&) {
-    return previous + 1;
   }
+  return previous;
+}
+
+// The configured version, else the previous build's (one more when its packs differ), else 1.
+int ContentBuilder::ResourceVersion(const Previous& previous,
+                                    const std::vector<PackOut>& packs) const {
+  if (config_.internalResourceVersion) return *config_.internalResourceVersion;
+  if (!previous.version) return 1;
+  return previous.Unchanged(packs, config_.appVersion) ? *previous.version : *previous.version + 1;
+}
+
+// The configured sequence, else the previous list's when nothing changed, else one more than
+// it and at least the current time in seconds: a build from an empty output folder still signs
+// a list newer than every list it replaces, which devices require.
+std::uint64_t ContentBuilder::ListSequence(const Previous& previous,
+                                           const std::vector<PackOut>& packs) const {
+  if (config_.versionListSequence) return *config_.versionListSequence;
+  if (previous.list && previous.Unchanged(packs, config_.appVersion)) {
+    return previous.list->sequence;
+  }
+  const auto now = static_cast<std::uint64_t>(
+      std::max<std::int64_t>(0, std::chrono::duration_cast<std::chrono::seconds>(
+                                    std::chrono::system_clock::now().time_since_epoch())
+                                    .count()));
+  return std::max(previous.list ? previous.list->sequence + 1 : 1, now);
 }
 
 void ContentBuilder::WritePackage(const std::vector<PackOut>& packs, const std::string& signed_list,

@@ -24,6 +24,7 @@ struct BuildReport {
   std::int64_t pack_bytes = 0;   // bytes of all packs
   std::int64_t bytes_written = 0;
   int internal_resource_version = 0;
+  std::uint64_t version_list_sequence = 0;
   std::vector<std::string> version_files;
   std::vector<std::string> written_packs;  // file names, for the curious and for tests
   std::string public_key_hex;
@@ -48,7 +49,12 @@ class ContentBuilder {
   struct PackOut;
   std::vector<Shipped> ReadAssets();
   std::vector<PackOut> MakePacks(const std::vector<Shipped>& assets) const;
-  int ResourceVersion(const std::vector<PackOut>& packs) const;
+  // What the previous build in the output folder published: its version file's resource
+  // version, and its list when it can still be read.
+  struct Previous;
+  Previous ReadPrevious() const;
+  int ResourceVersion(const Previous& previous, const std::vector<PackOut>& packs) const;
+  std::uint64_t ListSequence(const Previous& previous, const std::vector<PackOut>& packs) const;
   void WritePackage(const std::vector<PackOut>& packs, const std::string& signed_list,
                     BuildReport& r) const;
   void WriteEditorView(const std::vector<Shipped>& assets, BuildReport& r) const;

@@ -11,6 +11,8 @@ class ContentLayout {
  public:
   // The signed version list in the read-only or read-write folder.
   static constexpr const char* kVersionListFile = "versionlist.dat";
+  // The highest version-list sequence this device has installed, in the read-write folder.
+  static constexpr const char* kInstalledSequenceFile = "versionlist.sequence";
   // Packs sit in this sub-folder, locally and on the server.
   static constexpr const char* kPacksFolder = "packs";
   // A pack being downloaded: its final name plus this suffix.

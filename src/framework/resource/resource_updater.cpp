@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <system_error>
 
@@ -24,6 +25,20 @@ std::uint32_t Crc(const engine::Bytes& bytes) {
 
 std::filesystem::path StoredList(const std::filesystem::path& folder) {
   return folder / ContentLayout::kVersionListFile;
+}
+
+// The highest list sequence installed here; 0 before the first list (or when the record is gone).
+std::uint64_t InstalledSequence(const std::filesystem::path& read_write) {
+  const auto text = engine::ReadFileText(read_write / ContentLayout::kInstalledSequenceFile);
+  std::uint64_t sequence = 0;
+  if (text) std::from_chars(text->data(), text->data() + text->size(), sequence);
+  return sequence;
+}
+
+void RecordSequence(const std::filesystem::path& read_write, std::uint64_t sequence) {
+  if (sequence <= InstalledSequence(read_write)) return;
+  engine::WriteFileAtomic(read_write / ContentLayout::kInstalledSequenceFile,
+                          std::to_string(sequence));
 }
 
 struct CheckOutcome {
@@ -197,6 +212,12 @@ CheckVersionListResult ResourceUpdater::CheckVersionList(const Settings& setting
         std::make_shared<const VersionList>(VersionList::Verify(*bytes, *key, path.string()));
     if (list->internal_resource_version != latest_version)
       return CheckVersionListResult::NeedUpdate;
+    if (const std::uint64_t installed = InstalledSequence(settings.read_write);
+        list->sequence < installed) {
+      log_.Warning("stored version list refused: its sequence {} is older than the {} installed",
+                   list->sequence, installed);
+      return CheckVersionListResult::NeedUpdate;
+    }
     list_ = std::move(list);
     ready_ = false;
     return CheckVersionListResult::Updated;
@@ -247,7 +268,7 @@ void ResourceUpdater::UpdateVersionList(const Settings& settings, int length, in
   d->job.timeout_seconds = settings.timeout_seconds;
   d->job.deadline_seconds = settings.deadline_seconds;
   d->job.verify = [shared = d->shared, key = *key, length, hash, zip_hash, latest = latest_version_,
-                   target = StoredList(settings.read_write),
+                   read_write = settings.read_write,
                    uri](const std::filesystem::path& partial) -> hearth::Result<> {
     const auto zipped = engine::ReadFileBytes(partial);
     if (!zipped) return Fail("cannot read {}", partial.string());
@@ -271,7 +292,16 @@ void ResourceUpdater::UpdateVersionList(const Settings& settings, int length, in
         return Fail("{}: the version list is for resource version {}, the version file names {}",
                     uri, list->internal_resource_version, *latest);
       }
-      engine::WriteFileAtomic(target, {reinterpret_cast<const char*>(plain.data()), plain.size()});
+      // A list older than one installed here is an old list served again: refused, as a
+      // tampered one is, or it would roll the device back to content that was replaced.
+      if (const std::uint64_t installed = InstalledSequence(read_write);
+          list->sequence < installed) {
+        return Fail("{}: the version list has sequence {}, older than the {} installed here", uri,
+                    list->sequence, installed);
+      }
+      engine::WriteFileAtomic(StoredList(read_write),
+                              {reinterpret_cast<const char*>(plain.data()), plain.size()});
+      RecordSequence(read_write, list->sequence);
       shared->parsed = std::move(list);
     } catch (const std::exception& e) {
       return Fail(e.what());

@@ -155,6 +155,9 @@ VersionList VersionList::FromJson(std::string_view json, const std::string& sour
         VersionListWhere(source, "$.internalResourceVersion: expected a 32-bit integer"));
   }
   list.internal_resource_version = version.GetInt();
+  if (doc.IsObject() && doc.HasMember("sequence")) {
+    list.sequence = static_cast<std::uint64_t>(Count(doc, "sequence", source, "$"));
+  }
   list.game_version = String(doc, "gameVersion", source, "$");
   const rapidjson::Value& packs = Member(doc, "packs", source, "$");
   if (!packs.IsArray())
@@ -191,6 +194,8 @@ std::string VersionList::ToJson() const {
   w.Uint(kFormatVersion);
   w.Key("internalResourceVersion");
   w.Int(internal_resource_version);
+  w.Key("sequence");
+  w.Uint64(sequence);
   w.Key("gameVersion");
   w.String(game_version);
   w.Key("packs");

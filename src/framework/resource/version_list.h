@@ -41,6 +41,10 @@ class VersionList {
   };
 
   std::int32_t internal_resource_version = 0;
+  // Grows with every list the content build signs; a device refuses a list older than the newest
+  // it has installed, so a replayed old (properly signed) list cannot roll it back. 0 in lists
+  // made before it existed.
+  std::uint64_t sequence = 0;
   std::string game_version;
   std::vector<Pack> packs;
 

@@ -67,10 +67,12 @@ inline void Seal(Published& p, std::string signed_list) {
   p.zip_hash = Crc(p.zipped_list);
 }
 
-inline Published Publish(const PackContents& contents, int version,
-                         const std::string& private_pem) {
+// The list's sequence is the resource version unless given: later versions are newer lists.
+inline Published Publish(const PackContents& contents, int version, const std::string& private_pem,
+                         std::uint64_t sequence = 0) {
   Published p;
   p.list.internal_resource_version = version;
+  p.list.sequence = sequence != 0 ? sequence : static_cast<std::uint64_t>(version);
   p.list.game_version = "1.0.0";
   for (const auto& [pack_name, assets] : contents) {
     PackWriter writer;
@@ -156,8 +158,8 @@ class ResourceTestWorld {
   std::filesystem::path read_only() const { return resources_->m_ReadOnlyPath; }
   const std::vector<UpdateEvent>& events() const { return events_; }
 
-  Published PublishToServer(const PackContents& contents, int version) {
-    Published p = Publish(contents, version, key_.private_pem);
+  Published PublishToServer(const PackContents& contents, int version, std::uint64_t sequence = 0) {
+    Published p = Publish(contents, version, key_.private_pem, sequence);
     WriteServer(p, server_folder());
     return p;
   }

@@ -344,6 +344,27 @@ TEST_F(ResourceUpdateTest, AListForAnotherResourceVersionIsRefused) {
       << error;
 }
 
+// Yesterday's list, properly signed, served again after today's was installed: refused like a
+// tampered one, so the device is not rolled back; today's list is still accepted.
+TEST_F(ResourceUpdateTest, AnOlderSignedListIsRefusedAfterANewerOneWasInstalled) {
+  const Published yesterday = w.PublishToServer(Contents(), 7, 100);
+  const Published today = w.PublishToServer(Contents(), 8, 101);
+  w.Serve();
+  ASSERT_EQ(w.resources().CheckVersionList(8), CheckVersionListResult::NeedUpdate);
+  ASSERT_EQ(w.UpdateVersionList(today), "");
+
+  w.Restart();
+  ASSERT_EQ(w.resources().CheckVersionList(7), CheckVersionListResult::NeedUpdate);
+  const std::string error = w.UpdateVersionList(yesterday);
+  EXPECT_NE(error.find("the version list has sequence 100, older than the 101 installed here"),
+            std::string::npos)
+      << error;
+  EXPECT_EQ(w.GetsOf("versionlist.").size(), 2u) << "refused at once, not retried";
+  EXPECT_EQ(w.resources().CheckVersionList(8), CheckVersionListResult::Updated)
+      << "the installed list stays";
+  EXPECT_EQ(w.UpdateVersionList(today), "");
+}
+
 TEST_F(ResourceUpdateTest, WrongVersionFileFiguresAreRefused) {
   Published p = w.PublishToServer(Contents(), 7);
   w.Serve();

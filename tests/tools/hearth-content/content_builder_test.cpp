@@ -8,6 +8,7 @@
 #include <rapidjson/document.h>
 #include <zlib.h>
 
+#include <chrono>
 #include <set>
 #include <thread>
 
@@ -145,6 +146,14 @@ TEST_F(ContentBuilderTest, ASecondBuildWithOneChangedScriptChangesOnlyItsPack) {
   const BuildReport same = Build();
   EXPECT_EQ(same.packs_written, 0);
   EXPECT_EQ(same.internal_resource_version, 1);
+  // The list's sequence: at least the build time from an empty folder, kept while nothing
+  // changes, and larger with every change.
+  const auto now =
+      static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::seconds>(
+                                     std::chrono::system_clock::now().time_since_epoch())
+                                     .count());
+  EXPECT_GE(first.version_list_sequence + 60, now);
+  EXPECT_EQ(same.version_list_sequence, first.version_list_sequence);
   const auto before = ServerPacks();
 
   Source("Lua/ui/login/Main.lua", "return {name = 'login', v = 2}");
@@ -153,6 +162,7 @@ TEST_F(ContentBuilderTest, ASecondBuildWithOneChangedScriptChangesOnlyItsPack) {
   ASSERT_EQ(second.written_packs.size(), 1u);
   EXPECT_TRUE(second.written_packs[0].starts_with("Lua.ui.login.")) << second.written_packs[0];
   EXPECT_EQ(second.internal_resource_version, 2);
+  EXPECT_GT(second.version_list_sequence, first.version_list_sequence);
   EXPECT_EQ(second.packs_removed, 1) << "the package folder holds only the current packs";
   const auto after = ServerPacks();
   std::vector<std::string> added;
