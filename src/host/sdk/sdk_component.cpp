@@ -90,6 +90,9 @@ struct SDKComponent::AnswerRow {
   Then then;
   const char* global;  // the script global it calls, if any
   Account account = kGoogle;
+  // The answer carries the player's credentials (a session token, a payment receipt): only its
+  // first field, the outcome, is logged.
+  bool credentials = false;
 };
 
 SDKComponent::SdkData SDKComponent::data_;
@@ -98,7 +101,7 @@ const std::vector<SDKComponent::AnswerRow>& SDKComponent::AnswerRows() {
   using S = SDKComponent;
   static const std::vector<AnswerRow> rows = {
       {"SDK_LoginCallBack", "SDK_LoginCallBack Error!!", "登陆回调：", &S::ThenLogin,
-       "SDK_LoginCallBack"},
+       "SDK_LoginCallBack", kGoogle, true},
       {"SDK_LoginOutCallBack", "SDK_LoginOutCallBack Error!!", "注销回调：", &S::ThenLua,
        "SDK_LoginOutCallBack"},
       {"SDK_ChangeLoginOutCallBack", "SDK_ChangeLoginOutCallBack Error!!",
@@ -139,7 +142,7 @@ const std::vector<SDKComponent::AnswerRow>& SDKComponent::AnswerRows() {
        "SDK_ShareCallBack"},
       {"SDK_CommentCallBack", "SDK_CommentCallBack Error!!", "评论回调：", &S::ThenNothing,
        nullptr},
-      {"SDK_PayCallBack", nullptr, "支付回调：", &S::ThenLua, "SDK_PayCallBack"},
+      {"SDK_PayCallBack", nullptr, "支付回调：", &S::ThenLua, "SDK_PayCallBack", kGoogle, true},
       {"SDK_ExitCallBack", nullptr, "退出游戏的回调：", &S::ThenLua, "SDK_ExitCallBack"},
       {"SDK_PlatformCallback", "SDK_PlatformCallback Error!!", "通用方法回调：", &S::ThenLua,
        "SDK_PlatformCallback"},
@@ -310,7 +313,13 @@ bool SDKComponent::Accept(const AnswerRow& row, const std::string& result) {
     engine().log().Error(row.error);
     return false;
   }
-  engine().log().Warning(row.prefix + result);
+  const std::size_t comma = result.find(',');
+  if (row.credentials && comma != std::string::npos) {
+    engine().log().Warning("{}{},… ({} more bytes not logged)", row.prefix, result.substr(0, comma),
+                           result.size() - comma);
+  } else {
+    engine().log().Warning(row.prefix + result);
+  }
   return true;
 }
 

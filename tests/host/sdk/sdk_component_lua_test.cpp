@@ -57,7 +57,9 @@ struct AnswerCase {
 
 TEST_F(SdkLuaTest, EveryAnswerLogsItsPrefixAndCallsItsGlobal) {
   const AnswerCase cases[] = {
-      {"SDK_LoginCallBack", "auth,u1", "登陆回调：auth,u1", "SDK_LoginCallBack#1:auth,u1"},
+      // The login's fields after the outcome are the player's credentials: never logged.
+      {"SDK_LoginCallBack", "auth,u1,token", "登陆回调：auth,… (9 more bytes not logged)",
+       "SDK_LoginCallBack#1:auth,u1,token"},
       {"SDK_LoginOutCallBack", "r", "注销回调：r", "SDK_LoginOutCallBack#1:r"},
       {"SDK_ChangeLoginOutCallBack", "r", "切换账号之前的注销回调：r",
        "SDK_ChangeLoginOutCallBack#1:r"},
@@ -85,7 +87,8 @@ TEST_F(SdkLuaTest, EveryAnswerLogsItsPrefixAndCallsItsGlobal) {
       {"SDK_ShareCountCallBack", "ret,1,value,3", "分享次数查询回调：ret,1,value,3", ""},
       {"SDK_ShareCallBack", "ok", "分享回调：ok", "SDK_ShareCallBack#1:ok"},
       {"SDK_CommentCallBack", "c", "评论回调：c", ""},
-      {"SDK_PayCallBack", "success,o1", "支付回调：success,o1", "SDK_PayCallBack#1:success,o1"},
+      {"SDK_PayCallBack", "success,o1", "支付回调：success,… (3 more bytes not logged)",
+       "SDK_PayCallBack#1:success,o1"},
       {"SDK_ExitCallBack", "bye", "退出游戏的回调：bye", "SDK_ExitCallBack#1:bye"},
       {"SDK_PlatformCallback", "x", "通用方法回调：x", "SDK_PlatformCallback#1:x"},
       {"SDK_StopCallback", "x", "通用方法回调：x", "SDK_StopCallback#1:x"},

@@ -19,7 +19,8 @@ end
 -- runs in the window's own environment, so the handler goes into the global table.
 function _G.SDK_LoginCallBack(result)
   local account = string.match(result, "^auth,([^,]*)")
-  print("demo: login answered " .. result)
+  -- The rest of the answer is the player's session: never print it.
+  print("demo: login answered " .. (account and ("auth for " .. account) or "no login"))
   if account then ClientApp.Lua:Fire(events.LoggedIn, account) end
 end
 
