@@ -3,7 +3,8 @@
 // includes the version list, the resource check, SHA-256 of every pack, fsync and rename; curl only
 // writes the files. The two run in nine interleaved pairs; it prints both median times and their
 // ratio (target <= 1.25x), then the client's peak memory growth during an update of 200 x 0.5 MB
-// packs and of 20 x 5 MB packs: streaming to disk keeps it independent of the pack size.
+// packs and of 20 x 5 MB packs: streaming to disk keeps it independent of the pack size; then the
+// cost of verifying the installed packs at the resource check.
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -29,14 +30,14 @@
 
 #include "engine/engine.h"
 #include "engine/files.h"
-#include "support/loopback.h"
+#include "framework/core/event_component.h"
 #include "framework/resource/content_layout.h"
 #include "framework/resource/ed25519.h"
-#include "framework/core/event_component.h"
 #include "framework/resource/pack_writer.h"
 #include "framework/resource/resource_component.h"
 #include "framework/resource/sha256.h"
 #include "framework/resource/version_list.h"
+#include "support/loopback.h"
 
 extern char** environ;
 
@@ -174,20 +175,32 @@ void TearDownWorld() {
   fs::remove_all(W().root, ec);
 }
 
+// A device: an engine with the resource manager over `device`'s folders, in updatable mode.
+struct Device {
+  explicit Device(const fs::path& device) : engine(Config(device)) {
+    engine::SceneObject& object = engine.CreateObject("Framework");
+    object.AddComponent<framework::EventComponent>();
+    resources = &object.AddComponent<framework::ResourceComponent>();
+    resources->m_ResourceMode = static_cast<int>(framework::ResourceMode::Updatable);
+    resources->m_VersionListPublicKey = W().key.public_hex;
+  }
+  static engine::EngineConfig Config(const fs::path& device) {
+    engine::EngineConfig config;
+    config.log_console = false;
+    config.application.persistent_data_path = device / "persistent";
+    config.application.data_path = device / "data";
+    config.application.temporary_cache_path = device / "cache";
+    config.application.streaming_assets_path = device / "data/StreamingAssets";
+    return config;
+  }
+  engine::Engine engine;
+  framework::ResourceComponent* resources = nullptr;
+};
+
 // One full update into an empty read-write folder; false when it did not complete.
-bool UpdateOnce(const Layout& layout, const fs::path& device) {
-  engine::EngineConfig config;
-  config.log_console = false;
-  config.application.persistent_data_path = device / "persistent";
-  config.application.data_path = device / "data";
-  config.application.temporary_cache_path = device / "cache";
-  config.application.streaming_assets_path = device / "data/StreamingAssets";
-  engine::Engine engine(config);
-  engine::SceneObject& object = engine.CreateObject("Framework");
-  object.AddComponent<framework::EventComponent>();
-  auto& resources = object.AddComponent<framework::ResourceComponent>();
-  resources.m_ResourceMode = static_cast<int>(framework::ResourceMode::Updatable);
-  resources.m_VersionListPublicKey = W().key.public_hex;
+bool UpdateOnce(const Layout& layout, const fs::path& folder) {
+  Device device(folder);
+  framework::ResourceComponent& resources = *device.resources;
   resources.SetUpdatePrefixUri(BaseUrl() + "/" + layout.prefix);
   std::optional<bool> result;
   resources.CheckVersionList(1);
@@ -201,10 +214,40 @@ bool UpdateOnce(const Layout& layout, const fs::path& device) {
       [&](const std::string&, const std::string&) { result = false; });
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
   while (!result && std::chrono::steady_clock::now() < deadline) {
-    engine.RunFrame();
+    device.engine.RunFrame();
     std::this_thread::sleep_for(kFrame);
   }
   return result.value_or(false);
+}
+
+// The resource check of an installed device, frames run back to back; milliseconds, or -1 when
+// it found packs missing.
+double CheckInstalled(const fs::path& folder) {
+  Device device(folder);
+  const auto start = std::chrono::steady_clock::now();
+  if (device.resources->CheckVersionList(1) != framework::CheckVersionListResult::Updated)
+    return -1;
+  std::optional<int> missing;
+  device.resources->CheckResources(
+      [&](int, int, int count, std::int64_t, std::int64_t) { missing = count; });
+  while (!missing) device.engine.RunFrame();
+  const double ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  return *missing == 0 ? ms : -1;
+}
+
+// What a check by length alone costs: one stat of each installed pack.
+double StatPacks(const fs::path& folder) {
+  const auto start = std::chrono::steady_clock::now();
+  std::int64_t total = 0;
+  for (const auto& entry :
+       fs::directory_iterator(folder / "persistent" / ContentLayout::kPacksFolder)) {
+    std::error_code ec;
+    total += static_cast<std::int64_t>(entry.file_size(ec));
+  }
+  benchmark::DoNotOptimize(total);
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+      .count();
 }
 
 void Fresh(const fs::path& folder) {
@@ -329,6 +372,33 @@ double Median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
+// Installed packs are verified by SHA-256 at the check; remembered stamps spare an untouched
+// install the hashing. Prints the first check (hashing everything), the check of the untouched
+// install, and a stat of each pack for scale; target: the untouched check under 5% of hashing.
+void PrintCheckCost() {
+  constexpr double kCheckTarget = 0.05;
+  const fs::path device = W().root / "device";
+  std::vector<double> hashing, remembered, stats;
+  for (int i = 0; i < 5; ++i) {
+    fs::remove(device / "persistent" / ContentLayout::kPacksFolder / "verified.list");
+    hashing.push_back(CheckInstalled(device));
+    remembered.push_back(CheckInstalled(device));
+    stats.push_back(StatPacks(device));
+  }
+  const double first = Median(hashing), again = Median(remembered);
+  std::printf("\nresource check of the installed %d packs (median of 5)\n", kPacks);
+  if (first <= 0 || again <= 0) {
+    std::printf("check of the installed packs: not measured (packs were missing)\n");
+    return;
+  }
+  std::printf("%-34s %10.3f ms\n", "first check (hashes every pack)", first);
+  std::printf("%-34s %10.3f ms\n", "check of the untouched install", again);
+  std::printf("%-34s %10.3f ms\n", "stat of every pack (for scale)", Median(stats));
+  const double ratio = again / first;
+  std::printf("%-34s %9.3fx (target < %.2f: %s)\n", "untouched / hashing", ratio, kCheckTarget,
+              ratio < kCheckTarget ? "met" : "NOT met");
+}
+
 void PrintSummary() {
   const double ours = Median(W().times["BM_HearthUpdate"]);
   const double curl = Median(W().times["BM_CurlTransfer"]);
@@ -338,8 +408,8 @@ void PrintSummary() {
   std::printf("%-34s %10.3f s (median of %d)\n", "curl command-line transfer", curl, kPairs);
   if (curl > 0) {
     const double ratio = ours / curl;
-    std::printf("%-34s %9.2fx%s\n", "ratio", ratio,
-                ratio <= kTarget ? "" : "  (above the 1.25x target)");
+    std::printf("%-34s %9.2fx (target <= %.2fx: %s)\n", "ratio", ratio, kTarget,
+                ratio <= kTarget ? "met" : "NOT met");
   }
   const auto small = PeakGrowth(W().layouts["small"]);
   const auto large = PeakGrowth(W().layouts["large"]);
@@ -351,6 +421,7 @@ void PrintSummary() {
   } else {
     std::printf("peak memory growth: not measured (the measuring process failed)\n");
   }
+  PrintCheckCost();
 }
 
 }  // namespace
