@@ -331,7 +331,14 @@ INSTANTIATE_TEST_SUITE_P(
                                  [](Published& p, const std::string&) {
                                    testing::Seal(p, p.list.ToJson());
                                  },
-                                 "not signed"}),
+                                 "not signed"},
+                      ListTamper{"Truncated",
+                                 [](Published& p, const std::string&) {
+                                   // Cut inside the signature; the version file's figures match.
+                                   testing::Seal(
+                                       p, p.signed_list.substr(0, p.signed_list.size() - 10));
+                                 },
+                                 "the version list envelope is truncated"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ResourceUpdateTest, AListForAnotherResourceVersionIsRefused) {
