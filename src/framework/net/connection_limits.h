@@ -8,8 +8,8 @@ namespace hearth::framework {
 
 struct ConnectionLimits {
   // Bounds of the length a header announces; outside them is a framing error, found before
-  // anything is allocated for the body. Lengths 0 to 3 are valid frames whose body the game's
-  // helper drops, so only a negative length is refused by default.
+  // anything is allocated for the body. A helper raises the minimum to the shortest frame of its
+  // layout in PrepareForConnecting (the game's helper to 4, its code).
   std::int32_t min_packet_length = 0;
   std::int32_t max_packet_length = 16 * 1024 * 1024;
   double connect_timeout = 10;  // seconds
