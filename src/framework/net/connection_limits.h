@@ -16,7 +16,8 @@ struct ConnectionLimits {
   double frame_deadline = 30;   // seconds from a frame's first byte to its last
   // Bytes queued for a peer that does not read; more is a network error.
   std::size_t max_send_queue_bytes = 16 * 1024 * 1024;
-  // Received bytes waiting for the main thread; above it, reading pauses until the next frame.
+  // Received bytes waiting for the main thread, each event counted with what it costs besides
+  // its frame (about a hundred bytes); above it, reading pauses until the next frame.
   std::size_t max_receive_queue_bytes = 16 * 1024 * 1024;
   std::int32_t receive_buffer_size = 0;  // socket options; 0 leaves the system's
   std::int32_t send_buffer_size = 0;

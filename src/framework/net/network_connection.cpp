@@ -23,6 +23,10 @@ constexpr std::size_t kMinReadRoom = 16 * 1024;
 constexpr std::size_t kShrinkAbove = 4 * kReceiveBufferBytes;
 // A header longer than this is a helper fault, not a layout.
 constexpr std::int32_t kMaxHeaderLength = 1024;
+// What a queued event costs besides its frame's bytes (the event, a small packet or error
+// value). Counted against the receive-queue limit, so a flood of empty frames, each one an event,
+// fills the inbox as surely as large ones do.
+constexpr std::size_t kQueuedEventBytes = sizeof(ConnectionEvent) + 64;
 
 // "2.5" for 2.5 seconds: no trailing zeros.
 std::string Seconds(double seconds) {
@@ -293,12 +297,14 @@ std::optional<NetworkConnection::Failure> NetworkConnection::CutOneFrame(
     ConnectionEvent event = EventOf(ConnectionEvent::Kind::Packet);
     event.packet = std::move(packet);
     batch.push_back(std::move(event));
-    batch_bytes += header_length_ + body_length_;
   } else if (custom_error_data.has_value()) {
     ConnectionEvent event = EventOf(ConnectionEvent::Kind::CustomError);
     event.custom_error_data = std::move(custom_error_data);
     batch.push_back(std::move(event));
+  } else {
+    return std::nullopt;  // skipped: nothing waits for the main thread
   }
+  batch_bytes += header_length_ + body_length_ + kQueuedEventBytes;
   return std::nullopt;
 }
 

@@ -287,6 +287,41 @@ TEST_F(NetworkChannelTest, AFullInboxPausesReadingAndLosesNothing) {
   EXPECT_TRUE(c.channel->connected());
 }
 
+TEST_F(NetworkChannelTest, AFloodOfEmptyFramesFillsTheInboxOnlyToItsLimit) {
+  // Each empty frame becomes an event (the helper reports it); the limit must bound them even
+  // though they carry almost no bytes.
+  tools::GameServerOptions options = EchoOptions();
+  ASSERT_TRUE(tools::ParseFault("zero-flood", options));
+  auto flood = StartServer(options);
+  auto good = StartServer();
+  auto c = net_.Create("flooded");
+  auto other = net_.Create("other");
+  c.helper->report_short_bodies = true;
+  c.channel->limits().max_receive_queue_bytes = 64 * 1024;
+  // Small reads: each cuts a few thousand frames at most.
+  c.channel->limits().receive_buffer_size = 4096;
+  ASSERT_TRUE(net_.Connect(c, flood->port()));
+  ASSERT_TRUE(net_.Connect(other, good->port()));
+  ASSERT_TRUE(SendMessage(c, 3));
+  // Without frames nothing leaves the inbox. What one read cuts may pass the limit; nothing
+  // more may.
+  constexpr std::size_t kBound = 16 * 1024;
+  std::size_t most = 0;
+  const auto settle = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+  while (std::chrono::steady_clock::now() < settle && most <= kBound) {
+    most = std::max(most, c.channel->receive_queue_count());
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_GT(most, 0u);
+  EXPECT_LE(most, kBound);
+  c.channel->Close();
+  EXPECT_FALSE(c.channel->connected());
+  ASSERT_TRUE(SendMessage(other, 4, Text("unaffected")));
+  ASSERT_TRUE(WaitForPackets(other, 1));
+  EXPECT_EQ(other.handler->packets[0].body, Text("unaffected"));
+  EXPECT_EQ(net_.Count(EventRecord::Error), 0);
+}
+
 TEST_F(NetworkChannelTest, APeerThatDoesNotReadFillsTheSendQueueAndTheChannelFails) {
   // A listener that accepts and never reads.
   asio::io_context io;
