@@ -60,8 +60,7 @@ int main(int argc, char** argv) {
       ->capture_default_str();
   CLI::Option* raw = app.add_option("--raw-id", raw_id,
                                     "messages of this id are answered with their body, unframed");
-  app.add_option("--fault", fault, "fault to inject (short-length takes =N, N from 0 to 3)")
-      ->capture_default_str();
+  app.add_option("--fault", fault, "fault to inject")->capture_default_str();
   CLI::Option* on =
       app.add_option("--fault-on", fault_on, "inject the fault only into answers to this id");
   app.add_option("--huge-length", options.huge_length, "length field sent by the huge-length fault")
@@ -81,9 +80,11 @@ int main(int argc, char** argv) {
 
   if (!ParseMappings(mappings, options)) return 2;
   if (!hearth::tools::ParseFault(fault, options)) {
-    std::cerr << "--fault takes none, close-mid-frame, huge-length, negative-length, "
-                 "short-length=N (N from 0 to 3), zero-flood, drip, stall, stall-mid-frame, http, "
-                 "tls-hello, never-read or ignore-heartbeat; got: "
+    std::cerr << "--fault takes none, close-mid-frame, huge-length, drip, stall, stall-mid-frame "
+                 "or ignore-heartbeat"
+              << std::endl;
+    std::cerr << "--fault also takes negative-length, short-length=N (N from 0 to 3), zero-flood, "
+                 "http, tls-hello or never-read; got: "
               << fault << std::endl;
     return 2;
   }

@@ -310,12 +310,12 @@ std::optional<NetworkConnection::Failure> NetworkConnection::CutOneFrame(
 
 std::optional<NetworkConnection::Failure> NetworkConnection::CheckLength(
     std::int32_t length) const {
-  if (length >= limits_.min_packet_length && length <= limits_.max_packet_length) {
-    return std::nullopt;
-  }
+  // A negative length is never a frame, whatever minimum the limits were given.
+  const std::int32_t min_length = std::max(limits_.min_packet_length, 0);
+  if (length >= min_length && length <= limits_.max_packet_length) return std::nullopt;
   return Failure{NetworkErrorCode::FramingError, 0,
-                 fmt::format("packet length {} is out of range [{}, {}]", length,
-                             limits_.min_packet_length, limits_.max_packet_length)};
+                 fmt::format("packet length {} is out of range [{}, {}]", length, min_length,
+                             limits_.max_packet_length)};
 }
 
 void NetworkConnection::WatchFrameDeadline() {

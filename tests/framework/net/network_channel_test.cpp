@@ -105,6 +105,7 @@ struct HostileFrame {
   engine::Bytes bytes;
   std::int32_t max_packet_length;
   const char* length;  // as the error must name it
+  std::int32_t min_packet_length = 0;
 };
 
 TEST_F(NetworkChannelTest, AnOutOfRangeLengthFieldClosesTheChannelWithAFramingError) {
@@ -113,6 +114,11 @@ TEST_F(NetworkChannelTest, AnOutOfRangeLengthFieldClosesTheChannelWithAFramingEr
       {"most negative", {0x80, 0, 0, 0}, 16 * 1024 * 1024, "-2147483648"},
       {"above the default maximum", {0x01, 0, 0, 0x01, 0, 0, 0, 1}, 16 * 1024 * 1024, "16777217"},
       {"above a lowered maximum", {0, 0, 0x04, 0x01, 0, 0, 0, 1}, 1024, "1025"},
+      {"negative under a negative minimum",
+       {0xFF, 0xFF, 0xFF, 0xF6, 0, 0, 0, 1},
+       1024,
+       "-10",
+       -100},
   };
   auto server = StartServer();
   for (const HostileFrame& hostile : cases) {
@@ -120,6 +126,7 @@ TEST_F(NetworkChannelTest, AnOutOfRangeLengthFieldClosesTheChannelWithAFramingEr
     net_.events().clear();
     auto c = net_.Create(hostile.name);
     c.channel->limits().max_packet_length = hostile.max_packet_length;
+    c.channel->limits().min_packet_length = hostile.min_packet_length;
     ASSERT_TRUE(net_.Connect(c, server->port()));
     // A good frame first, then the hostile one, then one that must never be read.
     engine::Bytes stream = Frame(5, Text("ok"));
