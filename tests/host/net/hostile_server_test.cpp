@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -62,6 +63,7 @@ struct ChannelEvent {
 class HostileServerTest : public testing::NetTest {
  protected:
   void SetUp() override {
+    NetTest::SetUp();
     BootNet();
     Exec("got = {}; function NetMsg(code, data) got[#got + 1] = code .. ':' .. data end");
     framework::EventComponent* bus = ClientApp::Get<framework::EventComponent>();
