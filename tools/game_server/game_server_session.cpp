@@ -3,7 +3,9 @@
 #include <asio/read.hpp>
 #include <asio/write.hpp>
 #include <iostream>
+#include <iterator>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "game_server/game_server.h"
@@ -39,6 +41,49 @@ std::vector<std::uint8_t> FirstHalf(std::vector<std::uint8_t> frame) {
   frame.resize(frame.size() / 2);
   return frame;
 }
+
+// A length field of our choosing, then the code of the reply frame, then nothing.
+std::vector<std::uint8_t> LengthThenCode(std::int32_t length,
+                                         const std::vector<std::uint8_t>& frame) {
+  std::vector<std::uint8_t> hostile;
+  WriteInt(hostile, length);
+  hostile.insert(hostile.end(), frame.begin() + 4, frame.begin() + 8);
+  return hostile;
+}
+
+// A frame whose length is too short to hold a code, with as many bytes as it announces.
+std::vector<std::uint8_t> ShortFrame(std::int32_t length) {
+  std::vector<std::uint8_t> frame;
+  WriteInt(frame, length);
+  frame.resize(frame.size() + static_cast<std::size_t>(length), 0xEE);
+  return frame;
+}
+
+// Zero-length frames, many to a write so the flood is fast.
+constexpr std::size_t kZeroFloodBytes = 64 * 1024;
+
+// What a web client would send a server it took us for.
+constexpr std::string_view kHttpRequest =
+    "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nUser-Agent: hearth-game-server\r\nAccept: */*\r\n\r\n";
+
+// A minimal TLS 1.2 ClientHello record: one cipher suite, no extensions. Only its first bytes
+// matter (read as a length they are 0x16030100), the rest makes it look like the real thing.
+std::vector<std::uint8_t> TlsClientHello() {
+  std::vector<std::uint8_t> hello = {0x03, 0x03};  // client version TLS 1.2
+  for (std::uint8_t i = 0; i < 32; ++i) hello.push_back(static_cast<std::uint8_t>(i * 37 + 11));
+  const std::uint8_t rest[] = {
+      0x00,                    // session id length
+      0x00, 0x02, 0xC0, 0x2F,  // cipher suites: TLS_ECDHE_RSA_WITH_AES_128_GCM_SHA256
+      0x01, 0x00,              // compression methods: null
+      0x00, 0x00,              // extensions length
+  };
+  hello.insert(hello.end(), std::begin(rest), std::end(rest));
+  const auto size = static_cast<std::uint8_t>(hello.size());
+  std::vector<std::uint8_t> record = {0x16, 0x03, 0x01, 0x00, static_cast<std::uint8_t>(size + 4),
+                                      0x01, 0x00, 0x00, size};  // record, then handshake header
+  record.insert(record.end(), hello.begin(), hello.end());
+  return record;
+}
 }  // namespace
 
 GameServerSession::GameServerSession(asio::ip::tcp::socket socket, GameServer& server,
@@ -51,6 +96,13 @@ GameServerSession::GameServerSession(asio::ip::tcp::socket socket, GameServer& s
 void GameServerSession::Start() {
   asio::error_code ignored;
   socket_.set_option(asio::ip::tcp::no_delay(true), ignored);
+  if (server_.fault().fault == Fault::NeverRead) {
+    // What the client sends piles up in the kernel's buffers. The wait keeps the session (and
+    // its socket) alive without reading until the socket fails or the server stops.
+    socket_.async_wait(asio::socket_base::wait_error,
+                       [self = shared_from_this()](const asio::error_code&) { self->Close(); });
+    return;
+  }
   ReadHeader();
 }
 
@@ -133,13 +185,27 @@ void GameServerSession::Reply(Bytes frame, std::int32_t id) {
     case Fault::CloseMidFrame:
       silenced_ = true;
       return Queue({FirstHalf(std::move(frame)), false, true});
-    case Fault::HugeLength: {
+    case Fault::HugeLength:
       silenced_ = true;
-      Bytes hostile;
-      WriteInt(hostile, server_.options().huge_length);
-      hostile.insert(hostile.end(), frame.begin() + 4, frame.begin() + 8);
-      return Queue({std::move(hostile)});
-    }
+      return Queue({LengthThenCode(server_.options().huge_length, frame)});
+    case Fault::NegativeLength:
+      silenced_ = true;
+      return Queue({LengthThenCode(server_.options().negative_length, frame)});
+    case Fault::ShortLength:
+      // The reply follows it: a client that skips the short frame reads the reply.
+      Queue({ShortFrame(server_.options().short_length)});
+      return Queue({std::move(frame)});
+    case Fault::ZeroFlood:
+      silenced_ = true;
+      return Queue({.bytes = Bytes(kZeroFloodBytes, 0), .repeat = true});
+    case Fault::Http:
+      silenced_ = true;
+      return Queue({Bytes(kHttpRequest.begin(), kHttpRequest.end())});
+    case Fault::TlsHello:
+      silenced_ = true;
+      return Queue({TlsClientHello()});
+    case Fault::NeverRead:  // nothing is read, so nothing is answered
+      return;
   }
 }
 
@@ -150,6 +216,11 @@ void GameServerSession::Queue(Chunk chunk) {
 
 void GameServerSession::WriteNext() {
   while (!queue_.empty() && written_ == queue_.front().bytes.size()) {
+    // A flood ends only with the connection, or at a chunk boundary when asked to close.
+    if (queue_.front().repeat && !queue_.front().close_after) {
+      written_ = 0;
+      break;
+    }
     const bool close = queue_.front().close_after;
     queue_.pop_front();
     written_ = 0;

@@ -29,6 +29,7 @@ class GameServerSession : public std::enable_shared_from_this<GameServerSession>
     Bytes bytes;
     bool drip = false;
     bool close_after = false;
+    bool repeat = false;  // written again and again until the connection closes
   };
 
   void ReadHeader();

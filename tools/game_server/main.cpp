@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdint>
 #include <iostream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,10 @@ int main(int argc, char** argv) {
       app.add_option("--fault-on", fault_on, "inject the fault only into answers to this id");
   app.add_option("--huge-length", options.huge_length, "length field sent by the huge-length fault")
       ->capture_default_str();
+  app.add_option("--negative-length", options.negative_length,
+                 "length field sent by the negative-length fault")
+      ->check(CLI::Range(std::numeric_limits<std::int32_t>::min(), -1))
+      ->capture_default_str();
   app.add_option("--drip-ms", drip_ms, "milliseconds between bytes of the drip fault")
       ->check(CLI::NonNegativeNumber)
       ->capture_default_str();
@@ -74,14 +79,15 @@ int main(int argc, char** argv) {
   CLI11_PARSE(app, argc, argv);
 
   if (!ParseMappings(mappings, options)) return 2;
-  const auto parsed_fault = hearth::tools::FaultFromName(fault);
-  if (!parsed_fault) {
+  if (!hearth::tools::ParseFault(fault, options)) {
     std::cerr << "--fault takes none, close-mid-frame, huge-length, drip, stall, stall-mid-frame "
                  "or ignore-heartbeat"
               << std::endl;
+    std::cerr << "--fault also takes negative-length, short-length=N (N from 0 to 3), zero-flood, "
+                 "http, tls-hello or never-read; got: "
+              << fault << std::endl;
     return 2;
   }
-  options.fault = *parsed_fault;
   if (raw->count() > 0) options.raw_id = raw_id;
   if (on->count() > 0) options.fault_on = fault_on;
   options.drip_interval = std::chrono::milliseconds(drip_ms);

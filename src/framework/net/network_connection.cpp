@@ -23,6 +23,10 @@ constexpr std::size_t kMinReadRoom = 16 * 1024;
 constexpr std::size_t kShrinkAbove = 4 * kReceiveBufferBytes;
 // A header longer than this is a helper fault, not a layout.
 constexpr std::int32_t kMaxHeaderLength = 1024;
+// What a queued event costs besides its frame's bytes (the event, a small packet or error
+// value). Counted against the receive-queue limit, so a flood of empty frames, each one an event,
+// fills the inbox as surely as large ones do.
+constexpr std::size_t kQueuedEventBytes = sizeof(ConnectionEvent) + 64;
 
 // "2.5" for 2.5 seconds: no trailing zeros.
 std::string Seconds(double seconds) {
@@ -293,23 +297,25 @@ std::optional<NetworkConnection::Failure> NetworkConnection::CutOneFrame(
     ConnectionEvent event = EventOf(ConnectionEvent::Kind::Packet);
     event.packet = std::move(packet);
     batch.push_back(std::move(event));
-    batch_bytes += header_length_ + body_length_;
   } else if (custom_error_data.has_value()) {
     ConnectionEvent event = EventOf(ConnectionEvent::Kind::CustomError);
     event.custom_error_data = std::move(custom_error_data);
     batch.push_back(std::move(event));
+  } else {
+    return std::nullopt;  // skipped: nothing waits for the main thread
   }
+  batch_bytes += header_length_ + body_length_ + kQueuedEventBytes;
   return std::nullopt;
 }
 
 std::optional<NetworkConnection::Failure> NetworkConnection::CheckLength(
     std::int32_t length) const {
-  if (length >= limits_.min_packet_length && length <= limits_.max_packet_length) {
-    return std::nullopt;
-  }
+  // A negative length is never a frame, whatever minimum the limits were given.
+  const std::int32_t min_length = std::max(limits_.min_packet_length, 0);
+  if (length >= min_length && length <= limits_.max_packet_length) return std::nullopt;
   return Failure{NetworkErrorCode::FramingError, 0,
-                 fmt::format("packet length {} is out of range [{}, {}]", length,
-                             limits_.min_packet_length, limits_.max_packet_length)};
+                 fmt::format("packet length {} is out of range [{}, {}]", length, min_length,
+                             limits_.max_packet_length)};
 }
 
 void NetworkConnection::WatchFrameDeadline() {

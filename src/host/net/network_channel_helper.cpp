@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -20,7 +21,7 @@
 namespace hearth {
 
 namespace {
-constexpr std::size_t kCodeLength = 4;
+constexpr std::size_t kCodeLength = NetworkChannelHelper::kMinPacketLength;
 
 // Big-endian whatever the device's byte order.
 std::int32_t ReadBigEndian(std::span<const std::uint8_t> bytes) {
@@ -84,8 +85,12 @@ void NetworkChannelHelper::Unsubscribe() {
 
 void NetworkChannelHelper::PrepareForConnecting() {
   if (std::shared_ptr<framework::NetworkChannel> channel = channel_.lock()) {
-    channel->limits().receive_buffer_size = kSocketBufferSize;
-    channel->limits().send_buffer_size = kSocketBufferSize;
+    framework::ConnectionLimits& limits = channel->limits();
+    limits.receive_buffer_size = kSocketBufferSize;
+    limits.send_buffer_size = kSocketBufferSize;
+    // A length that cannot hold the code is no frame of ours: skipping it would read whatever
+    // follows as frames, so the channel refuses it at the header like any bad length.
+    limits.min_packet_length = std::max(limits.min_packet_length, kMinPacketLength);
   }
 }
 

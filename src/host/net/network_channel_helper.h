@@ -2,7 +2,8 @@
 // The game's frame layout for a framework network channel: 4-byte big-endian length (of what
 // follows it), 4-byte big-endian message id or code, body. It decodes received frames into
 // ProtocolPackets, sends BytesPackets verbatim, asks the scripts for heartbeats, and closes its
-// channel on a network error or on a second missed heartbeat in a row.
+// channel on a network error or on a second missed heartbeat in a row. A length field shorter
+// than the code is a framing error of the channel.
 // Owns its five event-bus subscriptions while it serves a channel.
 #include <any>
 #include <cstdint>
@@ -25,6 +26,9 @@ class NetworkChannelHelper final : public framework::INetworkChannelHelper {
  public:
   static constexpr std::int32_t kPacketHeaderLength = 4;
   static constexpr int kSocketBufferSize = 65536;
+  // The shortest length field of a frame: the code alone. PrepareForConnecting raises the
+  // channel's minimum packet length to it.
+  static constexpr std::int32_t kMinPacketLength = 4;
   // Missed heartbeats in a row that close the channel.
   static constexpr std::int32_t kMissesToClose = 2;
 

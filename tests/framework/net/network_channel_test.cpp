@@ -105,6 +105,7 @@ struct HostileFrame {
   engine::Bytes bytes;
   std::int32_t max_packet_length;
   const char* length;  // as the error must name it
+  std::int32_t min_packet_length = 0;
 };
 
 TEST_F(NetworkChannelTest, AnOutOfRangeLengthFieldClosesTheChannelWithAFramingError) {
@@ -113,6 +114,11 @@ TEST_F(NetworkChannelTest, AnOutOfRangeLengthFieldClosesTheChannelWithAFramingEr
       {"most negative", {0x80, 0, 0, 0}, 16 * 1024 * 1024, "-2147483648"},
       {"above the default maximum", {0x01, 0, 0, 0x01, 0, 0, 0, 1}, 16 * 1024 * 1024, "16777217"},
       {"above a lowered maximum", {0, 0, 0x04, 0x01, 0, 0, 0, 1}, 1024, "1025"},
+      {"negative under a negative minimum",
+       {0xFF, 0xFF, 0xFF, 0xF6, 0, 0, 0, 1},
+       1024,
+       "-10",
+       -100},
   };
   auto server = StartServer();
   for (const HostileFrame& hostile : cases) {
@@ -120,6 +126,7 @@ TEST_F(NetworkChannelTest, AnOutOfRangeLengthFieldClosesTheChannelWithAFramingEr
     net_.events().clear();
     auto c = net_.Create(hostile.name);
     c.channel->limits().max_packet_length = hostile.max_packet_length;
+    c.channel->limits().min_packet_length = hostile.min_packet_length;
     ASSERT_TRUE(net_.Connect(c, server->port()));
     // A good frame first, then the hostile one, then one that must never be read.
     engine::Bytes stream = Frame(5, Text("ok"));
@@ -285,6 +292,41 @@ TEST_F(NetworkChannelTest, AFullInboxPausesReadingAndLosesNothing) {
     ASSERT_EQ(c.handler->packets[static_cast<std::size_t>(i)].code, 10000 + i);
   }
   EXPECT_TRUE(c.channel->connected());
+}
+
+TEST_F(NetworkChannelTest, AFloodOfEmptyFramesFillsTheInboxOnlyToItsLimit) {
+  // Each empty frame becomes an event (the helper reports it); the limit must bound them even
+  // though they carry almost no bytes.
+  tools::GameServerOptions options = EchoOptions();
+  ASSERT_TRUE(tools::ParseFault("zero-flood", options));
+  auto flood = StartServer(options);
+  auto good = StartServer();
+  auto c = net_.Create("flooded");
+  auto other = net_.Create("other");
+  c.helper->report_short_bodies = true;
+  c.channel->limits().max_receive_queue_bytes = 64 * 1024;
+  // Small reads: each cuts a few thousand frames at most.
+  c.channel->limits().receive_buffer_size = 4096;
+  ASSERT_TRUE(net_.Connect(c, flood->port()));
+  ASSERT_TRUE(net_.Connect(other, good->port()));
+  ASSERT_TRUE(SendMessage(c, 3));
+  // Without frames nothing leaves the inbox. What one read cuts may pass the limit; nothing
+  // more may.
+  constexpr std::size_t kBound = 16 * 1024;
+  std::size_t most = 0;
+  const auto settle = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+  while (std::chrono::steady_clock::now() < settle && most <= kBound) {
+    most = std::max(most, c.channel->receive_queue_count());
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_GT(most, 0u);
+  EXPECT_LE(most, kBound);
+  c.channel->Close();
+  EXPECT_FALSE(c.channel->connected());
+  ASSERT_TRUE(SendMessage(other, 4, Text("unaffected")));
+  ASSERT_TRUE(WaitForPackets(other, 1));
+  EXPECT_EQ(other.handler->packets[0].body, Text("unaffected"));
+  EXPECT_EQ(net_.Count(EventRecord::Error), 0);
 }
 
 TEST_F(NetworkChannelTest, APeerThatDoesNotReadFillsTheSendQueueAndTheChannelFails) {

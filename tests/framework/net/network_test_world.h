@@ -66,6 +66,8 @@ struct TestPacket final : Packet {
 class FrameHelper final : public INetworkChannelHelper {
  public:
   std::int32_t heart_beat_id = 1;
+  // A body too short for the code is reported as a custom error (its length) instead of dropped.
+  bool report_short_bodies = false;
   int initialized = 0;
   int shut_down = 0;
   int prepared = 0;
@@ -100,8 +102,11 @@ class FrameHelper final : public INetworkChannelHelper {
     return header;
   }
   std::unique_ptr<Packet> DeserializePacket(const IPacketHeader&, ByteStream& source,
-                                            std::any&) override {
-    if (source.Remaining() < 4) return nullptr;
+                                            std::any& customErrorData) override {
+    if (source.Remaining() < 4) {
+      if (report_short_bodies) customErrorData = source.Length();
+      return nullptr;
+    }
     auto packet = ReferencePool::Acquire<TestPacket>();
     packet->code = GetInt(source.ReadSpan(4));
     packet->body = source.ReadToEnd();

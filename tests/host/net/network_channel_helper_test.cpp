@@ -111,6 +111,10 @@ TEST_F(NetworkChannelHelperTest, ServesTheChannelItIsCreatedWith) {
   helper->PrepareForConnecting();
   EXPECT_EQ(channel->limits().receive_buffer_size, 65536);
   EXPECT_EQ(channel->limits().send_buffer_size, 65536);
+  EXPECT_EQ(channel->limits().min_packet_length, 4) << "a frame holds at least its code";
+  channel->limits().min_packet_length = 100;
+  helper->PrepareForConnecting();
+  EXPECT_EQ(channel->limits().min_packet_length, 100) << "a stricter minimum stands";
   ClientApp::Component<framework::NetworkComponent>()->DestroyNetworkChannel("game");
   EXPECT_EQ(helper->m_NetworkChannel(), nullptr);
   EXPECT_EQ(ClientApp::Component<framework::EventComponent>()->Count(
@@ -131,7 +135,7 @@ TEST_F(NetworkChannelHelperTest, SendHeartBeatCallsTheGlobalAndAlwaysReportsSent
   EXPECT_EQ(Eval<int>("return args"), 0);
 }
 
-TEST_F(NetworkChannelHelperTest, ReceivedFramesReachNetMsgAndShortBodiesNothing) {
+TEST_F(NetworkChannelHelperTest, ReceivedFramesReachNetMsgAndShortLengthsAreFramingErrors) {
   BootNet();
   StartServer();
   CollectNetMsg();
@@ -141,23 +145,17 @@ TEST_F(NetworkChannelHelperTest, ReceivedFramesReachNetMsgAndShortBodiesNothing)
   ASSERT_TRUE(RunUntilLua("#got == 1"));
   EXPECT_EQ(Eval<std::string>("return got[1]"), "7:");
 
-  // A length of 2 cannot hold the code: the helper drops it and the next frame is read; a
-  // channel configured with a stricter minimum fails at the header instead.
+  // A length of 2 cannot hold the code: the channel fails at the header, even when the scripts
+  // lowered the minimum, and the frame behind it is never read.
   channel->Close();
+  channel->limits().min_packet_length = 0;
   ASSERT_TRUE(Connect(*channel));
   NetworkChannelExtension::SendMessage(*channel, kRawId,
                                        {0, 0, 0, 2, 0xAA, 0xBB, 0, 0, 0, 5, 0, 0, 0, 9, 0x41});
-  ASSERT_TRUE(RunUntilLua("#got == 2"));
-  EXPECT_EQ(Eval<std::string>("return got[2]"), "9:A");
-
-  channel->Close();
-  channel->limits().min_packet_length = 4;
-  ASSERT_TRUE(Connect(*channel));
-  NetworkChannelExtension::SendMessage(*channel, kRawId, {0, 0, 0, 2, 0xAA, 0xBB});
   ASSERT_TRUE(RunUntil([&] { return !channel->connected(); }));
   engine_->RunFrame();
-  EXPECT_EQ(Eval<int>("return #got"), 2);
-  EXPECT_TRUE(Logged("packet length 2 is out of range"));
+  EXPECT_EQ(Eval<int>("return #got"), 1);
+  EXPECT_TRUE(Logged("packet length 2 is out of range [4, 16777216]"));
 }
 
 TEST_F(NetworkChannelHelperTest, HeadersAndPacketsReturnToTheReferencePool) {
