@@ -77,8 +77,8 @@ void RegisterSettings(lua::Class<NetworkChannel>& cls) {
               throw std::invalid_argument("MinPacketLength must not be above MaxPacketLength");
             c.limits().min_packet_length = NotNegative("MinPacketLength", n);
           },
-          "smallest length field accepted (default 0: shorter bodies are dropped by the helper); "
-          "below is a framing error")
+          "smallest length field accepted (default 0; the game's channel helper raises it to 4, "
+          "the code's length); below is a framing error")
       .Property(
           "MaxPacketLength", [](NetworkChannel& c) { return c.limits().max_packet_length; },
           [](NetworkChannel& c, std::int32_t n) {
