@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/camera.h"
+#include "engine/serial_number.h"
 
 namespace hearth::engine {
 
@@ -40,6 +41,7 @@ void Engine::RegisterEngineTypes() {
       .Field("depth", &Camera::depth)
       .Field("cullingMask", &Camera::cullingMask)
       .Field("backgroundColor", &Camera::backgroundColor);
+  factories_.Register<SerialNumber>("SerialNumber").Field("ID", &SerialNumber::ID);
 }
 
 Engine::~Engine() {

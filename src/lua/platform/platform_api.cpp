@@ -19,6 +19,7 @@ constexpr Registration kRegistrations[] = {
     &RegisterComponents,
     &RegisterTransform,
     &RegisterCamera,
+    &RegisterSerialNumber,
     &RegisterTime,
     &RegisterInput,
     &RegisterScreen,

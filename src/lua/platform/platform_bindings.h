@@ -19,6 +19,7 @@ void RegisterSceneObject(State& state, engine::Engine& engine);
 void RegisterComponents(State& state, engine::Engine& engine);
 void RegisterTransform(State& state, engine::Engine& engine);
 void RegisterCamera(State& state, engine::Engine& engine);
+void RegisterSerialNumber(State& state, engine::Engine& engine);
 
 // Engine services.
 void RegisterTime(State& state, engine::Engine& engine);

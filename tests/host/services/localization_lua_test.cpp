@@ -122,5 +122,20 @@ TEST_F(LocalizationLuaTest, AScriptReadsADictionaryAssetOnALaterFrame) {
   EXPECT_EQ(Eval<std::string>("return ClientApp.Localization:GetString('tips')"), "Tips");
 }
 
+// One "Dictionary" element, as scripts hand it over (its XML text): added only under its language.
+TEST_F(LocalizationLuaTest, ParseXmlNodeAddsOneBlockUnderItsLanguage) {
+  Exec(R"(
+    local node = '<Dictionary Language="English"><String Key="k1" Value="one"/>' ..
+                 '<String Key="k2" Value="two"/></Dictionary>'
+    wrong = LocalizationHelper.ParseXmlNode(ClientApp.Localization, node, 'French')
+    right = LocalizationHelper.ParseXmlNode(ClientApp.Localization, node, 'English')
+    broken = pcall(LocalizationHelper.ParseXmlNode, ClientApp.Localization, '<Dict', 'English')
+  )");
+  EXPECT_FALSE(Eval<bool>("return wrong"));
+  EXPECT_TRUE(Eval<bool>("return right"));
+  EXPECT_FALSE(Eval<bool>("return broken"));
+  EXPECT_EQ(Eval<std::string>("return ClientApp.Localization:GetString('k2')"), "two");
+}
+
 }  // namespace
 }  // namespace hearth

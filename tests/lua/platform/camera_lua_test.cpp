@@ -28,5 +28,19 @@ TEST_F(LuaPlatformCameraTest, MainCameraAndConversions) {
   ExpectCases(kCases);
 }
 
+// A plain number on an object: 0 when added, whatever a template or a script sets after.
+TEST_F(LuaPlatformCameraTest, SerialNumberHoldsTheIdItIsGiven) {
+  Exec(R"(
+    local o = SceneObject('Numbered')
+    serial = o:AddComponent('SerialNumber')
+  )");
+  static constexpr Case kCases[] = {
+      {"starts at 0", "return serial.ID", "0"},
+      {"set by a script", "serial.ID = 42 return serial.ID", "42"},
+      {"found again", "return serial:GetComponent('SerialNumber').ID", "42"},
+  };
+  ExpectCases(kCases);
+}
+
 }  // namespace
 }  // namespace hearth::lua::platform::testing
