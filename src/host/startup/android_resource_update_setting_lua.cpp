@@ -8,7 +8,7 @@ void RegisterAndroidResourceUpdateSettingScript(lua::State& state, engine::Engin
   lua::Class<AndroidResourceUpdateSetting>(state, "AndroidResourceUpdateSetting",
                                            "The resource-update settings of the Android builds")
       .Base<BaseResourceUpdateSetting>()
-      .Static(
+      .StaticProperty(
           "Instance",
           [] {
             return lua::Borrowed<AndroidResourceUpdateSetting>{

@@ -8,7 +8,7 @@ void RegisterIOSResourceUpdateSettingScript(lua::State& state, engine::Engine&) 
   lua::Class<IOSResourceUpdateSetting>(state, "IOSResourceUpdateSetting",
                                        "The resource-update settings of the IOS builds")
       .Base<BaseResourceUpdateSetting>()
-      .Static(
+      .StaticProperty(
           "Instance",
           [] {
             return lua::Borrowed<IOSResourceUpdateSetting>{&IOSResourceUpdateSetting::Instance()};

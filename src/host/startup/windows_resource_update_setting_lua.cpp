@@ -8,7 +8,7 @@ void RegisterWindowsResourceUpdateSettingScript(lua::State& state, engine::Engin
   lua::Class<WindowsResourceUpdateSetting>(state, "WindowsResourceUpdateSetting",
                                            "The resource-update settings of the Windows builds")
       .Base<BaseResourceUpdateSetting>()
-      .Static(
+      .StaticProperty(
           "Instance",
           [] {
             return lua::Borrowed<WindowsResourceUpdateSetting>{

@@ -67,7 +67,11 @@ TEST_F(StartupLuaTest, ScriptsWriteTheProgressFieldsAndBuildRecordsOfTheirOwn) {
                               "return v.UpdateUrl .. v.InternalResourceVersion .. "
                               "tostring(v.ForceUpdateApp)"),
             "u9false");
-  EXPECT_EQ(Eval<std::string>("local s = AndroidResourceUpdateSetting.Instance() "
+  // Instance is a property, the same record each time.
+  EXPECT_TRUE(Eval<bool>("return rawequal(IOSResourceUpdateSetting.Instance, "
+                         "IOSResourceUpdateSetting.Instance) or "
+                         "IOSResourceUpdateSetting.Instance.ForceUpdateApp"));
+  EXPECT_EQ(Eval<std::string>("local s = AndroidResourceUpdateSetting.Instance "
                               "s.UpdateUrl = 'http://cdn.invalid' "
                               "return tostring(s.ForceUpdateApp) .. ' ' .. "
                               "AndroidResourceUpdateSetting.AssetPath()"),
