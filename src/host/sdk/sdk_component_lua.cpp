@@ -37,8 +37,9 @@ SdkCallArgument ArgumentAt(lua_State* L, int index) {
   }
 }
 
-// sdk:CallFunction(funname, ...) and sdk:CallParams(funname, ...): the binding layer's functions
-// have fixed parameter lists, so this callable reads the trailing values itself.
+// sdk:CallFunction(funname, ...) and sdk:CallParams(funname, ...), the values given one by one or
+// as one sequence table (a table is never a value itself): the binding layer's functions have
+// fixed parameter lists, so this callable reads the trailing values itself.
 class VarargsCall final : public lua::detail::Callable {
  public:
   explicit VarargsCall(CallMethod method) : method_(method) {}
@@ -47,7 +48,21 @@ class VarargsCall final : public lua::detail::Callable {
     SDKComponent& sdk = lua::Stack<SDKComponent>::Get(L, 1);
     const std::string funname = lua::Stack<std::string>::Get(L, 2);
     std::vector<SdkCallArgument> args;
-    for (int i = 3; i <= lua_gettop(L); ++i) args.push_back(ArgumentAt(L, i));
+    if (lua_gettop(L) == 3 && lua_istable(L, 3)) {
+      const lua_Integer count = static_cast<lua_Integer>(lua_rawlen(L, 3));
+      for (lua_Integer i = 1; i <= count; ++i) {
+        lua_rawgeti(L, 3, i);
+        const int type = lua_type(L, -1);
+        if (type != LUA_TNIL && type != LUA_TBOOLEAN && type != LUA_TNUMBER &&
+            type != LUA_TSTRING) {
+          throw lua::ArgumentError(3, "a table of strings, numbers, booleans or nils");
+        }
+        args.push_back(ArgumentAt(L, lua_gettop(L)));
+        lua_pop(L, 1);
+      }
+    } else {
+      for (int i = 3; i <= lua_gettop(L); ++i) args.push_back(ArgumentAt(L, i));
+    }
     (sdk.*method_)(funname, args);
     return 0;
   }
@@ -102,8 +117,9 @@ void RegisterSdkData(lua::Class<T>& cls) {
 void RegisterCalls(lua::State& state, lua::Class<T>& cls) {
   state.registry().AddMethod(
       cls.info(), "CallFunction", lua::detail::MakeBound<VarargsCall>(&T::CallFunction),
-      "CallFunction(funname, ...): calls the native method with the values as texts (integers "
-      "in decimal; nil fails); an answer is expected when the first value names an answer method");
+      "CallFunction(funname, ...): calls the native method with the values (given one by one or "
+      "as one sequence table) as texts (integers in decimal; nil fails); an answer is expected "
+      "when the first value names an answer method");
   state.registry().AddMethod(cls.info(), "CallParams",
                              lua::detail::MakeBound<VarargsCall>(&T::CallParams),
                              "CallParams(funname, ...): as CallFunction, with its own log line");

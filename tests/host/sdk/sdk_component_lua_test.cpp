@@ -192,12 +192,21 @@ TEST_F(SdkLuaTest, LoginPayAndShareMakeTheirRoundTripsThroughTheSimulatedSdk) {
 TEST_F(SdkLuaTest, CallArgumentsBecomeTextsAndValuesWithoutTextFailTheCall) {
   Exec("ClientApp.SDK:CallParams('anyMethod', 1.5, true, -3, 'x')");
   EXPECT_EQ(native().calls().back().args, (std::vector<std::string>{"1.5", "true", "-3", "x"}));
+  // The values may come as one sequence table instead.
+  Exec("ClientApp.SDK:CallParams('anyMethod', {2.5, false, 7, 'y'})");
+  EXPECT_EQ(native().calls().back().args, (std::vector<std::string>{"2.5", "false", "7", "y"}));
   Exec("ClientApp.SDK:CallFunction('noArguments')");
+  EXPECT_TRUE(native().calls().back().args.empty());
+  Exec("ClientApp.SDK:CallFunction('emptyTable', {})");
   EXPECT_TRUE(native().calls().back().args.empty());
   const std::size_t before = native().calls().size();
   EXPECT_NE(ErrorOf("ClientApp.SDK:CallFunction('m', 'a', nil, 'c')").find("none"),
             std::string::npos);
-  EXPECT_NE(ErrorOf("ClientApp.SDK:CallFunction('m', {})").find("a string, number, boolean or nil"),
+  EXPECT_NE(
+      ErrorOf("ClientApp.SDK:CallFunction('m', 'a', {})").find("a string, number, boolean or nil"),
+      std::string::npos);
+  EXPECT_NE(ErrorOf("ClientApp.SDK:CallFunction('m', {print})")
+                .find("a table of strings, numbers, booleans or nils"),
             std::string::npos);
   EXPECT_NE(ErrorOf("ClientApp.SDK:CallFunction()"), "");
   EXPECT_EQ(native().calls().size(), before);
