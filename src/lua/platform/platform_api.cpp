@@ -20,6 +20,7 @@ constexpr Registration kRegistrations[] = {
     &RegisterTransform,
     &RegisterCamera,
     &RegisterSerialNumber,
+    &RegisterMemoryStream,
     &RegisterTime,
     &RegisterInput,
     &RegisterScreen,

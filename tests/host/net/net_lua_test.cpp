@@ -107,6 +107,19 @@ TEST_F(NetLuaTest, ScriptsReachEveryClassOfTheFrameLayout) {
     local out = BytesPacket("\0\0\0\4\0\0\0\9")
     assert(out.Id == 2 and helper:Serialize(out) == out.bytes)
     assert(not pcall(helper.Serialize, helper, ProtocolPacket()))
+    -- The stream forms: a frame written into a stream and read back from it, cursor by cursor.
+    local stream = MemoryStream()
+    assert(helper:Serialize(out, stream) and stream.Length == 8)
+    stream:Write("\0\0\0\6\0\0\0\5ab")
+    stream.Position = 0
+    local h1 = helper:DeserializePacketHeader(stream)
+    local p1 = helper:DeserializePacket(h1, stream)
+    assert(h1.PacketLength == 4 and p1.Code == 9 and p1.Data == "" and stream.Position == 8)
+    local h2 = helper:DeserializePacketHeader(stream)
+    local p2 = helper:DeserializePacket(h2, stream)
+    assert(h2.PacketLength == 6 and p2.Code == 5 and p2.Data == "ab" and stream.Position == 18)
+    stream.Position = 16
+    assert(stream:Read(10) == "ab" and stream.Position == 18 and #stream:ToArray() == 18)
     assert(helper.PacketHeaderLength == 4 and helper.m_NetworkChannel == nil)
     local json = JsonPacket()
     json.JsonData = "{}"
