@@ -5,11 +5,8 @@
 
 #include <filesystem>
 
+#include "demo_session.h"
 #include "engine/files.h"
-#include "hearth-content/build_config.h"
-#include "hearth-content/content_builder.h"
-#include "hearth-content/key_file.h"
-#include "hearth-serve/dev_content_server.h"
 #include "native/dev_sdk_data.h"
 #include "player/exit_code.h"
 #include "player/player.h"
@@ -35,29 +32,10 @@ std::vector<std::string> PemBodyLines(const std::filesystem::path& key_file) {
 
 TEST(PlayerSecretsTest, NoOutputOfAFullDemoRunHoldsASecret) {
   testing::TempDir dir;
-  const std::string key = tools::KeyFile::Generate(dir.path() / "content.key", false);
-  std::filesystem::create_directories(dir.path() / "out/server");
-  tools::DevContentServer server(dir.path() / "out/server");
-  tools::BuildConfig config = tools::BuildConfig::Load(HEARTH_SOURCE_DIR "/demo/content.json");
-  config.updateUrl = server.BaseUrl();
-  config.signingKeyFile = dir.path() / "content.key";
-  const std::string build_report =
-      tools::ContentBuilder(HEARTH_SOURCE_DIR "/demo", config, dir.path() / "out").Build().ToText();
-
-  PlayerOptions o;
-  o.data_path = HEARTH_SOURCE_DIR "/demo";
-  o.builtin_resources = HEARTH_SOURCE_DIR "/demo/Resources";
-  o.persistent_path = (dir.path() / "persistent").string();
+  const testing::DemoSession demo(dir.path());
+  PlayerOptions o = demo.Options();
   o.log_file = (dir.path() / "hearth.log").string();
-  o.entrance = "launch";
-  o.resource_mode = "updatable";
-  o.content = server.BaseUrl();
-  o.version_list_key = key;
-  o.platform = "Android";
-  o.sdk = true;
-  o.answer = "yes";
-  o.presses = {"Escape@2.5", "Escape@3.5", "Escape@4.5"};
-  o.frames = 200000;
+  o.quiet = false;  // everything the console would show is checked too
   ::testing::internal::CaptureStdout();
   ::testing::internal::CaptureStderr();
   Player player(o);
@@ -68,7 +46,7 @@ TEST(PlayerSecretsTest, NoOutputOfAFullDemoRunHoldsASecret) {
 
   const native::DevSdkData sdk;
   std::vector<std::string> secrets = {sdk.abpw,      sdk.netmsgpw,        sdk.appkey,
-                                      sdk.pushtoken, "dev-session-token", config.keyText};
+                                      sdk.pushtoken, "dev-session-token", demo.config().keyText};
   for (const std::string& line : PemBodyLines(dir.path() / "content.key")) secrets.push_back(line);
   const std::pair<const char*, std::string> outputs[] = {
       {"log file", engine::ReadFileText(dir.path() / "hearth.log").value_or("")},
@@ -76,7 +54,7 @@ TEST(PlayerSecretsTest, NoOutputOfAFullDemoRunHoldsASecret) {
       {"standard error", err},
       {"story", player.story().Text()},
       {"trace", player.Trace()},
-      {"content build report", build_report},
+      {"content build report", demo.build_report()},
   };
   ASSERT_FALSE(outputs[0].second.empty()) << "the run wrote no log file";
   for (const auto& [name, text] : outputs) {

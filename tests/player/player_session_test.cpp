@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "demo_session.h"
 #include "engine/files.h"
 #include "hearth-content/build_config.h"
 #include "hearth-content/content_builder.h"
@@ -172,29 +173,8 @@ TEST_F(PlayerSessionTest, PackageAndEditorModesRunMainFromTheBuildWithoutTheServ
 // session of windows, script events, timers and escapes, and a quit of its own.
 TEST(DemoSessionTest, TheDemoPlaysItsSessionAndQuitsByItself) {
   testing::TempDir dir;
-  const std::string key = tools::KeyFile::Generate(dir.path() / "content.key", false);
-  std::filesystem::create_directories(dir.path() / "out/server");
-  tools::DevContentServer server(dir.path() / "out/server");
-  tools::BuildConfig config = tools::BuildConfig::Load(HEARTH_SOURCE_DIR "/demo/content.json");
-  config.updateUrl = server.BaseUrl();
-  config.signingKeyFile = dir.path() / "content.key";
-  tools::ContentBuilder(HEARTH_SOURCE_DIR "/demo", config, dir.path() / "out").Build();
-
-  PlayerOptions o;
-  o.data_path = HEARTH_SOURCE_DIR "/demo";
-  o.builtin_resources = HEARTH_SOURCE_DIR "/demo/Resources";
-  o.persistent_path = (dir.path() / "persistent").string();
-  o.entrance = "launch";
-  o.resource_mode = "updatable";
-  o.content = server.BaseUrl();
-  o.version_list_key = key;
-  o.platform = "Android";
-  o.sdk = true;
-  o.answer = "yes";
-  o.presses = {"Escape@2.5", "Escape@3.5", "Escape@4.5"};
-  o.frames = 200000;
-  o.quiet = true;
-  Player player(o);
+  const testing::DemoSession demo(dir.path());
+  Player player(demo.Options());
   ASSERT_EQ(player.Run(), ExitCode::kQuit) << player.failure() << "\n" << player.Trace();
   const RunStory& story = player.story();
   for (const char* seen :
