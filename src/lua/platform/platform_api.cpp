@@ -21,6 +21,7 @@ constexpr Registration kRegistrations[] = {
     &RegisterCamera,
     &RegisterSerialNumber,
     &RegisterMemoryStream,
+    &RegisterSystemInfo,
     &RegisterTime,
     &RegisterInput,
     &RegisterScreen,

@@ -21,6 +21,7 @@ void RegisterTransform(State& state, engine::Engine& engine);
 void RegisterCamera(State& state, engine::Engine& engine);
 void RegisterSerialNumber(State& state, engine::Engine& engine);
 void RegisterMemoryStream(State& state, engine::Engine& engine);
+void RegisterSystemInfo(State& state, engine::Engine& engine);
 
 // Engine services.
 void RegisterTime(State& state, engine::Engine& engine);

@@ -25,5 +25,14 @@ TEST_F(LuaPlatformScreenTest, SizeAndResolutionRequests) {
   EXPECT_TRUE(engine().screen().fullScreen());
 }
 
+// The device as the system describes it: every figure is there and plausible.
+TEST_F(LuaPlatformScreenTest, SystemInfoDescribesTheDevice) {
+  EXPECT_EQ(Eval(R"(
+    return #SystemInfo.deviceModel > 0 and SystemInfo.systemMemorySize > 0 and
+           SystemInfo.processorCount >= 1 and SystemInfo.operatingSystem:find("Linux") == 1 and
+           SystemInfo.graphicsDeviceName == "")"),
+            "true");
+}
+
 }  // namespace
 }  // namespace hearth::lua::platform::testing
