@@ -106,8 +106,16 @@ struct DevContentServer::Impl {
 
   void Record(const httplib::Request& request) {
     std::lock_guard lock(mutex);
-    requests.push_back(
-        {request.method, request.path, request.get_header_value("Range"), request.body});
+    RequestRecord record{request.method,
+                         request.path,
+                         request.get_header_value("Range"),
+                         request.body,
+                         request.get_header_value("Content-Type"),
+                         {}};
+    for (const auto& [name, part] : request.files) {
+      record.parts.push_back({part.name, part.filename, part.content_type, part.content});
+    }
+    requests.push_back(std::move(record));
   }
 
   // Sleeps up to `duration`; false when the server is stopping.

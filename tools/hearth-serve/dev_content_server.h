@@ -76,7 +76,13 @@ class DevContentServer {
     std::string method;
     std::string path;
     std::string range;  // the "Range" header, empty when absent
-    std::string body;   // what a POST sent
+    std::string body;   // what a POST sent (empty for a multipart form: see parts)
+    std::string content_type;
+    // A multipart form's parts as the server parsed them: name, file name, type, contents.
+    struct Part {
+      std::string name, file_name, content_type, contents;
+    };
+    std::vector<Part> parts;
   };
 
   // Serves `folder` (URL "/a/b.txt" is folder/a/b.txt; names that leave it get 404).

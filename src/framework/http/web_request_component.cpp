@@ -29,11 +29,17 @@ int WebRequestComponent::AddWebRequest(const std::string& webRequestUri, engine:
   return Queue(webRequestUri, std::move(postData), std::move(userData));
 }
 
+int WebRequestComponent::AddWebRequest(const std::string& webRequestUri, const WebForm& form,
+                                       std::any userData) {
+  return Queue(webRequestUri, form.data(), std::move(userData), form.contentType());
+}
+
 int WebRequestComponent::Queue(const std::string& uri, std::optional<engine::Bytes> postData,
-                               std::any userData) {
+                               std::any userData, std::string contentType) {
   auto task = std::make_unique<Task>();
   task->uri = uri;
   task->post_data = std::move(postData);
+  task->content_type = std::move(contentType);
   task->user_data = std::move(userData);
   return tasks_.Add(std::move(task));
 }
@@ -69,6 +75,7 @@ void WebRequestComponent::Start(Task& task) {
   if (task.post_data) {
     request.method = HttpMethod::Post;
     request.body = std::move(*task.post_data);
+    if (!task.content_type.empty()) request.headers.push_back("Content-Type: " + task.content_type);
   }
   request.timeout = SecondsToMilliseconds(m_Timeout);
   request.max_body_bytes = static_cast<std::size_t>(std::max<std::int64_t>(0, m_MaxResponseBytes));

@@ -16,6 +16,7 @@
 #include "framework/core/framework_component.h"
 #include "framework/http/http_client.h"
 #include "framework/http/task_queue.h"
+#include "framework/http/web_form.h"
 
 namespace hearth::framework {
 
@@ -37,6 +38,8 @@ class WebRequestComponent final : public FrameworkComponent {
   int AddWebRequest(const std::string& webRequestUri, std::any userData = {});
   int AddWebRequest(const std::string& webRequestUri, engine::Bytes postData,
                     std::any userData = {});
+  // A POST of the form's fields and parts, with the content type they need.
+  int AddWebRequest(const std::string& webRequestUri, const WebForm& form, std::any userData = {});
   // Drops a waiting or running request without any further event; false when unknown.
   bool RemoveWebRequest(int serialId);
   int RemoveAllWebRequests();
@@ -52,10 +55,12 @@ class WebRequestComponent final : public FrameworkComponent {
     int serial_id = 0;
     std::string uri;
     std::optional<engine::Bytes> post_data;
+    std::string content_type;  // of the post data; empty: the transfer's default
     std::any user_data;
     std::unique_ptr<HttpTransfer> transfer;
   };
-  int Queue(const std::string& uri, std::optional<engine::Bytes> postData, std::any userData);
+  int Queue(const std::string& uri, std::optional<engine::Bytes> postData, std::any userData,
+            std::string contentType = {});
   void StartWaiting();
   void Start(Task& task);
   void ReportFinished();

@@ -38,6 +38,7 @@ constexpr Registration kRegistrations[] = {
     &RegisterLocalizationManager,
     &RegisterLoadBytesCallbacks,
     &RegisterImageLoader,
+    &RegisterWebForm,
     &RegisterWebRequestComponent,
     &RegisterDownloadComponent,
     &RegisterNetworkTypes,

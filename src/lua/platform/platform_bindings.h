@@ -43,6 +43,7 @@ void RegisterLocalizationManager(State& state, engine::Engine& engine);
 void RegisterLoadBytesCallbacks(State& state, engine::Engine& engine);
 void RegisterImageLoader(State& state, engine::Engine& engine);
 void RegisterWebRequestComponent(State& state, engine::Engine& engine);
+void RegisterWebForm(State& state, engine::Engine& engine);
 void RegisterDownloadComponent(State& state, engine::Engine& engine);
 void RegisterNetworkTypes(State& state, engine::Engine& engine);
 void RegisterNetworkAddress(State& state, engine::Engine& engine);

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <stdexcept>
 
 #include "framework/http/web_test_world.h"
 
@@ -42,6 +44,40 @@ TEST_F(WebRequestComponentTest, APostSendsItsBody) {
   EXPECT_EQ(web.Finished(id)->text, "name=value&x=1");  // the dev server echoes POST bodies
   ASSERT_EQ(web.server().Requests().size(), 1u);
   EXPECT_EQ(web.server().Requests()[0].method, "POST");
+}
+
+// Forms as a real server parses them: text fields URL-encoded, and with a binary part the whole
+// form as multipart parts with their names, file names and types.
+TEST_F(WebRequestComponentTest, AFormPostsItsFieldsAndPartsAsTheServerReadsThem) {
+  WebForm text;
+  text.AddField("name", "Lin Wei");
+  text.AddField("note", "a&b=c/ü");
+  const int plain = requests.AddWebRequest(web.Url("submit"), text, std::any());
+  ASSERT_TRUE(web.RunUntilFinished(plain));
+  EXPECT_EQ(web.Finished(plain)->text, "name=Lin%20Wei&note=a%26b%3Dc%2F%C3%BC");
+  EXPECT_EQ(web.server().Requests().back().content_type, "application/x-www-form-urlencoded");
+
+  WebForm upload;
+  upload.AddField("player", "7");
+  upload.AddBinaryData("shot", engine::ToBytes(std::string("\x89PNG\0\r\nbytes", 12)), "shot.png",
+                       "image/png");
+  upload.AddBinaryData("raw", engine::ToBytes("zz"));
+  const int multipart = requests.AddWebRequest(web.Url("submit"), upload, std::any());
+  ASSERT_TRUE(web.RunUntilFinished(multipart));
+  EXPECT_EQ(web.Finished(multipart)->kind, "success");
+  const auto seen = web.server().Requests().back();  // Requests() returns a copy
+  EXPECT_EQ(seen.content_type, upload.contentType());
+  ASSERT_EQ(seen.parts.size(), 3u);
+  std::map<std::string, tools::DevContentServer::RequestRecord::Part> parts;
+  for (const auto& part : seen.parts) parts[part.name] = part;
+  EXPECT_EQ(parts["player"].contents, "7");
+  EXPECT_EQ(parts["shot"].contents, std::string("\x89PNG\0\r\nbytes", 12));
+  EXPECT_EQ(parts["shot"].file_name, "shot.png");
+  EXPECT_EQ(parts["shot"].content_type, "image/png");
+  EXPECT_EQ(parts["raw"].content_type, "application/octet-stream");
+
+  // A line break in a name would let the sender write a header of its own.
+  EXPECT_THROW(upload.AddField("x\r\nX-Injected: 1", "v"), std::invalid_argument);
 }
 
 TEST_F(WebRequestComponentTest, SerialIdsAreDistinctAndEachRequestGetsItsOwnBody) {
