@@ -134,7 +134,8 @@ void PrintSummary() {
   for (const auto& [size, rate] : Results()) {
     const double ratio = rate.evp > 0 ? rate.container / rate.evp : 0;
     std::printf("%-10s %18.1f %18.1f %7.2fx%s\n", (std::to_string(size / 1024) + " KiB").c_str(),
-                rate.container, rate.evp, ratio, ratio >= 0.8 ? "" : "  (below 0.8x target)");
+                rate.container, rate.evp, ratio,
+                ratio >= 0.8 ? "  (target >= 0.80x: met)" : "  (target >= 0.80x: NOT met)");
   }
 }
 

@@ -156,6 +156,12 @@ void BM_Receive(benchmark::State& state) {
       "memcpy %.3f GB/s, ratio %.3f; plain socket reads %.3f GB/s, ratio %.3f\n",
       messages, body, frame, static_cast<double>(messages) / net, bytes / net / 1e9,
       bytes / copy / 1e9, copy / net, bytes / raw / 1e9, raw / net);
+  // Small frames are judged by the messages delivered to the main thread.
+  if (body <= 1024) {
+    const double rate = static_cast<double>(messages) / net;
+    std::printf("  %zu-byte bodies: %.0f messages/s (target >= 1000000: %s)\n", body, rate,
+                rate >= 1e6 ? "met" : "NOT met");
+  }
 }
 
 BENCHMARK(BM_Receive)

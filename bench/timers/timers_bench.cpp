@@ -297,7 +297,7 @@ void registerAll() {
 }
 
 const char* verdict(double value, double limit) {
-  return value <= limit ? "ok" : "MISSED";
+  return value <= limit ? "met" : "NOT met";
 }
 
 void printSummary() {
