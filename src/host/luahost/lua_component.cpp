@@ -13,6 +13,7 @@
 #include "host/luahost/lua_events.h"
 #include "host/luahost/script_api.h"
 #include "host/luahost/script_contract.h"
+#include "lua/argument_error.h"
 #include "lua/error.h"
 #include "lua/rapidjson_module.h"
 
@@ -34,6 +35,7 @@ constexpr const char* kInitChunkSuffix = ".init";
 // os.exit's codes for true and false, as the C library's EXIT_SUCCESS and EXIT_FAILURE.
 constexpr int kExitSuccess = 0;
 constexpr int kExitFailure = 1;
+constexpr const char* kExitCodeTypes = "boolean or integer";
 
 std::string ModulePath(const std::string& fn) {
   std::string path = fn;
@@ -116,9 +118,7 @@ void LuaComponent::ReplaceOsExit() {
       "exit", std::function<void(lua::Value, lua::Value)>([this](lua::Value code, lua::Value) {
         if (code.IsNil()) return Exit(kExitSuccess);
         if (code.type() == LUA_TBOOLEAN) return Exit(code.As<bool>() ? kExitSuccess : kExitFailure);
-        if (!code.Is<lua_Integer>())
-          throw lua::Error(fmt::format(
-              "bad argument #1 to 'exit' (boolean or integer expected, got {})", code.TypeName()));
+        if (!code.Is<lua_Integer>()) throw lua::ArgumentError(1, kExitCodeTypes);
         Exit(static_cast<int>(code.As<lua_Integer>()));
       }));
 }

@@ -160,7 +160,10 @@ TEST_F(PreLoadProcedureTest, AScriptThatDoesNotDecryptStaysOutOfTheStoreAndIsNam
 
 TEST(PreLoadListTest, TheListIsCutAtEveryLineFeedAndItsProblemsNameTheirLines) {
   EXPECT_EQ(ProcedurePreLoad::SplitList("a\nb\nc"), (std::vector<std::string>{"a", "b", "c"}));
-  EXPECT_EQ(ProcedurePreLoad::SplitList("a\n\nb\n"), (std::vector<std::string>{"a", "", "b", ""}));
+  // A final line feed closes the last line; other empty lines stay, for ListProblems to name.
+  EXPECT_EQ(ProcedurePreLoad::SplitList("a\n\nb\n"), (std::vector<std::string>{"a", "", "b"}));
+  EXPECT_EQ(ProcedurePreLoad::SplitList("a\n\n"), (std::vector<std::string>{"a", ""}));
+  EXPECT_EQ(ProcedurePreLoad::SplitList("\n"), (std::vector<std::string>{""}));
   EXPECT_TRUE(ProcedurePreLoad::SplitList("").empty());
   EXPECT_TRUE(ProcedurePreLoad::ListProblems({"a", "b", "c"}).empty());
   EXPECT_EQ(ProcedurePreLoad::ListProblems({"a", "", "b\r", "a", "a"}),
