@@ -108,7 +108,8 @@ const std::string kScriptName = testing::kMainScript;
 INSTANTIATE_TEST_SUITE_P(
     Faults, PreLoadListFaultTest,
     ::testing::Values(
-        ListFault{"EmptyLine", [](const std::string& l) { return l + "\n"; },
+        // The second line feed: a final one only ends the last line.
+        ListFault{"EmptyLine", [](const std::string& l) { return l + "\n\n"; },
                   "Preload failed: prefilelist.bytes", "line 5 is empty"},
         ListFault{"CarriageReturns",
                   [](const std::string& l) {
