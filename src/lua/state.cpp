@@ -10,8 +10,10 @@ constexpr const char* kTextOnly = "t";  // precompiled chunks are refused
 // Lua's own text for a module that fails to load, which scripts see; part of the script
 // interface, formatted by lua_pushfstring.
 constexpr const char* kLoadingFailed = "error loading module '%s':\n\t%s";
-// Searcher 1 is package.preload; ours follow it.
-constexpr lua_Integer kFirstLoaderSlot = 2;
+// package.preload's searcher; the loaders run inside it, right after it.
+constexpr lua_Integer kPreloadSearcher = 1;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view kPlaceSeparator = "\n\t";
 
 std::string TopMessage(lua_State* L) {
   size_t length = 0;
@@ -19,25 +21,72 @@ std::string TopMessage(lua_State* L) {
   return text != nullptr ? std::string(text, length) : std::string(luaL_typename(L, -1));
 }
 
-int SearchLoader(lua_State* L) {
-  auto* loader = static_cast<State::Loader*>(lua_touserdata(L, lua_upvalueindex(1)));
-  return detail::Protect(L, [loader, L] {
+// What the stand-alone interpreter skips before compiling a file: a UTF-8 byte-order mark,
+// then a first line starting with "#". That line's line feed stays, so line numbers match.
+std::string_view StateSkipPrelude(std::string_view code) {
+  if (code.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+    code.remove_prefix(kByteOrderMark.size());
+  if (!code.empty() && code.front() == '#') {
+    const std::size_t line_end = code.find('\n');
+    code.remove_prefix(line_end == std::string_view::npos ? code.size() : line_end);
+  }
+  return code;
+}
+
+int StateLoadSource(lua_State* L, const engine::Bytes& code, const std::string& chunk_name) {
+  const std::string_view text =
+      StateSkipPrelude({reinterpret_cast<const char*>(code.data()), code.size()});
+  return luaL_loadbufferx(L, text.data(), text.size(), chunk_name.c_str(), kTextOnly);
+}
+
+// With the module name at 1 and package.preload's places at 2: the loaders' verdict, pushed as
+// (chunk, name) for a module found, or as their places followed by package.preload's.
+int StateSearchLoaders(lua_State* L, const std::vector<std::unique_ptr<State::Loader>>& loaders) {
+  return detail::Protect(L, [&loaders, L] {
     size_t length = 0;
     const char* name = lua_tolstring(L, 1, &length);
-    if (name == nullptr) return 0;
     const std::string module(name, length);
-    const std::optional<engine::Bytes> code = (*loader)(module);
-    if (!code) return 0;
-    const std::string chunk_name = "@" + module;
-    const int status = luaL_loadbufferx(L, reinterpret_cast<const char*>(code->data()),
-                                        code->size(), chunk_name.c_str(), kTextOnly);
-    if (status != LUA_OK) {
-      lua_pushfstring(L, kLoadingFailed, module.c_str(), TopMessage(L).c_str());
-      throw Error(TopMessage(L));
+    std::string places;
+    for (const auto& loader : loaders) {
+      const Result<State::ModuleSource> found = (*loader)(module);
+      if (!found) {
+        if (!places.empty() && !found.error().empty()) places += kPlaceSeparator;
+        places += found.error();
+        continue;
+      }
+      if (StateLoadSource(L, found->code, found->chunk_name) != LUA_OK) {
+        lua_pushfstring(L, kLoadingFailed, module.c_str(), TopMessage(L).c_str());
+        throw Error(TopMessage(L));
+      }
+      lua_pushlstring(L, module.data(), module.size());
+      return 2;
     }
-    lua_pushlstring(L, module.data(), module.size());
-    return 2;
+    size_t preload_length = 0;
+    const char* preload_places = lua_tolstring(L, 2, &preload_length);
+    if (!places.empty() && preload_length > 0) places += kPlaceSeparator;
+    if (preload_places != nullptr) places.append(preload_places, preload_length);
+    lua_pushlstring(L, places.data(), places.size());
+    return 1;
   });
+}
+
+// package.preload's own searcher (upvalue 1) first, then the loaders (upvalue 2). No C++ object
+// lives in this frame: a Lua error may leave it.
+int StateSearchPreloadThenLoaders(lua_State* L) {
+  luaL_checkstring(L, 1);
+  lua_settop(L, 1);
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_pushvalue(L, 1);
+  lua_call(L, 1, 2);
+  if (lua_isfunction(L, -2)) return 2;
+  lua_pop(L, 1);
+  if (!lua_isstring(L, 2)) {
+    lua_pop(L, 1);
+    lua_pushliteral(L, "");
+  }
+  const auto* loaders = static_cast<const std::vector<std::unique_ptr<State::Loader>>*>(
+      lua_touserdata(L, lua_upvalueindex(2)));
+  return StateSearchLoaders(L, *loaders);
 }
 }  // namespace
 
@@ -47,6 +96,7 @@ State::State() : core_(std::make_shared<detail::Core>()) {
   core_->L = L_;
   registry_ = std::make_unique<detail::Registry>(L_, core_);
   luaL_openlibs(L_);
+  InstallLoaderSearcher();
 }
 
 State::~State() {
@@ -63,6 +113,7 @@ Table State::Globals() const {
 }
 
 void State::Load(std::string_view code, const std::string& chunk_name, const Table* env) {
+  code = StateSkipPrelude(code);
   const int status = luaL_loadbufferx(L_, code.data(), code.size(), chunk_name.c_str(), kTextOnly);
   if (status != LUA_OK) throw Error(TopMessage(L_));
   if (env == nullptr) return;
@@ -70,25 +121,41 @@ void State::Load(std::string_view code, const std::string& chunk_name, const Tab
   if (lua_setupvalue(L_, -2, 1) == nullptr) lua_pop(L_, 1);
 }
 
-void State::AddLoader(Loader loader) {
+void State::InstallLoaderSearcher() {
   StackGuard guard(L_);
   const int guard_top = lua_gettop(L_);
+  lua_getglobal(L_, LUA_LOADLIBNAME);
+  if (!lua_istable(L_, -1) || lua_getfield(L_, -1, "searchers") != LUA_TTABLE ||
+      lua_rawgeti(L_, -1, kPreloadSearcher) != LUA_TFUNCTION) {
+    lua_settop(L_, guard_top);
+    throw Error("package.searchers is missing");
+  }
+  lua_pushlightuserdata(L_, &loaders_);
+  lua_pushcclosure(L_, &StateSearchPreloadThenLoaders, 2);
+  lua_rawseti(L_, -2, kPreloadSearcher);
+  lua_settop(L_, guard_top);
+}
+
+void State::AddLoader(Loader loader) {
   loaders_.push_back(std::make_unique<Loader>(std::move(loader)));
+}
+
+void State::RemoveFileSearchers() {
+  StackGuard guard(L_);
+  const int guard_top = lua_gettop(L_);
   lua_getglobal(L_, LUA_LOADLIBNAME);
   if (!lua_istable(L_, -1) || lua_getfield(L_, -1, "searchers") != LUA_TTABLE) {
     lua_settop(L_, guard_top);
     throw Error("package.searchers is missing");
   }
-  const lua_Integer slot = kFirstLoaderSlot + static_cast<lua_Integer>(loaders_.size()) - 1;
-  // Shift the searchers from `slot` on up by one, then put ours in.
-  for (lua_Integer i = static_cast<lua_Integer>(lua_rawlen(L_, -1)); i >= slot; --i) {
-    lua_rawgeti(L_, -1, i);
-    lua_rawseti(L_, -2, i + 1);
+  for (lua_Integer i = static_cast<lua_Integer>(lua_rawlen(L_, -1)); i > kPreloadSearcher; --i) {
+    lua_pushnil(L_);
+    lua_rawseti(L_, -2, i);
   }
-  lua_pushlightuserdata(L_, loaders_.back().get());
-  lua_pushcclosure(L_, &SearchLoader, 1);
-  lua_rawseti(L_, -2, slot);
-  lua_pop(L_, 2);
+  lua_pop(L_, 1);
+  lua_pushnil(L_);
+  lua_setfield(L_, -2, "loadlib");
+  lua_settop(L_, guard_top);
 }
 
 void State::CollectGarbage() {

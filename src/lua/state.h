@@ -1,7 +1,8 @@
 #pragma once
 // One Lua state with the standard libraries and the binding layer's registry. Runs chunks
 // (optionally inside an environment table, under a chunk name), installs module loaders that
-// `require` consults before the file searchers, and documents what was registered.
+// `require` consults before the file searchers (which it can remove), and documents what was
+// registered.
 #include <cstddef>
 #include <functional>
 #include <iterator>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "engine/bytes.h"
+#include "engine/result.h"
 #include "lua/api_markdown.h"
 #include "lua/binding.h"
 #include "lua/call.h"
@@ -25,8 +27,14 @@ namespace hearth::lua {
 
 class State {
  public:
-  // Returns the plain source of a module, or nothing to let `require` search on.
-  using Loader = std::function<std::optional<engine::Bytes>(const std::string& module)>;
+  // A module's plain source and the chunk name it compiles under ("@" + a name shows it bare).
+  struct ModuleSource {
+    engine::Bytes code;
+    std::string chunk_name;
+  };
+  // Returns the source of a module, or lets `require` search on with the places it looked at,
+  // one "no ..." line each, joined by "\n\t", for the missing module's error.
+  using Loader = std::function<Result<ModuleSource>(const std::string& module)>;
 
   // Throws Error when Lua cannot create a state.
   State();
@@ -61,9 +69,10 @@ class State {
                                  {std::begin(names), std::end(names)});
   }
 
-  // Compiles `code` (source text only) under `chunk_name`, exactly as given to Lua (prefix it
-  // with "@" or "=" to show it bare in messages), runs it with `env` as its _ENV when given,
-  // and returns its results as R (by default all of them as Values).
+  // Compiles `code` (source text only; a leading byte-order mark and a first line starting
+  // with "#" are skipped, as the stand-alone interpreter does) under `chunk_name`, exactly as
+  // given to Lua (prefix it with "@" or "=" to show it bare in messages), runs it with `env` as its
+  // _ENV when given, and returns its results as R (by default all of them as Values).
   template <class R = std::vector<Value>>
   R Run(std::string_view code, const std::string& chunk_name, const Table* env = nullptr) {
     StackRestore restore(L_);
@@ -79,8 +88,12 @@ class State {
   }
 
   // Adds a loader to `require`: loaders run after package.preload and before the file
-  // searchers, in the order they were added. A module found is compiled as "@" + its name.
+  // searchers, in the order they were added, inside the first searcher, so a missing module's
+  // error names the loaders' places first, then package.preload's, then the files'.
   void AddLoader(Loader loader);
+  // Leaves `require` only package.preload and the loaders: the searchers for Lua files on
+  // package.path and for native libraries go, and so does package.loadlib.
+  void RemoveFileSearchers();
 
   // A full garbage collection.
   void CollectGarbage();
@@ -91,6 +104,7 @@ class State {
 
  private:
   void Load(std::string_view code, const std::string& chunk_name, const Table* env);
+  void InstallLoaderSearcher();
 
   std::shared_ptr<detail::Core> core_;
   lua_State* L_ = nullptr;

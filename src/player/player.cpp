@@ -249,7 +249,10 @@ void Player::AfterFrame() {
 void Player::Finish() {
   const engine::Application& app = engine_->application();
   const bool quit = !engine_->running() || app.quit_requested();
-  story_.Add(frames_run_, quit ? "quit" : "frame limit reached");
+  const int app_code = app.exit_code();
+  story_.Add(frames_run_, !quit           ? std::string("frame limit reached")
+                          : app_code == 0 ? std::string("quit")
+                                          : fmt::format("quit with exit code {}", app_code));
   exit_code_ = Outcome(quit);
   if (!failure_.empty()) engine_->log().Error(failure_);
 }
@@ -258,6 +261,11 @@ void Player::Finish() {
 int Player::Outcome(bool quit) {
   const int app_code = engine_->application().exit_code();
   const std::string procedure = watcher_->last_procedure();
+  // After start-up a code is the game's own (os.exit, Application.Quit): the run ends with it.
+  if (quit && app_code != 0 && watcher_->main_started()) {
+    failure_ = fmt::format("the game quit with exit code {}", app_code);
+    return app_code;
+  }
   if (quit && app_code != 0) {
     const std::string cause = watcher_->failure_cause();
     failure_ = fmt::format(

@@ -2,8 +2,10 @@
 
 #include <gmock/gmock.h>
 
+#include <filesystem>
 #include <map>
 
+#include "engine/files.h"
 #include "lua_test.h"
 
 namespace hearth::lua {
@@ -84,40 +86,105 @@ TEST_F(LuaStateTest, ChunksRunInsideAnEnvironment) {
   }
 }
 
+// A loader over a map of module sources, compiled under "@" + the name; a miss names the key.
+State::Loader MapLoader(std::map<std::string, std::string> scripts,
+                        std::vector<std::string>* asked = nullptr, std::string tag = {}) {
+  return [scripts = std::move(scripts), asked,
+          tag](const std::string& name) -> Result<State::ModuleSource> {
+    if (asked != nullptr) asked->push_back(tag + ":" + name);
+    auto it = scripts.find(name);
+    if (it == scripts.end()) return Fail("no key '{}{}'", tag, name);
+    return State::ModuleSource{engine::ToBytes(it->second), "@" + name};
+  };
+}
+
 TEST_F(LuaStateTest, LoadersComeAfterPreloadInTheOrderAdded) {
   std::vector<std::string> asked;
-  std::map<std::string, std::string> first = {{"a", "return 'first a'"}};
-  std::map<std::string, std::string> second = {{"a", "return 'second a'"}, {"b", "return 'b'"}};
-  auto loader = [&asked](std::string tag, std::map<std::string, std::string> scripts) {
-    return [&asked, tag, scripts](const std::string& name) -> std::optional<engine::Bytes> {
-      asked.push_back(tag + ":" + name);
-      auto it = scripts.find(name);
-      if (it == scripts.end()) return std::nullopt;
-      return engine::ToBytes(it->second);
-    };
-  };
-  state.AddLoader(loader("1", first));
-  state.AddLoader(loader("2", second));
+  state.AddLoader(MapLoader({{"a", "return 'first a'"}}, &asked, "1"));
+  state.AddLoader(MapLoader({{"a", "return 'second a'"}, {"b", "return 'b'"}}, &asked, "2"));
   Exec("package.preload.p = function() return 'preloaded' end");
   EXPECT_EQ(Eval<std::string>("return require('p')"), "preloaded");
   EXPECT_TRUE(asked.empty());
   EXPECT_EQ(Eval<std::string>("return require('a')"), "first a");
   EXPECT_EQ(Eval<std::string>("return require('b')"), "b");
   EXPECT_EQ(asked, (std::vector<std::string>{"1:a", "1:b", "2:b"}));
-  // A miss everywhere reaches the file searchers, whose message require reports.
-  EXPECT_THAT(ErrorOf("require('nowhere')"), HasSubstr("module 'nowhere' not found"));
-  EXPECT_EQ(Eval<int>("return #package.searchers"), 6);
+  // The loaders live inside the first searcher; Lua's file searchers follow untouched.
+  EXPECT_EQ(Eval<int>("return #package.searchers"), 4);
+}
+
+// One "\n\tno ..." line per place, the loaders' first (in the order added), then
+// package.preload's, then the file searchers'.
+TEST_F(LuaStateTest, AMissingModuleNamesTheLoadersPlacesFirst) {
+  state.AddLoader(MapLoader({}, nullptr, "one/"));
+  state.AddLoader(MapLoader({}, nullptr, "two/"));
+  const std::string error = ErrorOf("require('x.y')");
+  EXPECT_THAT(error, StartsWith("test:1: module 'x.y' not found:\n\tno key 'one/x.y'\n\tno key "
+                                "'two/x.y'\n\tno field package.preload['x.y']\n\tno file '"))
+      << error;
+  EXPECT_THAT(error, HasSubstr(".so'")) << error;  // the native-library searchers too
+
+  // A loader with nothing to say adds no line.
+  State quiet;
+  quiet.AddLoader(
+      [](const std::string&) -> Result<State::ModuleSource> { return Fail(std::string()); });
+  EXPECT_THAT(hearth::testing::LuaErrorOf(quiet, "require('z')"),
+              StartsWith("test:1: module 'z' not found:\n\tno field package.preload['z']\n\tno "
+                         "file '"));
 }
 
 TEST_F(LuaStateTest, ModulesAreNamedInTheirMessages) {
-  state.AddLoader([](const std::string& name) -> std::optional<engine::Bytes> {
-    if (name == "ui.broken") return engine::ToBytes("local x = = 1");
-    if (name == "ui.fails") return engine::ToBytes("\nerror('at load')");
-    return std::nullopt;
-  });
+  state.AddLoader(MapLoader({{"ui.broken", "local x = = 1"}, {"ui.fails", "\nerror('at load')"}}));
   EXPECT_THAT(ErrorOf("require('ui.broken')"),
               StartsWith("error loading module 'ui.broken':\n\tui.broken:1:"));
   EXPECT_THAT(ErrorOf("require('ui.fails')"), StartsWith("ui.fails:2: at load"));
+}
+
+// As the stand-alone interpreter reads a file: a byte-order mark, then a "#" first line, are
+// skipped; that line stays as an empty one, so later lines keep their numbers.
+TEST_F(LuaStateTest, AByteOrderMarkAndAHashFirstLineAreSkipped) {
+  const std::string bom = "\xEF\xBB\xBF";
+  struct Case {
+    std::string code;
+    std::string error;  // of running it as "=test"
+  };
+  const Case cases[] = {
+      {"#!/usr/bin/env lua\nerror('two')", "test:2: two"},
+      {bom + "error('one')", "test:1: one"},
+      {bom + "#!/usr/bin/lua -W\n\nerror('three')", "test:3: three"},
+      {"# just a comment line", ""},
+      {"#", ""},
+      {bom, ""},
+      {"local x = 1\n#second line", "test:2: unexpected symbol near '#'"},
+      {" #!/not/first", "test:1: unexpected symbol near '#'"},
+      {"#!shebang\r\nerror('crlf')", "test:2: crlf"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ErrorOf(c.code), c.error) << c.code;
+
+  state.AddLoader(MapLoader({{"tool", bom + "#!/usr/bin/env lua\nlocal t = {}\nerror('in tool')"},
+                             {"lib", "#!/usr/bin/env lua\nreturn {answer = 42}"}}));
+  EXPECT_EQ(Eval<int>("return require('lib').answer"), 42);
+  EXPECT_THAT(ErrorOf("require('tool')"), StartsWith("tool:3: in tool"));
+}
+
+TEST_F(LuaStateTest, WithoutTheFileSearchersOnlyPreloadAndTheLoadersRemain) {
+  const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "state_files";
+  std::filesystem::create_directories(folder);
+  engine::WriteFileAtomic(folder / "ondisk.lua", "return 'from the disk'");
+  state.Globals().Get<Table>("package").Set("path", (folder / "?.lua").string());
+  state.AddLoader(MapLoader({{"stored", "return 'from the store'"}}));
+  EXPECT_EQ(Eval<std::string>("return require('ondisk')"), "from the disk");
+
+  state.RemoveFileSearchers();
+  Exec("package.loaded.ondisk = nil package.preload.p = function() return 'preloaded' end");
+  EXPECT_EQ(Eval<int>("return #package.searchers"), 1);
+  EXPECT_TRUE(Eval<bool>("return package.loadlib == nil"));
+  EXPECT_EQ(Eval<std::string>("return require('stored')"), "from the store");
+  EXPECT_EQ(Eval<std::string>("return require('p')"), "preloaded");
+  EXPECT_EQ(ErrorOf("require('ondisk')"),
+            "test:1: module 'ondisk' not found:\n\tno key 'ondisk'\n\tno field "
+            "package.preload['ondisk']");
+  state.RemoveFileSearchers();  // a second time changes nothing
+  EXPECT_EQ(Eval<std::string>("return require('stored')"), "from the store");
 }
 
 TEST_F(LuaStateTest, CppExceptionsBecomeLuaErrors) {

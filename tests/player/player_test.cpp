@@ -126,7 +126,8 @@ TEST_F(PlayerTest, AListLineThatNamesNoFileIsReportedByLineNumber) {
       {"main.bytes\n\nother.bytes", "line 2: no readable script file for an empty line"},
       {"main.bytes\r\nother.bytes", "line 1: no readable script file for 'main.bytes\\r'"},
       {"main.bytes\nmissing.bytes", "line 2: no readable script file for 'missing.bytes'"},
-      {"main.bytes\n", "line 2: no readable script file for an empty line"},
+      // A final line feed ends the last line; the second is an empty line.
+      {"main.bytes\n\n", "line 2: no readable script file for an empty line"},
   };
   Script("main.bytes", "function OnGameUpdate() end");
   Script("other.bytes", "");
@@ -157,6 +158,10 @@ TEST_F(PlayerTest, HowTheRunEndsDecidesTheExitCode) {
        ""},
       {"frame limit after main", "function OnGameUpdate() end", 5, ExitCode::kQuit, ""},
       {"quit while main runs", "ClientApp.Quit()", 50, ExitCode::kQuit, ""},
+      {"os.exit(true) from the game", "function OnGameUpdate() os.exit(true) end", 50,
+       ExitCode::kQuit, ""},
+      {"os.exit(5) from the game", "function OnGameUpdate() os.exit(5) end", 50, 5,
+       "the game quit with exit code 5"},
       {"frame limit before main", "function OnGameUpdate() end", 1, ExitCode::kStartupFailed,
        "start-up did not finish within 1 frames (still in ProcedurePCLua)"},
       {"main fails", "error('boom')", 50, ExitCode::kStartupFailed,

@@ -1,5 +1,7 @@
 #include "host/luahost/lua_component.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 #include "framework/core/base_component.h"
@@ -11,6 +13,7 @@
 #include "host/luahost/lua_events.h"
 #include "host/luahost/script_api.h"
 #include "host/luahost/script_contract.h"
+#include "lua/argument_error.h"
 #include "lua/error.h"
 #include "lua/rapidjson_module.h"
 
@@ -26,6 +29,13 @@ constexpr const char* kJsonModule = "rapidjson";
 // what the chunk does.
 constexpr const char* kRequireChunk = "local name = ...\nrequire(name)\n";
 constexpr const char* kRequireChunkName = "chunk";
+// A package's module may be its folder's init script, tried after the module's own name.
+constexpr const char* kInitModule = "/init";
+constexpr const char* kInitChunkSuffix = ".init";
+// os.exit's codes for true and false, as the C library's EXIT_SUCCESS and EXIT_FAILURE.
+constexpr int kExitSuccess = 0;
+constexpr int kExitFailure = 1;
+constexpr const char* kExitCodeTypes = "boolean or integer";
 
 std::string ModulePath(const std::string& fn) {
   std::string path = fn;
@@ -40,7 +50,10 @@ LuaComponent::LuaComponent(engine::SceneObject& owner) : FrameworkComponent(owne
   } catch (const std::exception&) {
     engine().log().Info(kCreateFailed);
   }
-  if (lua_) RegisterScriptApi(*lua_, engine());
+  if (lua_) {
+    RegisterScriptApi(*lua_, engine());
+    ReplaceOsExit();
+  }
 }
 
 LuaComponent::~LuaComponent() {
@@ -61,23 +74,53 @@ const engine::Bytes* LuaComponent::GetLaunchScripts(const std::string& fn) const
   return it == m_Scripts.end() ? nullptr : &it->second;
 }
 
-void LuaComponent::AddStoreLoader(const char* log_prefix, Lookup lookup) {
+void LuaComponent::AddStoreLoader(const char* log_prefix, KeyOf key_of) {
   if (!lua_) return;
-  lua_->AddLoader(
-      [this, log_prefix, lookup](const std::string& name) -> std::optional<engine::Bytes> {
-        engine().log().Info(log_prefix + name);
-        const engine::Bytes* bytes = (this->*lookup)(name);
-        if (bytes == nullptr) return std::nullopt;
-        return *bytes;
-      });
+  lua_->AddLoader([this, log_prefix,
+                   key_of](const std::string& name) -> Result<lua::State::ModuleSource> {
+    engine().log().Info(log_prefix + name);
+    const std::string path = ModulePath(name);
+    const std::string keys[] = {key_of(path), key_of(path + kInitModule)};
+    const std::string chunk_names[] = {"@" + name, "@" + name + kInitChunkSuffix};
+    std::string places;
+    for (std::size_t i = 0; i < std::size(keys); ++i) {
+      if (auto it = m_Scripts.find(keys[i]); it != m_Scripts.end())
+        return lua::State::ModuleSource{it->second, chunk_names[i]};
+      places += fmt::format("{}no script '{}' in the script store", i == 0 ? "" : "\n\t", keys[i]);
+    }
+    return Fail(std::move(places));
+  });
 }
 
 void LuaComponent::InitLua() {
-  AddStoreLoader(kLoaderLog, &LuaComponent::GetScripts);
+  AddStoreLoader(kLoaderLog, &AssetUtility::GetLuaScriptsPath);
 }
 
 void LuaComponent::InitLaunchLua() {
-  AddStoreLoader(kLaunchLoaderLog, &LuaComponent::GetLaunchScripts);
+  AddStoreLoader(kLaunchLoaderLog, &AssetUtility::GetLaunchLuaScriptsPath);
+}
+
+void LuaComponent::RestrictRequireToStore() {
+  if (lua_) lua_->RemoveFileSearchers();
+}
+
+void LuaComponent::Exit(int exitCode) {
+  // The code goes in first: the framework's shutdown asks for 0, and the first request's code
+  // is the one the application ends with.
+  engine().application().Quit(exitCode);
+  ClientApp::Quit();
+}
+
+void LuaComponent::ReplaceOsExit() {
+  // The stand-alone os.exit would end the process from inside the interpreter, past every
+  // destructor and the player's record of the run.
+  lua_->GetGlobal<lua::Table>("os").Set(
+      "exit", std::function<void(lua::Value, lua::Value)>([this](lua::Value code, lua::Value) {
+        if (code.IsNil()) return Exit(kExitSuccess);
+        if (code.type() == LUA_TBOOLEAN) return Exit(code.As<bool>() ? kExitSuccess : kExitFailure);
+        if (!code.Is<lua_Integer>()) throw lua::ArgumentError(1, kExitCodeTypes);
+        Exit(static_cast<int>(code.As<lua_Integer>()));
+      }));
 }
 
 void LuaComponent::Require(const std::string& fileName) {

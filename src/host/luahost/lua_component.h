@@ -1,7 +1,9 @@
 #pragma once
 // The game's one Lua environment: owns the state and the in-memory script store, serves
-// `require` from the store, runs the main script, collects garbage at an interval, carries
-// script events over the event bus, and forwards focus, pause, quit and log lines to scripts.
+// `require` from the store (a module "a.b" is "a/b", then "a/b/init"), ends the run through
+// ClientApp.Quit when a script calls os.exit, runs the main script, collects garbage at an
+// interval, carries script events over the event bus, and forwards focus, pause, quit and log lines
+// to scripts.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -47,6 +49,12 @@ class LuaComponent final : public framework::FrameworkComponent {
 
   void InitLua();
   void InitLaunchLua();
+  // From here on `require` finds modules only in package.preload and the store: shipped games
+  // run what their packs delivered, nothing from the disk.
+  void RestrictRequireToStore();
+  // os.exit: quits as ClientApp.Quit does, with `exitCode`, at the end of the frame; the
+  // interpreter and the process go on until then.
+  void Exit(int exitCode);
   // Requires the module and picks up the log handler; a script error propagates as lua::Error.
   void StartLua(const std::string& fileName);
   void StartLaunchLua(const std::string& fileName);
@@ -64,9 +72,10 @@ class LuaComponent final : public framework::FrameworkComponent {
   void OnDestroy() override;
 
  private:
-  using Lookup = const engine::Bytes* (LuaComponent::*)(const std::string&) const;
-  // A `require` loader serving the store through `lookup`, logging each request.
-  void AddStoreLoader(const char* log_prefix, Lookup lookup);
+  using KeyOf = std::string (*)(std::string_view module_path);
+  // A `require` loader serving the store under the keys `key_of` spells, logging each request.
+  void AddStoreLoader(const char* log_prefix, KeyOf key_of);
+  void ReplaceOsExit();
   void Require(const std::string& fileName);
   void Dispatch(framework::GameEventArgs& args);
   void OnLogMessage(const std::string& message, const std::string& stack_trace, int type);

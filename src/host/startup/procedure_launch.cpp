@@ -12,6 +12,7 @@
 #include "framework/ui_forms/ui_component.h"
 #include "host/app/asset_utility.h"
 #include "host/app/client_app.h"
+#include "host/luahost/lua_component.h"
 #include "host/sdk/sdk_component.h"
 #include "host/services/web_request_event.h"
 #include "host/startup/procedure_editor_mode.h"
@@ -69,6 +70,11 @@ void ProcedureLaunch::OnInit(framework::ProcedureOwner& owner) {
 
 void ProcedureLaunch::OnEnter(framework::ProcedureOwner& owner) {
   engine_ = &owner.engine();
+  // A shipped game runs only what its signed packs delivered: no scripts or native libraries
+  // from the disk. The development entrance never comes here and keeps them.
+  if (LuaComponent* lua = ClientApp::Get<LuaComponent>(); lua != nullptr) {
+    lua->RestrictRequireToStore();
+  }
   SetDefaultFont();
   IsInitSDK = false;
   IsInit = false;

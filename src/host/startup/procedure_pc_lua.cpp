@@ -30,8 +30,11 @@ Result<> ProcedurePCLua::ReadScripts(const std::filesystem::path& folder, LuaCom
   const auto list = engine::ReadFileText(folder / kListFile);
   if (!list) return Ok();
   std::size_t start = 0;
-  for (int line_number = 1; start <= list->size(); ++line_number) {
-    const std::size_t end = std::min(list->find('\n', start), list->size());
+  // A line feed ends the last line rather than starting an empty one.
+  const std::size_t text_end =
+      !list->empty() && list->back() == '\n' ? list->size() - 1 : list->size();
+  for (int line_number = 1; start <= text_end; ++line_number) {
+    const std::size_t end = std::min(list->find('\n', start), text_end);
     const std::string line = list->substr(start, end - start);
     start = end + 1;
     // Lists written on either kind of system separate folders with "/" or "\\".

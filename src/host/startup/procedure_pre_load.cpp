@@ -50,6 +50,8 @@ std::vector<std::string> ProcedurePreLoad::SplitList(const std::string& text) {
     names.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
     if (end == std::string::npos) return names;
     start = end + 1;
+    // A line feed ends the last line rather than starting an empty one.
+    if (start == text.size()) return names;
   }
 }
 

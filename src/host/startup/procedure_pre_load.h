@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/resource/asset.h"
 #include "framework/core/event_pool.h"
+#include "framework/resource/asset.h"
 #include "host/startup/procedure_base.h"
 
 namespace hearth {
@@ -21,7 +21,8 @@ class ProcedurePreLoad final : public ProcedureBase {
 
   bool isDone = false;  // every asset is in
 
-  // The names of the preload list's text, cut at every line feed, in order.
+  // The names of the preload list's text, cut at every line feed, in order; a line feed at the
+  // end closes the last line.
   static std::vector<std::string> SplitList(const std::string& text);
   // What makes the names unusable, one line each (an empty line, a carriage return, a name given
   // twice), naming the line; empty when every name can be loaded once.

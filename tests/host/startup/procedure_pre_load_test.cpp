@@ -108,7 +108,8 @@ const std::string kScriptName = testing::kMainScript;
 INSTANTIATE_TEST_SUITE_P(
     Faults, PreLoadListFaultTest,
     ::testing::Values(
-        ListFault{"EmptyLine", [](const std::string& l) { return l + "\n"; },
+        // The second line feed: a final one only ends the last line.
+        ListFault{"EmptyLine", [](const std::string& l) { return l + "\n\n"; },
                   "Preload failed: prefilelist.bytes", "line 5 is empty"},
         ListFault{"CarriageReturns",
                   [](const std::string& l) {
@@ -160,7 +161,10 @@ TEST_F(PreLoadProcedureTest, AScriptThatDoesNotDecryptStaysOutOfTheStoreAndIsNam
 
 TEST(PreLoadListTest, TheListIsCutAtEveryLineFeedAndItsProblemsNameTheirLines) {
   EXPECT_EQ(ProcedurePreLoad::SplitList("a\nb\nc"), (std::vector<std::string>{"a", "b", "c"}));
-  EXPECT_EQ(ProcedurePreLoad::SplitList("a\n\nb\n"), (std::vector<std::string>{"a", "", "b", ""}));
+  // A final line feed closes the last line; other empty lines stay, for ListProblems to name.
+  EXPECT_EQ(ProcedurePreLoad::SplitList("a\n\nb\n"), (std::vector<std::string>{"a", "", "b"}));
+  EXPECT_EQ(ProcedurePreLoad::SplitList("a\n\n"), (std::vector<std::string>{"a", ""}));
+  EXPECT_EQ(ProcedurePreLoad::SplitList("\n"), (std::vector<std::string>{""}));
   EXPECT_TRUE(ProcedurePreLoad::SplitList("").empty());
   EXPECT_TRUE(ProcedurePreLoad::ListProblems({"a", "b", "c"}).empty());
   EXPECT_EQ(ProcedurePreLoad::ListProblems({"a", "", "b\r", "a", "a"}),
