@@ -103,6 +103,35 @@ TEST_F(LocalizationLuaTest, ScriptsReadAndWriteStringInfosRecords) {
             std::string::npos);
 }
 
+// Every record type goes both ways, found by the value or by the document element.
+TEST_F(LocalizationLuaTest, XMLUtilityServesEveryRecordType) {
+  Exec(R"(
+    local item = StringItem()
+    item.ID, item.text = '3', 'three'
+    itemXml = XMLUtility.Serialize(item)
+    itemBack = XMLUtility.UnSerialize(itemXml)
+    local infos = StringInfos()
+    infos.key, infos.value = 'k', {item}
+    infosBack = XMLUtility.UnSerialize(XMLUtility.Serialize(infos))
+    itemsXml = XMLUtility.Serialize({item, item})
+    itemsBack = XMLUtility.UnSerialize(itemsXml)
+    emptyItems = XMLUtility.Serialize({}, 'ArrayOfStringItem')
+    asNamed = XMLUtility.UnSerialize(itemXml, 'StringItem')
+  )");
+  EXPECT_EQ(Eval<std::string>("return itemXml:find('<StringItem>', 1, true) and 'record'"),
+            "record");
+  EXPECT_EQ(Eval<std::string>("return itemBack.ID .. itemBack.text"), "3three");
+  EXPECT_EQ(Eval<std::string>("return infosBack.key .. infosBack.value[1].text"), "kthree");
+  EXPECT_NE(Eval<std::string>("return itemsXml").find("<ArrayOfStringItem>"), std::string::npos);
+  EXPECT_EQ(Eval<int>("return #itemsBack"), 2);
+  EXPECT_NE(Eval<std::string>("return emptyItems").find("ArrayOfStringItem"), std::string::npos);
+  EXPECT_EQ(Eval<std::string>("return asNamed.text"), "three");
+  EXPECT_NE(ErrorOf("XMLUtility.UnSerialize(itemXml, 'StringInfos')").find("StringInfos"),
+            std::string::npos);
+  EXPECT_NE(ErrorOf("XMLUtility.Serialize(item, 'Nope')").find("knows no record type 'Nope'"),
+            std::string::npos);
+}
+
 TEST_F(LocalizationLuaTest, AScriptReadsADictionaryAssetOnALaterFrame) {
   ClientApp::Component<framework::LocalizationComponent>()->SetHelper(
       std::make_shared<LocalizationHelper>());
