@@ -139,17 +139,41 @@ struct Figures {
   double recentDelNs = 0;  // recently added timers
 };
 
-// Lowest of the repetitions: the other helpers' builds share this machine.
-std::map<std::pair<std::string, int>, Figures> gBest;
+// Every run's figures by queue and live count, in run order; wheel and heap runs alternate, so
+// the i-th of each ran under the same machine load and their ratio is taken pairwise.
+std::map<std::pair<std::string, int>, std::vector<Figures>> gRuns;
 
-void keepBest(const std::string& queue, int live, const Figures& f) {
-  auto [it, fresh] = gBest.try_emplace({queue, live}, f);
-  if (fresh) return;
-  Figures& best = it->second;
-  best.addNs = std::min(best.addNs, f.addNs);
-  best.delNs = std::min(best.delNs, f.delNs);
-  best.expiryNs = std::min(best.expiryNs, f.expiryNs);
-  best.recentDelNs = std::min(best.recentDelNs, f.recentDelNs);
+double medianOf(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+// The median of one field over the runs.
+Figures medianFigures(const std::vector<Figures>& runs) {
+  auto field = [&runs](double Figures::*member) {
+    std::vector<double> values;
+    for (const Figures& f : runs) values.push_back(f.*member);
+    return medianOf(values);
+  };
+  return Figures{field(&Figures::addNs), field(&Figures::delNs), field(&Figures::expiryNs),
+                 field(&Figures::recentDelNs)};
+}
+
+struct Ratio {
+  double median = 0, low = 0, high = 0;
+};
+// wheel/heap of one field, pairwise over the runs: the median and the spread.
+Ratio ratioOf(int live, double Figures::*member) {
+  const auto& wheel = gRuns[{"wheel", live}];
+  const auto& heap = gRuns[{"heap", live}];
+  std::vector<double> ratios;
+  for (std::size_t i = 0; i < std::min(wheel.size(), heap.size()); ++i) {
+    if (heap[i].*member > 0) ratios.push_back(wheel[i].*member / (heap[i].*member));
+  }
+  if (ratios.empty()) return {};
+  const auto [low, high] = std::minmax_element(ratios.begin(), ratios.end());
+  return {medianOf(ratios), *low, *high};
 }
 
 // Adds and deletes at a steady live count: each round adds a small batch of new timers and then
@@ -271,7 +295,7 @@ void BM_Timers(benchmark::State& state, const char* name) {
     const Figures churn = measureChurn<Queue>(live, seed, recentDelNs);
     const Figures expiry = measureExpiry<Queue>(live, seed);
     last = Figures{churn.addNs, churn.delNs, expiry.expiryNs, recentDelNs};
-    keepBest(name, live, last);
+    gRuns[{name, live}].push_back(last);
     ++seed;
   }
   state.counters["add_ns"] = last.addNs;
@@ -284,15 +308,18 @@ constexpr int kLiveCounts[] = {1000, 100000, 1000000};
 
 void registerAll() {
   for (int live : kLiveCounts) {
-    const int reps = live >= 1000000 ? 2 : 3;
-    benchmark::RegisterBenchmark("TimingWheel", BM_Timers<WheelQueue>, "wheel")
-        ->Arg(live)
-        ->Iterations(reps)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BinaryHeap", BM_Timers<HeapTimerQueue>, "heap")
-        ->Arg(live)
-        ->Iterations(reps)
-        ->Unit(benchmark::kMillisecond);
+    const int reps = live >= 1000000 ? 3 : 7;
+    for (int rep = 0; rep < reps; ++rep) {
+      // Each seed once per queue, alternating, so pairs share the seed and the load.
+      benchmark::RegisterBenchmark("TimingWheel", BM_Timers<WheelQueue>, "wheel")
+          ->Arg(live)
+          ->Iterations(1)
+          ->Unit(benchmark::kMillisecond);
+      benchmark::RegisterBenchmark("BinaryHeap", BM_Timers<HeapTimerQueue>, "heap")
+          ->Arg(live)
+          ->Iterations(1)
+          ->Unit(benchmark::kMillisecond);
+    }
   }
 }
 
@@ -301,41 +328,44 @@ const char* verdict(double value, double limit) {
 }
 
 void printSummary() {
-  std::printf("\nTiming wheel vs binary heap, ns per operation (best of the runs)\n");
+  std::printf("\nTiming wheel vs binary heap, ns per operation (median of the runs)\n");
   std::printf("del: a random live timer; del.new: one of the last 1,000 added\n");
   std::printf("%9s | %7s %7s %7s %7s | %7s %7s %7s %7s | %6s %6s %6s %6s\n", "live", "w.add",
               "w.del", "w.del.n", "w.exp", "h.add", "h.del", "h.del.n", "h.exp", "add", "del",
               "del.n", "exp");
   for (int live : kLiveCounts) {
-    const Figures& w = gBest[{"wheel", live}];
-    const Figures& h = gBest[{"heap", live}];
+    const Figures w = medianFigures(gRuns[{"wheel", live}]);
+    const Figures h = medianFigures(gRuns[{"heap", live}]);
     std::printf(
         "%9d | %7.1f %7.1f %7.1f %7.1f | %7.1f %7.1f %7.1f %7.1f | %5.2fx %5.2fx %5.2fx %5.2fx\n",
         live, w.addNs, w.delNs, w.recentDelNs, w.expiryNs, h.addNs, h.delNs, h.recentDelNs,
         h.expiryNs, w.addNs / h.addNs, w.delNs / h.delNs, w.recentDelNs / h.recentDelNs,
         w.expiryNs / h.expiryNs);
   }
-  const Figures& w = gBest[{"wheel", 100000}];
-  const Figures& h = gBest[{"heap", 100000}];
-  const Figures& small = gBest[{"wheel", 1000}];
-  const Figures& large = gBest[{"wheel", 1000000}];
-  const double add = w.addNs / h.addNs;
-  const double del = w.delNs / h.delNs;
-  const double delNew = w.recentDelNs / h.recentDelNs;
-  const double exp = w.expiryNs / h.expiryNs;
-  std::printf(
-      "\nAt 100,000 live, wheel/heap: add %.2fx (target <= 0.70x: %s), delete %.2fx / "
-      "%.2fx new (<= 0.50x: %s / %s), expiry %.2fx (<= 1.20x: %s)\n",
-      add, verdict(add, 0.7), del, delNew, verdict(del, 0.5), verdict(delNew, 0.5), exp,
-      verdict(exp, 1.2));
-  const double addGrowth = large.addNs / small.addNs;
-  const double delGrowth = large.delNs / small.delNs;
-  const double delNewGrowth = large.recentDelNs / small.recentDelNs;
-  std::printf(
-      "Wheel at 1,000,000 vs 1,000 live: add %.2fx (<= 1.50x: %s), delete %.2fx / %.2fx "
-      "new (<= 1.50x: %s / %s)\n",
-      addGrowth, verdict(addGrowth, 1.5), delGrowth, delNewGrowth, verdict(delGrowth, 1.5),
-      verdict(delNewGrowth, 1.5));
+  // Each target on its own line: the pairwise median ratio, the spread over the pairs, the
+  // target and whether the median meets it.
+  std::printf("\nAt 100,000 live, wheel/heap (median of %zu pairs, spread):\n",
+              gRuns[{"wheel", 100000}].size());
+  const std::pair<const char*, std::pair<double Figures::*, double>> targets[] = {
+      {"add", {&Figures::addNs, 0.7}},
+      {"delete", {&Figures::delNs, 0.5}},
+      {"delete new", {&Figures::recentDelNs, 0.5}},
+      {"expiry", {&Figures::expiryNs, 1.2}},
+  };
+  for (const auto& [name, target] : targets) {
+    const Ratio r = ratioOf(100000, target.first);
+    std::printf("  %-11s %5.2fx (%.2f-%.2fx)  target <= %.2fx: %s\n", name, r.median, r.low, r.high,
+                target.second, verdict(r.median, target.second));
+  }
+  const Figures small = medianFigures(gRuns[{"wheel", 1000}]);
+  const Figures large = medianFigures(gRuns[{"wheel", 1000000}]);
+  std::printf("Wheel at 1,000,000 vs 1,000 live (medians):\n");
+  const std::pair<const char*, double Figures::*> growth[] = {
+      {"add", &Figures::addNs}, {"delete", &Figures::delNs}, {"delete new", &Figures::recentDelNs}};
+  for (const auto& [name, member] : growth) {
+    const double g = large.*member / (small.*member);
+    std::printf("  %-11s %5.2fx  target <= 1.50x: %s\n", name, g, verdict(g, 1.5));
+  }
 }
 
 }  // namespace
