@@ -9,6 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "engine/files.h"
 #include "framework/resource/resource_test_world.h"
 #include "support/loopback.h"
@@ -103,6 +105,50 @@ TEST(ResourceNginxTest, AnUpdateFromAPlainStaticServerWorks) {
   EXPECT_EQ(w.CheckResources().count, 2);
   ASSERT_EQ(w.UpdateResources(), true) << w.world().log().Dump();
   EXPECT_EQ(w.Successes(), 2);
+  EXPECT_EQ(w.Load(kScript)->text(), "print('nginx')");
+  ReferencePool::ClearAll();
+}
+
+// The update faults a plain static server can show: a partial download is resumed with a real
+// range answer; a pack damaged or cut short on the server fails its attempts without touching what
+// is installed, and once the server has the right file the next update completes.
+TEST(ResourceNginxTest, FaultsOnAPlainStaticServerAreRecoveredFrom) {
+  if (!std::filesystem::exists(kNginx)) GTEST_SKIP() << "nginx is not installed (" << kNginx << ")";
+  ReferencePool::ClearAll();
+  testing::ResourceTestWorld w;
+  const std::string media = testing::Noise(300000, 5);
+  const testing::Published p =
+      w.PublishToServer({{"Lua", {{kScript, "print('nginx')"}}},
+                         {"Media", {{"Assets/Game/BuildResources/Media/a.bytes", media}}}},
+                        4);
+  const int port = FreeLoopbackPort();
+  Nginx nginx(w.world().root() / "nginx", w.server_folder(), port);
+  if (!nginx.WaitListening(port)) GTEST_SKIP() << "nginx cannot start here: " << nginx.ErrorLog();
+  w.resources().SetUpdatePrefixUri("http://127.0.0.1:" + std::to_string(port));
+  w.resources().m_UpdateRetryCount = 2;
+  const auto& pack = *std::find_if(p.list.packs.begin(), p.list.packs.end(),
+                                   [](const auto& x) { return x.name == "Media"; });
+  const std::filesystem::path served = w.server_folder() / pack.path();
+  const engine::Bytes good = p.packs.at(pack.path());
+  ASSERT_EQ(w.resources().CheckVersionList(4), CheckVersionListResult::NeedUpdate);
+  ASSERT_EQ(w.UpdateVersionList(p), "");
+
+  // Cut short on the server, then damaged in place: each fails its two attempts.
+  for (const std::string& wrong :
+       {std::string(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() / 2)),
+        std::string(good.size(), 'x')}) {
+    engine::WriteFileAtomic(served, wrong);
+    w.CheckResources();
+    EXPECT_EQ(w.UpdateResources(), false);
+    EXPECT_TRUE(std::filesystem::exists(w.read_write() / ContentLayout::kVersionListFile));
+  }
+  // A partial download of the right bytes is resumed with a range from nginx.
+  engine::WriteFileAtomic(served, testing::Text(good));
+  engine::WriteFileAtomic(w.read_write() / (pack.path() + ContentLayout::kDownloadSuffix),
+                          std::string(good.begin(), good.begin() + 100000));
+  w.CheckResources();
+  ASSERT_EQ(w.UpdateResources(), true) << w.world().log().Dump();
+  EXPECT_EQ(w.Load("Assets/Game/BuildResources/Media/a.bytes")->text(), media);
   EXPECT_EQ(w.Load(kScript)->text(), "print('nginx')");
   ReferencePool::ClearAll();
 }
