@@ -205,9 +205,10 @@ class KillAnywhereTest : public ::testing::Test {
     ASSERT_EQ(status, 128 + SIGKILL) << "run " << run << " ended by itself\n" << player.Output();
   }
 
-  // Files the writers leave behind when killed between creating and renaming their temporary.
+  // Files a writer leaves behind when killed between creating and renaming its temporary (the
+  // next write of the same file removes them).
   static bool IsWriterTemporary(const fs::path& file) {
-    static const std::regex temporary(R"(.*\.tmp\d+)");
+    static const std::regex temporary(R"(.*\.tmp\d+-\d+)");
     return std::regex_match(file.filename().string(), temporary);
   }
 
@@ -326,7 +327,7 @@ TEST_F(KillAnywhereTest, DuringAResourceUpdate) {
   const fs::path packs = persistent() / ContentLayout::kPacksFolder;
   const auto downloading = [&] {
     std::error_code ec;
-    for (const fs::path folder : {persistent(), packs}) {
+    for (const fs::path& folder : {persistent(), packs}) {
       for (const auto& entry : fs::directory_iterator(folder, ec)) {
         if (entry.path().extension() == ContentLayout::kDownloadSuffix) return true;
       }

@@ -31,7 +31,7 @@ constexpr milliseconds kToolLimit{120000};
 // ASan keeps freed memory in a quarantine (256 MiB by default) to catch late uses of it; a full
 // quarantine would read as growth for the first many minutes of the run. A small one fills within
 // seconds, so the samples after the baseline show memory the player itself keeps.
-constexpr const char* kAsanOptions = "detect_leaks=1:quarantine_size_mb=8";
+constexpr const char* kAsanOptions = "detect_leaks=1:quarantine_size_mb=2";
 constexpr const char* kSanitizerMarks[] = {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer",
                                            "runtime error:", "SUMMARY: UndefinedBehaviorSanitizer"};
 
