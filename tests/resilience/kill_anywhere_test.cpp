@@ -36,9 +36,9 @@ constexpr milliseconds kToolLimit{60000};
 // A start that has not ended by then hangs: the test fails naming it.
 constexpr milliseconds kStartLimit{60000};
 // Each pack's body is paced to this many bytes per second, so an update of the blobs below
-// lasts about half a second and a kill can land in the middle of it.
+// lasts a fifth of a second (three packs at once) and a kill can land in the middle of it.
 constexpr int kServeRate = 300000;
-constexpr std::size_t kBlobBytes = 90000;
+constexpr std::size_t kBlobBytes = 60000;
 constexpr const char* kBlobFolders[] = {"Data/a", "Data/b", "Data/c"};
 
 // The development keys the simulated SDK hands over (native/dev_sdk_data.h).
@@ -345,7 +345,7 @@ TEST_F(KillAnywhereTest, DuringAResourceUpdate) {
             << player.Output();
         ++ended_first;
       } else {
-        std::this_thread::sleep_for(RandomDelay(400));
+        std::this_thread::sleep_for(RandomDelay(300));
         ended_first += player.Kill() == 128 + SIGKILL ? 0 : 1;
         mid_download += downloading() ? 1 : 0;
       }
