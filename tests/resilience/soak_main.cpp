@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <regex>
 #include <thread>
@@ -69,6 +70,11 @@ Growth MeasureGrowth(const std::vector<Sample>& samples, double baseline_seconds
       static_cast<double>(g.highest_after - g.baseline.kib) / static_cast<double>(g.baseline.kib);
   g.measured = true;
   return g;
+}
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 int CountLines(const std::string& text, const std::string& start) {
@@ -216,6 +222,16 @@ int main(int argc, char** argv) {
                 << output.substr(output.size() - std::min<std::size_t>(output.size(), 4000));
       ok = false;
     }
+    // A script error or a failed request is logged and the session goes on: the soak counts it.
+    const std::string log = ReadText(work / "hearth.log");
+    if (const int errors = CountLines(log, "[error]"); errors > 0) {
+      const std::size_t first = log.find("[error]");
+      std::cout << fmt::format("soak: the player logged {} errors; the first: {}\n", errors,
+                               log.substr(first, log.find('\n', first) - first));
+      ok = false;
+    } else {
+      std::cout << "soak: no error logged\n";
+    }
     if (rounds == 0) {
       std::cout << "soak: no round of the session finished (the log is "
                 << (work / "hearth.log").string() << ")\n";
@@ -228,7 +244,7 @@ int main(int argc, char** argv) {
     } else {
       const bool met = growth.growth < kAllowedGrowth;
       std::cout << fmt::format(
-          "soak: RSS growth after the first {:.0f} s: {:+.2f}% (baseline {} KiB at {:.1f} s, "
+          "soak: RSS growth after the first {:g} s: {:+.2f}% (baseline {} KiB at {:.1f} s, "
           "highest later {} KiB; limit {:.0f}%): {}\n",
           baseline_seconds, growth.growth * 100, growth.baseline.kib, growth.baseline.seconds,
           growth.highest_after, kAllowedGrowth * 100, met ? "met" : "NOT met");
