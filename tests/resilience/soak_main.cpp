@@ -26,6 +26,7 @@ using hearth::resilience::StartServer;
 using std::chrono::milliseconds;
 
 constexpr double kAllowedGrowth = 0.05;
+constexpr const char* kRoundLine = "soak: round ";  // the driver prints one line a round
 constexpr double kBaselineSeconds = 60;
 constexpr double kFramesPerSecond = 60;
 constexpr milliseconds kToolLimit{120000};
@@ -39,6 +40,7 @@ constexpr const char* kSanitizerMarks[] = {"ERROR: AddressSanitizer", "ERROR: Le
 struct Sample {
   double seconds;
   long kib;
+  int rounds;  // rounds of the session finished by then
 };
 
 // The demo's source tree with the soak's driver as its main script.
@@ -53,7 +55,7 @@ fs::path SoakSource(const fs::path& work) {
 
 // The first sample at or after the baseline time, and the growth of the later ones over it.
 struct Growth {
-  Sample baseline{0, 0};
+  Sample baseline{0, 0, 0};
   long highest_after = 0;
   double growth = 0;
   bool measured = false;
@@ -174,7 +176,9 @@ int main(int argc, char** argv) {
     bool hung = false;
     while (!(status = player.Poll())) {
       if (elapsed() >= next_sample) {
-        if (const auto kib = ResidentKib(player.pid())) samples.push_back({elapsed(), *kib});
+        if (const auto kib = ResidentKib(player.pid())) {
+          samples.push_back({elapsed(), *kib, CountLines(player.Output(), kRoundLine)});
+        }
         next_sample += interval;
       }
       if (elapsed() > run_seconds * 3 + 120) {
@@ -186,13 +190,13 @@ int main(int argc, char** argv) {
     }
 
     const std::string output = player.Output();
-    std::cout << "soak: resident memory of the player (VmRSS):\n";
+    std::cout << "soak: resident memory of the player (VmRSS), with the rounds finished:\n";
     for (const Sample& s : samples) {
-      std::cout << fmt::format("  {:7.1f} s  {:8} KiB\n", s.seconds, s.kib);
+      std::cout << fmt::format("  {:7.1f} s  {:8} KiB  {:5} rounds\n", s.seconds, s.kib, s.rounds);
     }
     // The driver prints its rounds (Lua's print goes to the player's standard output).
-    const int rounds = CountLines(output, "soak: round ");
-    const std::size_t last_round = output.rfind("soak: round ");
+    const int rounds = CountLines(output, kRoundLine);
+    const std::size_t last_round = output.rfind(kRoundLine);
     std::cout << fmt::format("soak: {} rounds of the session", rounds);
     if (last_round != std::string::npos) {
       std::cout << "; the last: "
@@ -232,12 +236,14 @@ int main(int argc, char** argv) {
     } else {
       std::cout << "soak: no error logged\n";
     }
-    if (rounds == 0) {
-      std::cout << "soak: no round of the session finished (the log is "
-                << (work / "hearth.log").string() << ")\n";
+    // Memory measured over a session that had stopped would say nothing.
+    const Growth growth = MeasureGrowth(samples, baseline_seconds);
+    if (growth.measured && rounds <= growth.baseline.rounds) {
+      std::cout << fmt::format(
+          "soak: no round of the session finished after the baseline (the output is in {})\n",
+          (work / "player.log").string());
       ok = false;
     }
-    const Growth growth = MeasureGrowth(samples, baseline_seconds);
     if (!growth.measured) {
       std::cout << "soak: too few samples to measure the growth: NOT met\n";
       ok = false;

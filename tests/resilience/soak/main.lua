@@ -1,8 +1,9 @@
 -- The soak's main script (hearth-soak builds the demo's content with this file as Lua/main.lua):
 -- the demo's session played round after round until the player's frame limit ends the run. A
 -- round opens the login window (which logs in and changes to the main window with its tips box),
--- closes them, runs timers, talks to the dev game server and makes web requests and a download
--- against the dev content server. Every round prints one "soak: round" line for the runner.
+-- closes them, runs timers, talks to the dev game server, makes web requests and downloads
+-- (CustomResource's and the download manager's) against the dev content server, and saves a
+-- setting and a file. Every round prints one "soak: round" line for the runner.
 local events = require("demo.events")
 local clock = require("demo.clock")
 
@@ -88,9 +89,32 @@ local function WebStep()
   end
 end
 
+-- The download manager: one file a round, replaced each time; its events come over the event bus.
+ClientApp.Event:Subscribe(DownloadSuccessEventArgs.EventId, function(sender, args)
+  soak.downloads = soak.downloads + 1
+end)
+ClientApp.Event:Subscribe(DownloadFailureEventArgs.EventId, function(sender, args)
+  soak.downloadFailures = soak.downloadFailures + 1
+  print("soak: download failed: " .. tostring(args.ErrorMessage))
+end)
+local function DownloadStep()
+  if contentUrl == "" or ClientApp.Download.RunningCount > 0 then return end
+  local path = "soak/managed.cfg"
+  os.remove(Application.persistentDataPath .. "/" .. path)
+  ClientApp.Download:AddDownload(path, contentUrl .. "/GameResourceVersion_ios_1_0_0_debug.cfg",
+    soak.round)
+end
+
+-- Saved state: a setting changed and saved, a file rewritten.
+local function StorageStep()
+  ClientApp.Setting:SetInt("soak.round", soak.round)
+  ClientApp.Setting:Save()
+  AssetUtility.SaveFile("soak/round.txt", string.rep(tostring(soak.round), 100))
+end
+
 -- Entities and scenes join the round here once the host has them (show an entity, load and
 -- unload a scene), each as a step like the ones above.
-local steps = { TimerStep, NetworkStep, WebStep }
+local steps = { TimerStep, NetworkStep, WebStep, DownloadStep, StorageStep }
 
 local function StartRound()
   soak.round = soak.round + 1
