@@ -44,27 +44,27 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
   return out;
 }
 
-std::string Describe(const ChildProcess::Spec& spec) {
+std::string Describe(const ChildProcess::Command& command) {
   std::string out;
-  for (const std::string& arg : spec.argv) out += (out.empty() ? "" : " ") + arg;
+  for (const std::string& arg : command.argv) out += (out.empty() ? "" : " ") + arg;
   return out;
 }
 }  // namespace
 
-ChildProcess::ChildProcess(Spec spec) : spec_(std::move(spec)) {
-  if (spec_.argv.empty()) throw std::runtime_error("a child process needs a program");
+ChildProcess::ChildProcess(Command command) : command_(std::move(command)) {
+  if (command_.argv.empty()) throw std::runtime_error("a child process needs a program");
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  const std::string output = spec_.output.empty() ? "/dev/null" : spec_.output.string();
+  const std::string output = command_.output.empty() ? "/dev/null" : command_.output.string();
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(),
                                    O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  if (!spec_.working_directory.empty()) {
-    posix_spawn_file_actions_addchdir_np(&actions, spec_.working_directory.c_str());
+  if (!command_.working_directory.empty()) {
+    posix_spawn_file_actions_addchdir_np(&actions, command_.working_directory.c_str());
   }
-  std::vector<std::string> args = spec_.argv;
-  std::vector<std::string> env = ChildEnvironment(spec_.env);
+  std::vector<std::string> args = command_.argv;
+  std::vector<std::string> env = ChildEnvironment(command_.env);
   std::vector<char*> argp = Pointers(args);
   std::vector<char*> envp = Pointers(env);
   const int error =
@@ -72,7 +72,7 @@ ChildProcess::ChildProcess(Spec spec) : spec_(std::move(spec)) {
   posix_spawn_file_actions_destroy(&actions);
   if (error != 0) {
     pid_ = -1;
-    throw std::runtime_error("cannot start " + Describe(spec_) + ": " + std::strerror(error));
+    throw std::runtime_error("cannot start " + Describe(command_) + ": " + std::strerror(error));
   }
 }
 
@@ -108,15 +108,15 @@ int ChildProcess::Kill() {
 }
 
 std::string ChildProcess::Output() const {
-  std::ifstream in(spec_.output, std::ios::binary);
+  std::ifstream in(command_.output, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
 }
 
-StartedServer StartServer(ChildProcess::Spec spec) {
+StartedServer StartServer(ChildProcess::Command command) {
   StartedServer server;
-  server.process = std::make_unique<ChildProcess>(std::move(spec));
+  server.process = std::make_unique<ChildProcess>(std::move(command));
   const std::regex port(R"(127\.0\.0\.1:(\d+))");
   for (int attempt = 0; attempt < 3000; ++attempt) {
     std::smatch match;
@@ -128,16 +128,16 @@ StartedServer StartServer(ChildProcess::Spec spec) {
     if (server.process->Poll()) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  throw std::runtime_error("the server " + Describe(server.process->spec()) +
+  throw std::runtime_error("the server " + Describe(server.process->command()) +
                            " did not name its port:\n" + server.process->Output());
 }
 
-std::string RunTool(ChildProcess::Spec spec, std::chrono::milliseconds limit) {
-  ChildProcess tool(std::move(spec));
+std::string RunTool(ChildProcess::Command command, std::chrono::milliseconds limit) {
+  ChildProcess tool(std::move(command));
   const std::optional<int> status = tool.Wait(limit);
   if (!status || *status != 0) {
     throw std::runtime_error(
-        Describe(tool.spec()) +
+        Describe(tool.command()) +
         (status ? " failed with status " + std::to_string(*status) : std::string(" did not end")) +
         ":\n" + tool.Output());
   }

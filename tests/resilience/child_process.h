@@ -16,7 +16,7 @@ namespace hearth::resilience {
 
 class ChildProcess {
  public:
-  struct Spec {
+  struct Command {
     std::vector<std::string> argv;            // argv[0] is the program's path
     std::filesystem::path working_directory;  // empty: this process's
     std::map<std::string, std::string> env;   // set on top of this process's environment
@@ -24,7 +24,7 @@ class ChildProcess {
   };
 
   // Starts the program; throws std::runtime_error when it cannot be started.
-  explicit ChildProcess(Spec spec);
+  explicit ChildProcess(Command command);
   // Kills a child that still runs and reaps it.
   ~ChildProcess();
   ChildProcess(const ChildProcess&) = delete;
@@ -39,10 +39,10 @@ class ChildProcess {
   int Kill();
   // Everything the child wrote so far.
   std::string Output() const;
-  const Spec& spec() const { return spec_; }
+  const Command& command() const { return command_; }
 
  private:
-  Spec spec_;
+  Command command_;
   pid_t pid_ = -1;
   std::optional<int> status_;
 };
@@ -53,11 +53,11 @@ struct StartedServer {
   std::unique_ptr<ChildProcess> process;
   int port = 0;
 };
-StartedServer StartServer(ChildProcess::Spec spec);
+StartedServer StartServer(ChildProcess::Command command);
 
 // Runs a program to its end (at most `limit`); throws std::runtime_error with its output when it
 // fails or does not end.
-std::string RunTool(ChildProcess::Spec spec, std::chrono::milliseconds limit);
+std::string RunTool(ChildProcess::Command command, std::chrono::milliseconds limit);
 
 // The resident set size of a running process in KiB (VmRSS of /proc/<pid>/status), or nullopt.
 std::optional<long> ResidentKib(pid_t pid);

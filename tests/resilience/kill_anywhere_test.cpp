@@ -135,9 +135,9 @@ class KillAnywhereTest : public ::testing::Test {
 
   // The player on the kill game: the demo's start scene, the launch chain, the simulated Android
   // SDK, headless answers Yes.
-  ChildProcess::Spec Player(const std::string& mode, int run, const std::string& resource_mode,
-                            const std::string& content, std::int64_t frames,
-                            const std::string& log) const {
+  ChildProcess::Command Player(const std::string& mode, int run, const std::string& resource_mode,
+                               const std::string& content, std::int64_t frames,
+                               const std::string& log) const {
     return {{HEARTH_PLAYER,
              "--data",
              HEARTH_SOURCE_DIR "/demo",
@@ -167,8 +167,8 @@ class KillAnywhereTest : public ::testing::Test {
   }
 
   // The start after a kill: it must end by itself with the main script run.
-  void StartCompletes(const ChildProcess::Spec& spec, int kill) {
-    ChildProcess player(spec);
+  void StartCompletes(const ChildProcess::Command& command, int kill) {
+    ChildProcess player(command);
     const std::optional<int> status = player.Wait(kStartLimit);
     if (!status) player.Kill();
     ASSERT_TRUE(status.has_value()) << "after kill " << kill << " the start did not end\n"
