@@ -352,12 +352,16 @@ TEST_F(KillAnywhereTest, DuringAResourceUpdate) {
     }
     ExpectPacksVerify(kill);
     StoredList(kill);
+    std::int64_t no_generation = 0;
+    ASSERT_NO_FATAL_FAILURE(ExpectSettingsWhole(kill, no_generation));
     ASSERT_NO_FATAL_FAILURE(
         StartCompletes(Player("quit", kill, "updatable", address, 100000, "start.txt"), kill));
     ExpectPacksVerify(kill);
     // The update is complete now: every pack of the stored list is in place under its name.
     const std::optional<framework::VersionList> list = StoredList(kill);
     ASSERT_TRUE(list.has_value()) << "after kill " << kill << ": no version list";
+    EXPECT_EQ(list->internal_resource_version, kill % 2 + 1)
+        << "after kill " << kill << ": the stored list is not the served one";
     for (const auto& pack : list->packs) {
       EXPECT_TRUE(fs::exists(persistent() / pack.path()))
           << "after kill " << kill << ": " << pack.path();
