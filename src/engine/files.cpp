@@ -1,11 +1,13 @@
 #include "engine/files.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <random>
@@ -62,6 +64,37 @@ void WriteAll(int fd, std::string_view contents, const std::filesystem::path& pa
   }
 }
 
+// "<file>.tmp<pid>-<n>": the writer's process id lets a later write tell the temporary of a
+// process killed mid-write from one another writer is still filling.
+std::filesystem::path WriterTemporary(const std::filesystem::path& path) {
+  std::random_device random;
+  std::filesystem::path temp = path;
+  temp += fmt::format(".tmp{}-{}", ::getpid(), random());
+  return temp;
+}
+
+// Removes the temporaries of `path` that writers killed before their rename left behind (their
+// process is gone); nobody would ever read or remove them otherwise.
+void RemoveDeadWritersTemporaries(const std::filesystem::path& path) {
+  const std::string prefix = path.filename().string() + ".tmp";
+  std::error_code ec;
+  const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (!name.starts_with(prefix)) continue;
+    const std::string rest = name.substr(prefix.size());
+    const std::size_t dash = rest.find('-');
+    if (dash == 0 || dash == std::string::npos ||
+        rest.find_first_not_of("0123456789-") != std::string::npos) {
+      continue;
+    }
+    const long pid = std::strtol(rest.substr(0, dash).c_str(), nullptr, 10);
+    if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
+      std::filesystem::remove(entry.path(), ec);
+    }
+  }
+}
+
 void SyncFolder(const std::filesystem::path& folder) {
   const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
   if (fd < 0) return;
@@ -74,9 +107,7 @@ void WriteFileAtomic(const std::filesystem::path& path, std::string_view content
   const std::filesystem::path folder = path.parent_path();
   std::error_code ec;
   if (!folder.empty()) std::filesystem::create_directories(folder, ec);
-  std::random_device random;
-  std::filesystem::path temp = path;
-  temp += ".tmp" + std::to_string(random());
+  const std::filesystem::path temp = WriterTemporary(path);
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) throw FileError(ErrnoText("cannot create", temp));
   try {
@@ -94,6 +125,7 @@ void WriteFileAtomic(const std::filesystem::path& path, std::string_view content
     throw FileError(message);
   }
   SyncFolder(folder);
+  RemoveDeadWritersTemporaries(path);
 }
 
 std::filesystem::path JoinInside(const std::filesystem::path& folder, std::string_view name) {

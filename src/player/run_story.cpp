@@ -11,6 +11,10 @@ constexpr int kFrameWidth = 6;
 }  // namespace
 
 void RunStory::Add(std::int64_t frame, std::string text) {
+  if (lines_.size() == kKeptFirst + kKeptLast) {
+    lines_.erase(lines_.begin() + kKeptFirst);
+    ++left_out_;
+  }
   lines_.push_back({frame, std::move(text)});
 }
 
@@ -24,7 +28,9 @@ bool RunStory::Mentions(const std::string& fragment) const {
 std::string RunStory::Text() const {
   std::ostringstream out;
   out << kTitle;
-  for (const Line& line : lines_) {
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    if (i == kKeptFirst && left_out_ > 0) out << "  ... " << left_out_ << " lines left out\n";
+    const Line& line = lines_[i];
     out << "  frame " << std::left << std::setw(kFrameWidth) << line.frame << line.text << "\n";
   }
   return out.str();

@@ -1,6 +1,8 @@
 #include "engine/files.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "engine_fixture.h"
 
@@ -32,6 +34,25 @@ TEST(FilesTest, WriteFileAtomicCreatesAndReplacesLeavingNoTemporaryFile) {
   EXPECT_EQ(ReadFileBytes(file), ToBytes(binary));
   WriteFileAtomic(file, "");
   EXPECT_EQ(ReadFileText(file), "");
+}
+
+// A writer killed between creating its temporary and renaming it leaves the temporary behind; the
+// next write of the same file removes it once its process is gone, and leaves those of live
+// writers and of other files alone.
+TEST(FilesTest, WriteFileAtomicRemovesTemporariesOfKilledWritersOfTheSameFile) {
+  TempFolder folder;
+  const pid_t dead = ::fork();
+  if (dead == 0) ::_exit(0);
+  ASSERT_GT(dead, 0);
+  ::waitpid(dead, nullptr, 0);
+  const fs::path file = folder.path() / "save.json";
+  const std::string killed = fmt::format("save.json.tmp{}-17", dead);
+  const std::string live = fmt::format("save.json.tmp{}-18", ::getpid());
+  const std::string other = fmt::format("other.json.tmp{}-19", dead);
+  for (const std::string& name : {killed, live, other})
+    WriteFileAtomic(folder.path() / name, "half");
+  WriteFileAtomic(file, "whole");
+  EXPECT_EQ(FolderEntries(folder.path()), (std::vector<std::string>{other, "save.json", live}));
 }
 
 TEST(FilesTest, WriteFileAtomicFailureKeepsTheOldFileAndNamesThePath) {
