@@ -11,6 +11,12 @@
 
 #include "fuzz_target.h"
 
+// The replay's counterpart of the fuzz runs' -malloc_limit_mb (./dev fuzz): no input of a few KiB
+// has a reason to allocate more than 256 MiB at once, so ASan stops a run that does.
+extern "C" const char* __asan_default_options() {
+  return "max_allocation_size_mb=256";
+}
+
 namespace hearth::fuzz {
 namespace {
 

@@ -86,14 +86,34 @@ NetFramesExpected NetFramesCut(hearth::fuzz::Input stream,
   return expected;
 }
 
-int NetFramesAccept(int listener) {
+// Waits for the connection's socket; the connection's own failure to connect ends the run.
+int NetFramesAccept(int listener, hearth::framework::NetworkConnection& connection,
+                    std::vector<ConnectionEvent>& events) {
+  const auto deadline = std::chrono::steady_clock::now() + kNetFramesPatience;
   pollfd p{listener, POLLIN, 0};
-  if (::poll(&p, 1, 10000) != 1) hearth::fuzz::Fault("the connection never came");
+  while (::poll(&p, 1, 20) != 1) {
+    connection.TakeEvents(events);
+    for (const ConnectionEvent& event : events) {
+      if (event.kind == ConnectionEvent::Kind::Error) {
+        hearth::fuzz::Fault("the connection failed to connect: " + event.message);
+      }
+    }
+    if (std::chrono::steady_clock::now() > deadline)
+      hearth::fuzz::Fault("the connection never came");
+  }
   const int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
   if (fd < 0) hearth::fuzz::Fault("accept failed");
   const int one = 1;
   ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
   return fd;
+}
+
+// Closes without TIME_WAIT (our end already sent its FIN): a run makes hundreds of connections a
+// second, which would otherwise use up the loopback's ports.
+void NetFramesClose(int fd) {
+  const linger abort_close{1, 0};
+  ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort_close, sizeof abort_close);
+  ::close(fd);
 }
 
 // Sends the stream in the given chunk sizes; a reader that has stopped makes the rest fail,
@@ -124,11 +144,11 @@ HEARTH_FUZZ_TARGET(net_frames) {
   hearth::framework::NetworkConnection connection(
       "fuzz", std::make_shared<hearth::NetworkChannelHelper>(), limits);
   connection.Start("127.0.0.1", listener.port, hearth::framework::AddressFamily::Unknown);
-  const int peer = NetFramesAccept(listener.fd);
+  std::vector<ConnectionEvent> events;
+  const int peer = NetFramesAccept(listener.fd, connection, events);
   NetFramesSend(peer, stream, chunk_sizes);
   ::shutdown(peer, SHUT_WR);
 
-  std::vector<ConnectionEvent> events;
   const auto deadline = std::chrono::steady_clock::now() + kNetFramesPatience;
   const auto ended = [&] {
     return !events.empty() && (events.back().kind == ConnectionEvent::Kind::Error ||
@@ -139,7 +159,7 @@ HEARTH_FUZZ_TARGET(net_frames) {
     connection.TakeEvents(events);
     if (!ended()) std::this_thread::sleep_for(std::chrono::microseconds(50));
   }
-  ::close(peer);
+  NetFramesClose(peer);
   connection.Stop();
 
   const NetFramesExpected expected = NetFramesCut(stream, limits);
