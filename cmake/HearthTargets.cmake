@@ -21,7 +21,20 @@ target_compile_options(hearth_options INTERFACE -Wall -Wextra -Wpedantic -Wno-un
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   target_compile_options(hearth_options INTERFACE --param=ggc-min-expand=100 --param=ggc-min-heapsize=524288)
 endif()
-if(HEARTH_SANITIZE)
+if(HEARTH_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "HEARTH_FUZZ needs clang (the fuzz preset sets it)")
+  endif()
+  # Every library gets libFuzzer's coverage instrumentation; only the fuzz executables link its
+  # driver (-fsanitize=fuzzer, tests/fuzz/CMakeLists.txt). clang 14 cannot assemble UBSan's
+  # function-pointer check together with the coverage in the largest batches ("Cannot represent a
+  # difference across sections"), so that one check is off here; tests/fuzz/sanitize-ignore.txt
+  # says which outside code UBSan leaves alone.
+  target_compile_options(hearth_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined
+    -fno-sanitize=function -fno-omit-frame-pointer -fno-sanitize-recover=undefined
+    -fsanitize-ignorelist=${PROJECT_SOURCE_DIR}/tests/fuzz/sanitize-ignore.txt)
+  target_link_options(hearth_options INTERFACE -fsanitize=address,undefined)
+elseif(HEARTH_SANITIZE)
   target_compile_options(hearth_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(hearth_options INTERFACE -fsanitize=address,undefined)
   # The sanitizers' metadata needs millions of relative relocations in a position-independent

@@ -11,6 +11,9 @@ namespace hearth::framework {
 namespace {
 constexpr std::array<std::uint8_t, 8> kSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 constexpr std::uint64_t kMaxPixels = 1ull << 26;
+// Deflate expands its input at most about 1032 times, so image data too short for the rows the
+// header declares is refused before their buffer is allocated.
+constexpr std::uint64_t kPngMaxInflateRatio = 1032;
 
 std::uint32_t Be32(const std::uint8_t* p) {
   return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
@@ -106,6 +109,10 @@ Chunks ReadChunks(std::span<const std::uint8_t> png, const std::string& source) 
 
 std::vector<std::uint8_t> Inflate(const Chunks& c, std::size_t expected,
                                   const std::string& source) {
+  if (expected > c.data.size() * kPngMaxInflateRatio) {
+    throw TextureError("{}: PNG image data ({} bytes) is too short for a {}x{} image", source,
+                       c.data.size(), c.header.width, c.header.height);
+  }
   std::vector<std::uint8_t> raw(expected);
   uLongf length = static_cast<uLongf>(raw.size());
   if (::uncompress(raw.data(), &length, c.data.data(), static_cast<uLong>(c.data.size())) != Z_OK ||
