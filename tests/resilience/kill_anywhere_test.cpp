@@ -21,6 +21,7 @@
 #include "engine/files.h"
 #include "framework/resource/content_layout.h"
 #include "framework/resource/ed25519.h"
+#include "framework/resource/installed_packs.h"
 #include "framework/resource/sha256.h"
 #include "framework/resource/version_list.h"
 #include "support/test_engine.h"
@@ -219,6 +220,10 @@ class KillAnywhereTest : public ::testing::Test {
          fs::directory_iterator(persistent() / ContentLayout::kPacksFolder, ec)) {
       const std::string name = entry.path().filename().string();
       if (name.ends_with(ContentLayout::kDownloadSuffix)) continue;
+      // The record of verified packs, and a save of it cut short, are the host's own too.
+      if (name == framework::InstalledPacks::kRecordFile || IsWriterTemporary(entry.path())) {
+        continue;
+      }
       static const std::regex pack_name(R"((.+)\.([0-9a-f]{64})\.pack)");
       std::smatch match;
       ASSERT_TRUE(std::regex_match(name, match, pack_name))
