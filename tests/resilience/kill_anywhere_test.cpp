@@ -42,10 +42,12 @@ constexpr int kServeRate = 300000;
 constexpr std::size_t kBlobBytes = 60000;
 constexpr const char* kBlobFolders[] = {"Data/a", "Data/b", "Data/c"};
 
-// The development keys the simulated SDK hands over (native/dev_sdk_data.h).
+// The development keys the simulated SDK hands over (native/dev_sdk_data.h). The two builds the
+// runs alternate between share one list sequence: a device refuses a list older than the newest it
+// installed, and going back and forth is only allowed between equals.
 constexpr const char* kBuildConfig = R"({{"headerName": "HEARTHDEV", "keyText": "hearth-dev-key16",
   "platforms": ["and", "ios"], "appVersion": "1.0.0", "debug": true,
-  "signingKeyFile": "content.key", "internalResourceVersion": {}}})";
+  "signingKeyFile": "content.key", "internalResourceVersion": {}, "versionListSequence": 7}})";
 
 std::uint64_t KillSeed() {
   if (const char* text = std::getenv("HEARTH_KILL_SEED"); text != nullptr && *text != '\0') {
