@@ -2,7 +2,9 @@
 // A C++ function bound into Lua, and the boundary that runs it: any C++ exception is caught,
 // every C++ object of the call is destroyed, and only then is the Lua error raised, so a Lua
 // longjmp never crosses a live destructor.
+#include <climits>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -27,6 +29,34 @@ class Callable {
   // Lua type names of the parameters and of the results, for the documentation.
   virtual std::vector<std::string> Parameters(Registry& registry) const = 0;
   virtual std::string Results(Registry& registry) const = 0;
+};
+
+// A function that reads its arguments off the stack itself, for the few bindings the fixed
+// parameter lists cannot express: trailing values of any number, or a result whose type follows
+// the value given. It takes `min_count` to `max_count` arguments; the texts are its documentation.
+class StackFunction final : public Callable {
+ public:
+  StackFunction(std::function<int(lua_State*)> body, int min_count, int max_count,
+                std::vector<std::string> parameters, std::string results)
+      : body_(std::move(body)),
+        min_count_(min_count),
+        max_count_(max_count),
+        parameters_(std::move(parameters)),
+        results_(std::move(results)) {}
+
+  int Invoke(lua_State* L) override { return body_(L); }
+  int Score(lua_State* L) const override { return TakesCount(lua_gettop(L)) ? 1 : 0; }
+  bool TakesCount(int count) const override { return count >= min_count_ && count <= max_count_; }
+  std::size_t Arity() const override { return parameters_.size(); }
+  std::vector<std::string> Parameters(Registry&) const override { return parameters_; }
+  std::string Results(Registry&) const override { return results_; }
+
+ private:
+  std::function<int(lua_State*)> body_;
+  int min_count_;
+  int max_count_;
+  std::vector<std::string> parameters_;
+  std::string results_;
 };
 
 // Several C++ functions under one Lua name, chosen by argument count and types.

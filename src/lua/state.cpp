@@ -33,9 +33,9 @@ std::string_view StateSkipPrelude(std::string_view code) {
   return code;
 }
 
-int StateLoadSource(lua_State* L, const engine::Bytes& code, const std::string& chunk_name) {
-  const std::string_view text =
-      StateSkipPrelude({reinterpret_cast<const char*>(code.data()), code.size()});
+// Compiles a script's text as the stand-alone interpreter would; leaves the chunk or the error.
+int StateLoadSource(lua_State* L, std::string_view code, const std::string& chunk_name) {
+  const std::string_view text = StateSkipPrelude(code);
   return luaL_loadbufferx(L, text.data(), text.size(), chunk_name.c_str(), kTextOnly);
 }
 
@@ -54,7 +54,9 @@ int StateSearchLoaders(lua_State* L, const std::vector<std::unique_ptr<State::Lo
         places += found.error();
         continue;
       }
-      if (StateLoadSource(L, found->code, found->chunk_name) != LUA_OK) {
+      const engine::Bytes& code = found->code;
+      if (StateLoadSource(L, {reinterpret_cast<const char*>(code.data()), code.size()},
+                          found->chunk_name) != LUA_OK) {
         lua_pushfstring(L, kLoadingFailed, module.c_str(), TopMessage(L).c_str());
         throw Error(TopMessage(L));
       }
@@ -113,9 +115,7 @@ Table State::Globals() const {
 }
 
 void State::Load(std::string_view code, const std::string& chunk_name, const Table* env) {
-  code = StateSkipPrelude(code);
-  const int status = luaL_loadbufferx(L_, code.data(), code.size(), chunk_name.c_str(), kTextOnly);
-  if (status != LUA_OK) throw Error(TopMessage(L_));
+  if (StateLoadSource(L_, code, chunk_name) != LUA_OK) throw Error(TopMessage(L_));
   if (env == nullptr) return;
   env->Push(L_);
   if (lua_setupvalue(L_, -2, 1) == nullptr) lua_pop(L_, 1);

@@ -41,6 +41,11 @@ void RecordSequence(const std::filesystem::path& read_write, std::uint64_t seque
                           std::to_string(sequence));
 }
 
+// A cut-off transfer's error once its resumes have used up the deadline.
+std::string PastDeadlineError(const std::string& error, const ResourceUpdater::Settings& s) {
+  return fmt::format("{} (no whole copy within {} s)", error, s.deadline_seconds);
+}
+
 struct CheckOutcome {
   int moved = 0;
   int removed = 0;
@@ -148,11 +153,9 @@ struct ResourceUpdater::ListDownload {
   ListSuccess success;
   ListFailure failure;
   std::shared_ptr<Shared> shared = std::make_shared<Shared>();
-  std::filesystem::path target;  // the stored list it replaces
-  Settings settings;
+  Settings settings;  // retry_count at least 1
   Clock::time_point started;
   int failures = 0;
-  int retry_count = 1;
 };
 
 ResourceUpdater::ResourceUpdater(engine::Logger& log, BackgroundQueue& queue, Fire fire)
@@ -256,9 +259,8 @@ void ResourceUpdater::UpdateVersionList(const Settings& settings, int length, in
   d->id = next_id_++;
   d->success = std::move(success);
   d->failure = std::move(failure);
-  d->retry_count = std::max(1, settings.retry_count);
-  d->target = StoredList(settings.read_write);
   d->settings = settings;
+  d->settings.retry_count = std::max(1, settings.retry_count);
   d->started = Clock::now();
   d->job.id = d->id;
   d->job.url = uri;
@@ -324,12 +326,12 @@ void ResourceUpdater::OnListResult(const DownloadWorker::Result& result) {
       return;
     }
     outcome.status = Status::Failed;
-    outcome.error =
-        fmt::format("{} (no whole copy within {} s)", outcome.error, d.settings.deadline_seconds);
+    outcome.error = PastDeadlineError(outcome.error, d.settings);
   }
   if (outcome.status == Status::Failed && !d.shared->content_refused &&
-      ++d.failures < d.retry_count) {
-    log_.Warning("{}: {} (retry {}/{})", d.job.url, outcome.error, d.failures, d.retry_count);
+      ++d.failures < d.settings.retry_count) {
+    log_.Warning("{}: {} (retry {}/{})", d.job.url, outcome.error, d.failures,
+                 d.settings.retry_count);
     d.started = Clock::now();
     RetryLater(d.job, d.failures, d.settings);
     return;
@@ -338,7 +340,7 @@ void ResourceUpdater::OnListResult(const DownloadWorker::Result& result) {
   if (outcome.status == Status::Complete) {
     list_ = done->shared->parsed;
     ready_ = false;
-    if (done->success) done->success(done->target.string(), done->job.url);
+    if (done->success) done->success(StoredList(done->settings.read_write).string(), done->job.url);
   } else if (outcome.status != Status::Cancelled && done->failure) {
     done->failure(done->job.url, outcome.error);
   }
@@ -404,12 +406,12 @@ void ResourceUpdater::UpdateResources(const Settings& settings, UpdateComplete c
     log_.Error("a resource update is already running");
     return;
   }
-  update_settings_.prefix = settings.prefix;
-  update_settings_.retry_count = std::max(1, settings.retry_count);
-  update_settings_.timeout_seconds = settings.timeout_seconds;
-  update_settings_.retry_delay_seconds = settings.retry_delay_seconds;
-  update_settings_.retry_max_delay_seconds = settings.retry_max_delay_seconds;
-  update_settings_.deadline_seconds = settings.deadline_seconds;
+  // The folders stay those of the check; everything else comes from this call.
+  Settings next = settings;
+  next.read_only = update_settings_.read_only;
+  next.read_write = update_settings_.read_write;
+  next.retry_count = std::max(1, settings.retry_count);
+  update_settings_ = std::move(next);
   if (!checked_list_ || checked_list_ != list_) {
     log_.Error(
         "UpdateResources: the current version list has not been checked; call CheckResources "
@@ -487,10 +489,7 @@ void ResourceUpdater::OnPackResult(const DownloadWorker::Result& result) {
     }
     case Status::CutOff:
       if (PastDeadline(task.started, update_settings_)) {
-        PackFailed(result.id, task,
-                   fmt::format("{} (no whole copy within {} s)", result.error,
-                               update_settings_.deadline_seconds),
-                   false);
+        PackFailed(result.id, task, PastDeadlineError(result.error, update_settings_), false);
         break;
       }
       log_.Info("resuming {}: {}", task.uri, result.error);

@@ -1,3 +1,4 @@
+#include <climits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,50 +39,36 @@ SdkCallArgument ArgumentAt(lua_State* L, int index) {
 }
 
 // sdk:CallFunction(funname, ...) and sdk:CallParams(funname, ...), the values given one by one or
-// as one sequence table (a table is never a value itself): the binding layer's functions have
-// fixed parameter lists, so this callable reads the trailing values itself.
-class VarargsCall final : public lua::detail::Callable {
- public:
-  explicit VarargsCall(CallMethod method) : method_(method) {}
-
-  int Invoke(lua_State* L) override {
-    SDKComponent& sdk = lua::Stack<SDKComponent>::Get(L, 1);
-    const std::string funname = lua::Stack<std::string>::Get(L, 2);
-    std::vector<SdkCallArgument> args;
-    if (lua_gettop(L) == 3 && lua_istable(L, 3)) {
-      const lua_Integer count = static_cast<lua_Integer>(lua_rawlen(L, 3));
-      for (lua_Integer i = 1; i <= count; ++i) {
-        lua_rawgeti(L, 3, i);
-        const int type = lua_type(L, -1);
-        if (type != LUA_TNIL && type != LUA_TBOOLEAN && type != LUA_TNUMBER &&
-            type != LUA_TSTRING) {
-          throw lua::ArgumentError(3, "a table of strings, numbers, booleans or nils");
-        }
-        args.push_back(ArgumentAt(L, lua_gettop(L)));
-        lua_pop(L, 1);
+// as one sequence table (a table is never a value itself).
+int CallWithValues(lua_State* L, CallMethod method) {
+  SDKComponent& sdk = lua::Stack<SDKComponent>::Get(L, 1);
+  const std::string funname = lua::Stack<std::string>::Get(L, 2);
+  std::vector<SdkCallArgument> args;
+  if (lua_gettop(L) == 3 && lua_istable(L, 3)) {
+    const lua_Integer count = static_cast<lua_Integer>(lua_rawlen(L, 3));
+    for (lua_Integer i = 1; i <= count; ++i) {
+      lua_rawgeti(L, 3, i);
+      const int type = lua_type(L, -1);
+      if (type != LUA_TNIL && type != LUA_TBOOLEAN && type != LUA_TNUMBER && type != LUA_TSTRING) {
+        throw lua::ArgumentError(3, "a table of strings, numbers, booleans or nils");
       }
-    } else {
-      for (int i = 3; i <= lua_gettop(L); ++i) args.push_back(ArgumentAt(L, i));
+      args.push_back(ArgumentAt(L, lua_gettop(L)));
+      lua_pop(L, 1);
     }
-    (sdk.*method_)(funname, args);
-    return 0;
+  } else {
+    for (int i = 3; i <= lua_gettop(L); ++i) args.push_back(ArgumentAt(L, i));
   }
-  int Score(lua_State* L) const override {
-    if (!TakesCount(lua_gettop(L))) return lua::kNoMatch;
-    const int object = lua::Stack<SDKComponent>::Score(L, 1);
-    const int name = lua::Stack<std::string>::Score(L, 2);
-    return object == lua::kNoMatch || name == lua::kNoMatch ? lua::kNoMatch : 1 + object + name;
-  }
-  bool TakesCount(int count) const override { return count >= 2; }
-  std::size_t Arity() const override { return 2; }
-  std::vector<std::string> Parameters(lua::detail::Registry&) const override {
-    return {"string", "..."};
-  }
-  std::string Results(lua::detail::Registry&) const override { return {}; }
+  (sdk.*method)(funname, args);
+  return 0;
+}
 
- private:
-  CallMethod method_;
-};
+// The binding layer's functions have fixed parameter lists: this one reads the trailing values
+// itself.
+lua::detail::BoundFunction ValuesCall(CallMethod method) {
+  return lua::detail::MakeBound<lua::detail::StackFunction>(
+      [method](lua_State* L) { return CallWithValues(L, method); }, 2, INT_MAX,
+      std::vector<std::string>{"string", "..."}, std::string());
+}
 
 void RegisterSettings(lua::Class<T>& cls) {
   cls.Field("m_IsOpenSDK", &T::m_IsOpenSDK, "master switch: off, no call leaves the host")
@@ -116,12 +103,11 @@ void RegisterSdkData(lua::Class<T>& cls) {
 
 void RegisterCalls(lua::State& state, lua::Class<T>& cls) {
   state.registry().AddMethod(
-      cls.info(), "CallFunction", lua::detail::MakeBound<VarargsCall>(&T::CallFunction),
+      cls.info(), "CallFunction", ValuesCall(&T::CallFunction),
       "CallFunction(funname, ...): calls the native method with the values (given one by one or "
       "as one sequence table) as texts (integers in decimal; nil fails); an answer is expected "
       "when the first value names an answer method");
-  state.registry().AddMethod(cls.info(), "CallParams",
-                             lua::detail::MakeBound<VarargsCall>(&T::CallParams),
+  state.registry().AddMethod(cls.info(), "CallParams", ValuesCall(&T::CallParams),
                              "CallParams(funname, ...): as CallFunction, with its own log line");
   cls.Method(
          "Initialized",

@@ -80,57 +80,45 @@ const XmlType& TypeOfValue(lua_State* L, int index) {
   throw lua::ArgumentError(index, "a StringInfos, a StringItem or a table of them");
 }
 
-// XMLUtility.Serialize(value [, typeName]) and XMLUtility.UnSerialize(xml [, typeName]): one
-// callable each, as the result's type follows the value or the document.
-class XmlCall final : public lua::detail::Callable {
- public:
-  explicit XmlCall(bool serialize) : serialize_(serialize) {}
+// XMLUtility.Serialize(value [, typeName]): the type follows the value unless named.
+int SerializeValue(lua_State* L) {
+  const bool named = lua_gettop(L) >= 2 && !lua_isnil(L, 2);
+  const XmlType& type = named ? Named(lua::Stack<std::string>::Get(L, 2)) : TypeOfValue(L, 1);
+  lua::Stack<std::string>::Push(L, type.serialize(L, 1));
+  return 1;
+}
 
-  int Invoke(lua_State* L) override {
-    const bool named = lua_gettop(L) >= 2 && !lua_isnil(L, 2);
-    const std::string name = named ? lua::Stack<std::string>::Get(L, 2) : std::string();
-    if (serialize_) {
-      const XmlType& type = named ? Named(name) : TypeOfValue(L, 1);
-      lua::Stack<std::string>::Push(L, type.serialize(L, 1));
-      return 1;
-    }
-    const std::string xml = lua::Stack<std::string>::Get(L, 1);
-    if (named) {
-      Named(name).unserialize(L, xml);
-      return 1;
-    }
-    pugi::xml_document document;
-    if (Result<> loaded = XMLUtility::Load(xml, document); !loaded) {
-      throw std::runtime_error(loaded.error());
-    }
-    Named(document.document_element().name()).unserialize(L, xml);
+// XMLUtility.UnSerialize(xml [, typeName]): the result's type follows the document unless named.
+int UnSerializeText(lua_State* L) {
+  const std::string xml = lua::Stack<std::string>::Get(L, 1);
+  if (lua_gettop(L) >= 2 && !lua_isnil(L, 2)) {
+    Named(lua::Stack<std::string>::Get(L, 2)).unserialize(L, xml);
     return 1;
   }
-  int Score(lua_State* L) const override { return TakesCount(lua_gettop(L)) ? 1 : lua::kNoMatch; }
-  bool TakesCount(int count) const override { return count == 1 || count == 2; }
-  std::size_t Arity() const override { return 2; }
-  std::vector<std::string> Parameters(lua::detail::Registry&) const override {
-    return {serialize_ ? "any" : "string", "string?"};
+  pugi::xml_document document;
+  if (Result<> loaded = XMLUtility::Load(xml, document); !loaded) {
+    throw std::runtime_error(loaded.error());
   }
-  std::string Results(lua::detail::Registry&) const override {
-    return serialize_ ? "string" : "any";
-  }
-
- private:
-  bool serialize_;
-};
+  Named(document.document_element().name()).unserialize(L, xml);
+  return 1;
+}
 }  // namespace
 
 void RegisterXMLUtilityScript(lua::State& state, engine::Engine&) {
   lua::Class<XMLUtility> cls(state, "XMLUtility",
                              "The XML object serializer, for the record types scripts know");
   state.registry().AddStatic(
-      cls.info(), "Serialize", lua::detail::MakeBound<XmlCall>(true),
+      cls.info(), "Serialize",
+      lua::detail::MakeBound<lua::detail::StackFunction>(
+          &SerializeValue, 1, 2, std::vector<std::string>{"any", "string?"}, std::string("string")),
       "the XML text of a StringInfos, a StringItem or a table of either (typeName, such as "
       "\"ArrayOfStringItem\", says which when the table is empty)",
       {"value", "typeName"});
   state.registry().AddStatic(
-      cls.info(), "UnSerialize", lua::detail::MakeBound<XmlCall>(false),
+      cls.info(), "UnSerialize",
+      lua::detail::MakeBound<lua::detail::StackFunction>(
+          &UnSerializeText, 1, 2, std::vector<std::string>{"string", "string?"},
+          std::string("any")),
       "the record or array the XML text holds, by its document element (ArrayOfStringInfos, "
       "ArrayOfStringItem, StringInfos, StringItem) or by typeName; an error saying where when "
       "the text is not that form",
