@@ -3,6 +3,8 @@
 // been given every packet (cut by the game's NetworkChannelHelper on the channel's thread,
 // delivered on the main thread). Baseline: an in-cache memcpy of the same number of bytes, in
 // the same chunk size, measured in the same run. Prints messages/s, bytes/s and the ratio.
+// A second benchmark cuts frames that are already in memory through the same helper calls the
+// channel's thread makes, to show the deframing cost apart from the socket.
 #include <benchmark/benchmark.h>
 
 #include <asio/io_context.hpp>
@@ -17,6 +19,8 @@
 #include <thread>
 #include <vector>
 
+#include "framework/core/reference_pool.h"
+#include "framework/net/byte_stream.h"
 #include "framework/net/i_packet_handler.h"
 #include "framework/net/network_channel.h"
 #include "host/net/network_channel_extension.h"
@@ -163,6 +167,74 @@ void BM_Receive(benchmark::State& state) {
                 rate >= 1e6 ? "met" : "NOT met");
   }
 }
+
+// Seconds to cut every frame of `stream` with the game's helper (header, then body, as the
+// connection does), hand each packet to the handler and give it back to the pool.
+double DeframeSeconds(const Bytes& stream, CountingHandler& handler) {
+  using hearth::framework::ByteStream;
+  using hearth::framework::ReferencePool;
+  hearth::NetworkChannelHelper helper;
+  const auto header_length = static_cast<std::size_t>(helper.PacketHeaderLength());
+  const auto start = Clock::now();
+  for (std::size_t at = 0; at < stream.size();) {
+    std::any custom;
+    ByteStream header_bytes(std::span<const std::uint8_t>(stream.data() + at, header_length));
+    std::unique_ptr<hearth::framework::IPacketHeader> header =
+        helper.DeserializePacketHeader(header_bytes, custom);
+    at += header_length;
+    const auto body_length = static_cast<std::size_t>(header->PacketLength());
+    ByteStream body(std::span<const std::uint8_t>(stream.data() + at, body_length));
+    std::unique_ptr<hearth::framework::Packet> packet =
+        helper.DeserializePacket(*header, body, custom);
+    at += body_length;
+    ReferencePool::Release(std::move(header));
+    handler.Handle(nullptr, *packet);
+    ReferencePool::Release(std::move(packet));
+  }
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Seconds to memcpy every frame of `stream` out of the same memory into one frame-sized buffer:
+// the copy a deframer cannot avoid, from memory that is no more in cache than the deframer's.
+double MemcpyFramesSeconds(const Bytes& stream, std::size_t frame) {
+  std::vector<std::uint8_t> target(frame);
+  const auto start = Clock::now();
+  for (std::size_t at = 0; at + frame <= stream.size(); at += frame) {
+    std::memcpy(target.data(), stream.data() + at, frame);
+    benchmark::ClobberMemory();
+  }
+  benchmark::DoNotOptimize(target.data());
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void BM_DeframeInMemory(benchmark::State& state) {
+  const auto messages = static_cast<std::size_t>(state.range(0));
+  const auto body = static_cast<std::size_t>(state.range(1));
+  const Bytes stream = MakeStream(messages, body);
+  const std::size_t frame = stream.size() / messages;
+  double cut = 0;
+  double copy = 0;
+  for (auto _ : state) {
+    CountingHandler handler;
+    cut = DeframeSeconds(stream, handler);
+    copy = MemcpyFramesSeconds(stream, frame);
+    if (handler.count != messages) state.SkipWithError("frames were lost");
+    state.SetIterationTime(cut);
+  }
+  const double bytes = static_cast<double>(stream.size());
+  state.counters["ratio_vs_memcpy"] = copy / cut;
+  std::printf(
+      "%zu frames of %zu body bytes in memory: deframing %.3f GB/s, memcpy %.3f GB/s, ratio "
+      "%.3f (target >= 0.5: %s)\n",
+      messages, body, bytes / cut / 1e9, bytes / copy / 1e9, copy / cut,
+      copy / cut >= 0.5 ? "met" : "NOT met");
+}
+
+BENCHMARK(BM_DeframeInMemory)
+    ->Args({1000, 64 * 1024})
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_Receive)
     ->Args({1000000, 64})

@@ -1,12 +1,12 @@
 #pragma once
 // Pools of reusable objects by type. A released object is cleared and kept for the next Acquire.
-// Thread-safe, since network threads build packets while the main thread releases them.
-#include <functional>
+// Thread-safe, since network threads build packets while the main thread releases them. Each
+// thread keeps a small cache per type and trades with the shared pool in batches, so a packet
+// that a network thread builds and the main thread releases costs no lock of its own.
+#include <cstddef>
 #include <memory>
-#include <mutex>
 #include <typeindex>
-#include <unordered_map>
-#include <vector>
+#include <typeinfo>
 
 namespace hearth::framework {
 
@@ -22,10 +22,9 @@ class ReferencePool {
   template <class T>
   static std::unique_ptr<T> Acquire() {
     static_assert(std::is_base_of_v<IReference, T>);
-    if (auto reused = Take(typeid(T))) {
-      return std::unique_ptr<T>(static_cast<T*>(reused.release()));
-    }
-    Count(typeid(T), +0, +1);
+    static const int bucket = BucketOf(typeid(T));
+    if (IReference* reused = Take(bucket)) return std::unique_ptr<T>(static_cast<T*>(reused));
+    CountCreated(bucket);
     return std::make_unique<T>();
   }
   // Clears the object and keeps it for reuse.
@@ -42,18 +41,16 @@ class ReferencePool {
     return StatsOf(typeid(T));
   }
   static Stats StatsOf(std::type_index type);
-  // Drops every pooled object (tests, shutdown).
+  // Drops every pooled object and the counts (tests, shutdown). Objects resting in another
+  // thread's cache are dropped when that thread next uses the pool.
   static void ClearAll();
 
  private:
-  struct Bucket {
-    std::vector<std::unique_ptr<IReference>> unused;
-    Stats stats;
-  };
-  static std::unique_ptr<IReference> Take(std::type_index type);
-  static void Count(std::type_index type, int acquired, int created);
-  static std::mutex& Mutex();
-  static std::unordered_map<std::type_index, Bucket>& Buckets();
+  // A small index per type, fixed for the process.
+  static int BucketOf(const std::type_info& type);
+  // A cleared object of the bucket's type, or nullptr; counts the acquisition either way.
+  static IReference* Take(int bucket);
+  static void CountCreated(int bucket);
 };
 
 }  // namespace hearth::framework

@@ -214,10 +214,10 @@ void NetworkConnection::OnRead(const asio::error_code& error, std::size_t bytes)
   if (ended_) return;
   if (error) return OnReadFailed(error);
   end_ += bytes;
-  std::vector<ConnectionEvent> batch;
+  batch_.clear();
   std::size_t batch_bytes = 0;
-  std::optional<Failure> failure = CutFrames(batch, batch_bytes);
-  const bool full = Post(batch, batch_bytes);
+  std::optional<Failure> failure = CutFrames(batch_, batch_bytes);
+  const bool full = Post(batch_, batch_bytes);
   if (failure) return Fail(std::move(*failure));
   if (full) {
     // Reading waits for the main thread; the peer's slowness is not what holds the frame up.

@@ -141,6 +141,8 @@ class NetworkConnection {
 
   mutable std::mutex inbox_mutex_;
   std::vector<ConnectionEvent> inbox_;
+  // The frames one read cut, before they go to the inbox; kept so its capacity is reused.
+  std::vector<ConnectionEvent> batch_;
   std::size_t inbox_bytes_ = 0;
   bool reading_paused_ = false;
 };

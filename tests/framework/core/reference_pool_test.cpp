@@ -151,5 +151,53 @@ TEST_F(ReferencePoolTest, ConcurrentAcquireAndReleaseKeepCountsExact) {
   EXPECT_EQ(stats.unused, stats.created);
 }
 
+TEST_F(ReferencePoolTest, PacketsMadeOnOneThreadAndReleasedOnAnotherAreReused) {
+  // The network thread's pattern: it acquires, the main thread releases. The main thread's
+  // cache hands its surplus back in batches, and the producer finds it there.
+  constexpr int kRounds = 50;
+  constexpr int kPerRound = 100;
+  for (int round = 0; round < kRounds; ++round) {
+    std::vector<std::unique_ptr<PooledPacket>> made;
+    std::thread producer([&made] {
+      for (int i = 0; i < kPerRound; ++i) made.push_back(ReferencePool::Acquire<PooledPacket>());
+    });
+    producer.join();
+    for (auto& p : made) {
+      EXPECT_EQ(p->id, 0);
+      p->id = 1;
+      ReferencePool::Release(std::move(p));
+    }
+  }
+  const auto stats = ReferencePool::StatsOf<PooledPacket>();
+  EXPECT_EQ(stats.acquired, static_cast<std::size_t>(kRounds * kPerRound));
+  EXPECT_EQ(stats.released, stats.acquired);
+  EXPECT_EQ(stats.unused, stats.created) << "every object made rests somewhere in the pool";
+  EXPECT_LT(stats.created, static_cast<std::size_t>(3 * kPerRound))
+      << "later rounds reuse what the main thread released";
+}
+
+TEST_F(ReferencePoolTest, ClearAllAlsoForgetsWhatAnotherThreadKeeps) {
+  std::atomic<int> step{0};
+  std::thread keeper([&step] {
+    ReferencePool::Release(ReferencePool::Acquire<PooledPacket>());  // rests in this thread
+    step = 1;
+    while (step.load() != 2) std::this_thread::yield();
+    auto again = ReferencePool::Acquire<PooledPacket>();
+    EXPECT_EQ(again->id, 0);
+    ReferencePool::Release(std::move(again));
+  });
+  while (step.load() != 1) std::this_thread::yield();
+  EXPECT_EQ(ReferencePool::StatsOf<PooledPacket>().unused, 1u);
+  ReferencePool::ClearAll();
+  EXPECT_EQ(ReferencePool::StatsOf<PooledPacket>().unused, 0u);
+  EXPECT_EQ(ReferencePool::StatsOf<PooledPacket>().acquired, 0u);
+  step = 2;
+  keeper.join();
+  const auto stats = ReferencePool::StatsOf<PooledPacket>();
+  EXPECT_EQ(stats.acquired, 1u) << "only what happened after the clear counts";
+  EXPECT_EQ(stats.created, 1u) << "the object kept from before the clear was dropped";
+  EXPECT_EQ(stats.unused, 1u);
+}
+
 }  // namespace
 }  // namespace hearth::framework
