@@ -12,6 +12,7 @@
 
 namespace hearth::framework {
 
+class EntityComponent;
 class EntityGroup;
 class EntityLogic;
 
@@ -29,6 +30,12 @@ class Entity final : public engine::Behaviour {
  private:
   friend class EntityComponent;
   friend class EntityGroup;
+
+  // An instance destroyed by someone else leaves its manager's books and gives back its asset.
+  void OnDestroy() override;
+
+  engine::Handle<EntityComponent> manager_;
+  bool released_ = false;  // the manager destroys it and has given back the asset
 
   int id_ = 0;
   std::string asset_name_;

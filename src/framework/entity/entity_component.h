@@ -101,32 +101,49 @@ class EntityComponent final : public FrameworkComponent {
   void OnDestroy() override;
 
  private:
+  friend class Entity;
   struct Loading;
 
-  void Refuse(int entityId, const std::string& assetName, const std::string& groupName,
-              const std::string& errorMessage, std::any userData);
-  void OnLoaded(int entityId, const AssetPtr& asset, float duration);
-  void OnLoadFailed(int entityId, const std::string& errorMessage);
-  // Instantiates the template, adds Entity and the logic, OnInit; null (failure event) when any
-  // step fails.
+  // An instance destroyed behind the manager's back: out of every list, its asset given back.
+  void Forget(Entity& entity);
+
+  void StartLoad(std::unique_ptr<Loading> loading);
+  // The record of a show still loading, taken out; null when the id is not loading or (for a
+  // serial other than 0) belongs to a later show.
+  std::unique_ptr<Loading> TakeLoading(int entityId, int serial);
+  void OnLoaded(int entityId, int serial, const AssetPtr& asset, float duration);
+  void OnLoadFailed(int entityId, int serial, const std::string& errorMessage);
+  // Instantiates the template under the group's root, adds Entity and the logic; null (failure
+  // event) when any step fails.
   Entity* CreateInstance(Loading& loading, const AssetPtr& asset);
-  // Gives a pooled instance the logic asked for (a new one, with OnInit, if its type differs).
+  // Gives the instance the logic asked for (a new one, with OnInit, when its type differs);
+  // false (instance destroyed, failure event) when the factory or OnInit raises.
   bool PrepareLogic(Entity& entity, Loading& loading);
   // Registers, activates, OnShow, success event; undoes everything (failure event) on a raise.
   void ShowInstance(Entity& entity, Loading& loading, float duration);
+  void FailInstance(Entity& entity, Loading& loading, const std::string& why);
   void CompletePooledShows();
+  void ReturnPooled(Loading& loading);
+  void Refuse(int entityId, const std::string& assetName, const std::string& groupName,
+              const std::string& errorMessage, std::any userData);
+  // Queued on the event bus; dropped (back to the reference pool) when there is no bus.
+  void Fire(std::unique_ptr<GameEventArgs> args);
+  // A logic slot that raises is logged; the manager's bookkeeping goes on.
+  template <class F>
+  void GuardedSlot(const Entity& entity, const char* slot, F&& call);
+
+  // Children first, then out of its parent, out of the books, OnHide; unless shutting down:
+  // parked in the pool and the hide event.
   void HideShown(Entity& entity, bool isShutdown, const std::any& userData);
   void Unregister(Entity& entity);
   void Detach(Entity& child, const std::any& userData);
   void Park(Entity& entity);
   // OnRecycle (when `notify`), destroys the instance and gives back its asset.
   void Recycle(Entity* entity, bool notify);
-  void DestroyInstance(engine::SceneObject& instance, const AssetPtr& asset);
-  void Fire(std::unique_ptr<GameEventArgs> args);
-  void ReleasePools();
-  void ReapDestroyed();
+  void DestroyInstance(engine::SceneObject& instance, AssetPtr asset);
   bool IsShown(const Entity* entity) const;
-  EntityLogic* LogicOf(const Entity& entity) const;
+  void CompactLive();
+  void ReleasePools();
 
   std::vector<std::shared_ptr<EntityGroup>> groups_;  // in creation order
   std::unordered_map<std::string, std::shared_ptr<EntityGroup>> groups_by_name_;
