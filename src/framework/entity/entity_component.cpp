@@ -206,6 +206,7 @@ bool EntityComponent::PrepareLogic(Entity& entity, Loading& loading) {
     engine().Destroy(*old, true);
   }
   entity.logic_type_name_ = loading.logic_type;
+  entity.id_ = loading.id;  // OnInit already knows its entity
   const char* slot = "its logic factory";
   try {
     EntityLogic& logic = loading.make_logic(instance);
