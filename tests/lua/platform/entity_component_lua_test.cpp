@@ -43,7 +43,8 @@ class LuaPlatformEntityComponentTest : public PlatformTest {
         note('failed' .. e.EntityId .. '=' .. e.EntityGroupName .. ',' .. tostring(e.UserData))
       end)
       Event:Subscribe(HideEntityCompleteEventArgs.EventId, function(sender, e)
-        note('hidden' .. e.EntityId .. '=' .. e.EntityGroup.Name .. ',' .. tostring(e.UserData))
+        local ud = (data ~= nil and rawequal(e.UserData, data)) and 'data' or tostring(e.UserData)
+        note('hidden' .. e.EntityId .. '=' .. e.EntityGroup.Name .. ',' .. ud)
       end)
     )");
   }
@@ -136,9 +137,7 @@ TEST_F(LuaPlatformEntityComponentTest, HidesAndAttachmentCarryTheScriptsUserData
   RunFrames(1);
   EXPECT_EQ(Eval("return at .. parent .. children"), "Grip11");
   EXPECT_EQ(Eval("return seenText()"),
-            "hidden2=Actors,by id hidden1=Actors,by id hidden4=Actors,"
-            "table: " +
-                Eval("return tostring(data):sub(8)"));
+            "hidden2=Actors,by id hidden1=Actors,by id hidden4=Actors,data");
   EXPECT_EQ(
       Eval("return Entity.EntityCount .. Entity:GetEntityGroup('Actors').PooledInstanceCount"),
       "13");
