@@ -203,6 +203,16 @@ TEST_F(EntityComponentTest, ALogicThatRaisesInInitOrShowLeavesNothingBehind) {
        "OnInit"},
       {"show", [&](int id) { w.Show<testing::ShowThrowingLogic>(id, "Knight", "Actors"); },
        "OnShow"},
+      {"factory",
+       [&](int id) {
+         w.entities().ShowEntity(
+             id, "Broken",
+             [](engine::SceneObject&) -> EntityLogic& {
+               throw std::runtime_error("the factory went wrong");
+             },
+             EntityTestWorld::Asset("Knight"), "Actors", 0, std::string("ud"));
+       },
+       "its logic factory"},
   };
   int id = 0;
   for (const Case& c : cases) {
@@ -386,6 +396,18 @@ TEST_F(EntityComponentTest, DestroyingTheManagerHidesThenReleasesThenRecycles) {
   EXPECT_THAT(w.events(), IsEmpty());
   EXPECT_EQ(w.resources().ReferenceCount(EntityTestWorld::Asset("Knight")), 0);
   EXPECT_EQ(w.resources().ReferenceCount(EntityTestWorld::Asset("Sword")), 0);
+}
+
+TEST_F(EntityComponentTest, TheEngineEndingWithEntitiesInEveryStateLeavesNoDanglingReference) {
+  w.Show(1, "Knight", "Actors");
+  w.Show(2, "Sword", "Actors");
+  w.Show(3, "Sword", "Actors");
+  w.Settle();
+  w.entities().AttachEntity(2, 1, "Hand");
+  w.entities().HideEntity(3);
+  w.Show(4, "Knight", "Actors");
+  w.world().DestroyEngine();  // the sanitizers watch this
+  EXPECT_EQ(std::count(EntityJournal().begin(), EntityJournal().end(), "3:Recycle"), 1);
 }
 
 }  // namespace
