@@ -214,6 +214,11 @@ std::vector<std::shared_ptr<Material>> RenderBuildMaterials(Component& c,
   std::vector<std::shared_ptr<Material>> out;
   for (const InlineMaterial& spec : in.list) {
     auto material = MakeMaterial(c.engine(), spec.shader);
+    // The fallback declares nothing; its one error line says enough.
+    if (material->shader()->name() != spec.shader) {
+      out.push_back(std::move(material));
+      continue;
+    }
     for (const InlineMaterialProperty& p : spec.properties) {
       RenderApplyProperty(*material, p, c.engine().log(), c.scene_object().name());
     }
