@@ -136,7 +136,8 @@ struct Animation {
 
 class SkeletonData {
  public:
-  std::string name;  // the file it came from
+  std::string name;     // the file it came from
+  std::string texture;  // the atlas the attachments' uvs refer to (an asset name), or ""
   std::vector<BoneData> bones;
   std::vector<SlotData> slots;  // in setup draw order
   std::vector<Skin> skins;

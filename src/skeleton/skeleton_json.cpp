@@ -39,7 +39,10 @@ class SkelReader {
     auto data = std::make_shared<SkeletonData>();
     data_ = data.get();
     data_->name = file_;
-    if (const Json* meta = Find(doc, "skeleton")) Object(*meta, "skeleton");
+    if (const Json* meta = Find(doc, "skeleton")) {
+      Keys(Object(*meta, "skeleton"), "skeleton", {"name", "version", "texture"});
+      data_->texture = String(*meta, "skeleton", "texture", "");
+    }
     Bones(Required(doc, "", "bones"), "bones");
     if (const Json* slots = Find(doc, "slots")) Slots(*slots, "slots");
     if (const Json* skins = Find(doc, "skins")) Skins(*skins, "skins");
