@@ -89,9 +89,18 @@ std::shared_ptr<TrackEntry> AnimationState::GetCurrent(int track) const {
   return tracks_[static_cast<std::size_t>(track)];
 }
 
+std::shared_ptr<TrackEntry> AnimationState::NewEntry(const Animation& animation, int track,
+                                                     bool loop) const {
+  auto entry = std::make_shared<TrackEntry>(animation, track, loop);
+  if (&animation != &EmptyAnimation()) {
+    entry->owner_ = std::shared_ptr<const SkeletonData>(data_, &data_->skeletonData());
+  }
+  return entry;
+}
+
 std::shared_ptr<TrackEntry> AnimationState::Set(int track, const Animation& animation, bool loop,
                                                 const float* mix) {
-  auto entry = std::make_shared<TrackEntry>(animation, track, loop);
+  auto entry = NewEntry(animation, track, loop);
   Begin(track, entry, mix);
   return entry;
 }
@@ -106,7 +115,7 @@ std::shared_ptr<TrackEntry> AnimationState::Queue(int track, const Animation& an
   }
   TrackEntry* last = slot.get();
   while (last->next_ != nullptr) last = last->next_.get();
-  auto entry = std::make_shared<TrackEntry>(animation, track, loop);
+  auto entry = NewEntry(animation, track, loop);
   entry->mixDuration = mix != nullptr ? *mix : data_->GetMix(last->animation_, &animation);
   if (delay <= 0) delay = std::max(0.0f, last->animation_->duration - entry->mixDuration + delay);
   entry->delay = delay;
@@ -293,6 +302,10 @@ void AnimationState::Drain() {
         break;
       case Kind::End:
         call(e.onEnd, onEnd);
+        // Nothing calls an ended entry again; dropping its callbacks also breaks any cycle
+        // through what they hold (a script function holding the entry).
+        e.onStart = e.onInterrupt = e.onEnd = e.onComplete = nullptr;
+        e.onEvent = nullptr;
         break;
       case Kind::Complete:
         call(e.onComplete, onComplete);

@@ -56,6 +56,10 @@ class TrackEntry : public std::enable_shared_from_this<TrackEntry> {
       : loop(loop), animation_(&animation), track_(track) {}
 
   const Animation& animation() const { return *animation_; }
+  // The animation, sharing the ownership of the skeleton data it belongs to.
+  std::shared_ptr<const Animation> shared_animation() const {
+    return std::shared_ptr<const Animation>(owner_, animation_);
+  }
   int trackIndex() const { return track_; }
 
   bool loop;
@@ -80,6 +84,7 @@ class TrackEntry : public std::enable_shared_from_this<TrackEntry> {
  private:
   friend class AnimationState;
   const Animation* animation_;
+  std::shared_ptr<const SkeletonData> owner_;  // null for the empty animation, a static
   int track_;
   float trackTime_ = 0;
   float lastTime_ = 0;
@@ -133,6 +138,7 @@ class AnimationState {
   };
 
   const Animation& Find(const std::string& name) const;
+  std::shared_ptr<TrackEntry> NewEntry(const Animation& animation, int track, bool loop) const;
   std::vector<std::shared_ptr<TrackEntry>>::reference Track(int track);
   std::shared_ptr<TrackEntry> Queue(int track, const Animation& animation, bool loop, float delay,
                                     const float* mix);

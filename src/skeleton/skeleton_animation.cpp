@@ -52,8 +52,8 @@ Result<> SkeletonAnimation::Initialize(const framework::AssetPtr& asset) {
 }
 
 void SkeletonAnimation::Build(std::shared_ptr<const SkeletonData> data) {
-  skeleton_ = std::make_unique<Skeleton>(data);
-  state_ = std::make_unique<AnimationState>(std::make_shared<AnimationStateData>(data));
+  skeleton_ = std::make_shared<Skeleton>(data);
+  state_ = std::make_shared<AnimationState>(std::make_shared<AnimationStateData>(data));
   state_->timeScale = time_scale_;
   if (awoken()) Present(*data);
 }

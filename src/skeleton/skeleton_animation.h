@@ -49,9 +49,11 @@ class SkeletonAnimation final : public engine::Behaviour {
   void set_timeScale(float scale);
 
   bool valid() const { return skeleton_ != nullptr; }
-  // Null until a skeleton is built.
+  // Null until a skeleton is built. Shared, so that scripts may hold them past a rebuild.
   AnimationState* state() { return state_.get(); }
   Skeleton* skeleton() { return skeleton_.get(); }
+  const std::shared_ptr<AnimationState>& shared_state() const { return state_; }
+  const std::shared_ptr<Skeleton>& shared_skeleton() const { return skeleton_; }
   engine::MeshRenderer* meshRenderer() const { return renderer_.Get(); }
   const std::shared_ptr<engine::Mesh>& mesh() const { return mesh_; }
 
@@ -78,8 +80,8 @@ class SkeletonAnimation final : public engine::Behaviour {
   std::string animation_name_;
   bool loop_ = false;
   float time_scale_ = 1;
-  std::unique_ptr<Skeleton> skeleton_;
-  std::unique_ptr<AnimationState> state_;
+  std::shared_ptr<Skeleton> skeleton_;
+  std::shared_ptr<AnimationState> state_;
   engine::Handle<engine::MeshRenderer> renderer_;
   std::shared_ptr<engine::Mesh> mesh_;
   SkeletonGeometry geometry_;
