@@ -161,16 +161,22 @@ void AnimationState::EndQueue(TrackEntry& entry) {
 
 void AnimationState::ClearTrack(int track) {
   if (track < 0 || static_cast<std::size_t>(track) >= tracks_.size()) return;
-  std::shared_ptr<TrackEntry> entry = std::move(tracks_[static_cast<std::size_t>(track)]);
-  if (entry == nullptr) return;
-  if (entry->mixingFrom_ != nullptr) Post(Kind::End, entry->mixingFrom_);
-  EndQueue(*entry);
+  EndTrack(std::move(tracks_[static_cast<std::size_t>(track)]));
   Drain();
 }
 
 void AnimationState::ClearTracks() {
-  for (int i = 0; i < trackCount(); ++i) ClearTrack(i);
+  // Taken out first: an End callback that sets a new animation keeps it.
+  std::vector<std::shared_ptr<TrackEntry>> tracks = std::move(tracks_);
   tracks_.clear();
+  for (std::shared_ptr<TrackEntry>& entry : tracks) EndTrack(std::move(entry));
+  Drain();
+}
+
+void AnimationState::EndTrack(std::shared_ptr<TrackEntry> entry) {
+  if (entry == nullptr) return;
+  if (entry->mixingFrom_ != nullptr) Post(Kind::End, entry->mixingFrom_);
+  EndQueue(*entry);
 }
 
 void AnimationState::Update(float delta) {

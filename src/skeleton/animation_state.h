@@ -146,6 +146,7 @@ class AnimationState {
                                   const float* mix);
   void Begin(int track, std::shared_ptr<TrackEntry> entry, const float* mix);
   void EndQueue(TrackEntry& entry);
+  void EndTrack(std::shared_ptr<TrackEntry> entry);
   void ApplyEntry(TrackEntry& entry, Skeleton& skeleton, float alpha, bool discrete,
                   const Animation* successor);
   // Posts the event keys and the completion the entry passed since it was last applied.

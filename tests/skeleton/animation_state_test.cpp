@@ -231,6 +231,11 @@ TEST_F(AnimationStateTest, CallbacksMayChangeTheState) {
   Run(12);
   EXPECT_EQ(state_.GetCurrent(0)->animation().name, "up");
   EXPECT_NEAR(bone("arm").rotation, 90, 1e-4);
+  // An entry's end, when every track is cleared, may start the next animation: it stays.
+  state_.GetCurrent(0)->onEnd = [&](TrackEntry&) { state_.SetAnimation(0, "down", true); };
+  state_.ClearTracks();
+  ASSERT_NE(state_.GetCurrent(0), nullptr);
+  EXPECT_EQ(state_.GetCurrent(0)->animation().name, "down");
 }
 
 TEST_F(AnimationStateTest, UnknownAnimationsAndTracksThrow) {
