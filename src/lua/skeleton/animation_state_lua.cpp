@@ -100,16 +100,21 @@ void RegisterAnimationState(State& state, engine::Engine& engine) {
       .Property(
           "MixingFrom", [](TrackEntry& e) { return e.mixingFrom(); },
           "the entry it is mixing in over, or nil");
-  SkelCallbackProperty(entry, "Start", &TrackEntry::onStart, engine,
-                       "function(entry), called when it starts playing");
-  SkelCallbackProperty(entry, "Interrupt", &TrackEntry::onInterrupt, engine,
-                       "function(entry), called when another entry replaces it");
-  SkelCallbackProperty(entry, "End", &TrackEntry::onEnd, engine,
-                       "function(entry), called once when it stops being applied");
+  SkelCallbackProperty(
+      entry, "Start", &TrackEntry::onStart, engine,
+      "set to a function(entry) called when it starts playing, or nil; reads whether one is set");
+  SkelCallbackProperty(
+      entry, "Interrupt", &TrackEntry::onInterrupt, engine,
+      "set to a function(entry) called when another entry replaces it; reads whether one is set");
+  SkelCallbackProperty(
+      entry, "End", &TrackEntry::onEnd, engine,
+      "set to a function(entry) called once when it stops being applied; reads whether one is set");
   SkelCallbackProperty(entry, "Complete", &TrackEntry::onComplete, engine,
-                       "function(entry), called at its end, each loop when looping");
+                       "set to a function(entry) called at its end, each loop when looping; reads "
+                       "whether one is set");
   SkelEventProperty(entry, &TrackEntry::onEvent, engine,
-                    "function(entry, event), called for each event key it passes");
+                    "set to a function(entry, event) called for each event key it passes; reads "
+                    "whether one is set");
 
   Class<AnimationStateData>(state, "AnimationStateData", "Mix durations between animations")
       .Field("DefaultMix", &AnimationStateData::defaultMix, "seconds, for pairs without their own")
@@ -145,20 +150,25 @@ void RegisterAnimationState(State& state, engine::Engine& engine) {
           [](AnimationState& s, const std::string& from, const std::string& to, float duration) {
             s.data().SetMix(from, to, duration);
           },
-          {"fromName", "toName", "duration"}, "Data:SetMix")
+          {"fromName", "toName", "duration"}, "the same as Data:SetMix")
       .Property("Data", &AnimationState::shared_data, "the mix durations")
       .Field("timeScale", &AnimationState::timeScale, "speed of every track")
       .Property("trackCount", &AnimationState::trackCount, "tracks in use, up to the highest");
   SkelCallbackProperty(cls, "Start", &AnimationState::onStart, engine,
-                       "function(entry), after the entry's own, for every entry");
+                       "set to a function(entry) called for every entry, after the entry's own; "
+                       "reads whether one is set");
   SkelCallbackProperty(cls, "Interrupt", &AnimationState::onInterrupt, engine,
-                       "function(entry), after the entry's own, for every entry");
+                       "set to a function(entry) called for every entry, after the entry's own; "
+                       "reads whether one is set");
   SkelCallbackProperty(cls, "End", &AnimationState::onEnd, engine,
-                       "function(entry), after the entry's own, for every entry");
+                       "set to a function(entry) called for every entry, after the entry's own; "
+                       "reads whether one is set");
   SkelCallbackProperty(cls, "Complete", &AnimationState::onComplete, engine,
-                       "function(entry), after the entry's own, for every entry");
+                       "set to a function(entry) called for every entry, after the entry's own; "
+                       "reads whether one is set");
   SkelEventProperty(cls, &AnimationState::onEvent, engine,
-                    "function(entry, event), after the entry's own, for every entry");
+                    "set to a function(entry, event) called for every entry, after the entry's "
+                    "own; reads whether one is set");
 }
 
 }  // namespace hearth::lua::skeleton
