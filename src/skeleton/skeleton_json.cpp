@@ -29,7 +29,8 @@ class SkelReader {
 
   std::shared_ptr<const SkeletonData> Read(std::string_view text) {
     rapidjson::Document doc;
-    doc.Parse(text.data(), text.size());
+    // Iterative, so deep nesting in a bad file cannot exhaust the stack.
+    doc.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
     if (doc.HasParseError()) {
       throw SkeletonFormatError("{}: not valid JSON at offset {}: {}", file_, doc.GetErrorOffset(),
                                 rapidjson::GetParseError_En(doc.GetParseError()));

@@ -181,5 +181,13 @@ TEST(SkeletonJsonTest, RefusesBrokenFilesNamingTheField) {
   }
 }
 
+TEST(SkeletonJsonTest, DeepNestingIsRefusedNotOverflowed) {
+  const std::string deep =
+      R"({"bones": )" + std::string(200000, '[') + std::string(200000, ']') + "}";
+  Result<std::shared_ptr<const SkeletonData>> data = ReadSkeletonData(deep, kFile);
+  ASSERT_FALSE(data);
+  EXPECT_THAT(data.error(), ::testing::HasSubstr("bones[0]: expected an object"));
+}
+
 }  // namespace
 }  // namespace hearth::skeleton
