@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/camera.h"
+#include "engine/render/render_types.h"
 #include "engine/serial_number.h"
 
 namespace hearth::engine {
@@ -42,6 +43,7 @@ void Engine::RegisterEngineTypes() {
       .Field("cullingMask", &Camera::cullingMask)
       .Field("backgroundColor", &Camera::backgroundColor);
   factories_.Register<SerialNumber>("SerialNumber").Field("ID", &SerialNumber::ID);
+  RegisterRenderTypes(factories_);
 }
 
 Engine::~Engine() {
