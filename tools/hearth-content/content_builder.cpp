@@ -21,6 +21,7 @@
 #include "framework/resource/version_list.h"
 #include "hearth-content/preload_list.h"
 #include "hearth-content/source_tree.h"
+#include "skeleton/skeleton_json.h"
 
 namespace hearth::tools {
 
@@ -251,6 +252,14 @@ BuildReport ContentBuilder::Build() {
   return report;
 }
 
+// Formats the player would refuse at run time fail the build instead, naming the file and field.
+void ContentBuilder::CheckAsset(const SourceAsset& a, const engine::Bytes& bytes) {
+  if (framework::AssetDecoder::KindOf(a.name, bytes) == framework::AssetKind::Skeleton) {
+    auto data = skeleton::ReadSkeletonData(engine::ToString(bytes), a.file.string());
+    if (!data) throw BuildError("{}", data.error());
+  }
+}
+
 std::vector<ContentBuilder::Shipped> ContentBuilder::ReadAssets() {
   const ContainerKeys keys(config_.headerName, config_.keyText);
   std::vector<Shipped> shipped;
@@ -258,6 +267,7 @@ std::vector<ContentBuilder::Shipped> ContentBuilder::ReadAssets() {
   for (const SourceAsset& a : SourceTree::Scan(source_)) {
     auto bytes = engine::ReadFileBytes(a.file);
     if (!bytes) throw BuildError("cannot read {}", a.file.string());
+    CheckAsset(a, *bytes);
     if (a.role == SourceAsset::Role::GameScript) *bytes = CryptUtility::EncryptLuaScripts(*bytes);
     const std::string below = a.name.substr(kRootPrefix.size());
     const bool listed = std::any_of(config_.preload.begin(), config_.preload.end(),

@@ -22,6 +22,8 @@ std::string_view AssetKindName(AssetKind kind) {
       return "ShaderVariantCollection";
     case AssetKind::PostProcessProfile:
       return "PostProcessProfile";
+    case AssetKind::Skeleton:
+      return "Skeleton";
   }
   return "Unknown";
 }

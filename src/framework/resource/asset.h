@@ -28,6 +28,7 @@ enum class AssetKind {
   AudioClip = 5,
   ShaderVariantCollection = 6,
   PostProcessProfile = 7,
+  Skeleton = 9,  // a .skel.json skeleton kept as its bytes; the skeleton layer parses it
 };
 std::string_view AssetKindName(AssetKind kind);
 

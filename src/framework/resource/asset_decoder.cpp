@@ -48,6 +48,7 @@ AssetKind AssetDecoder::KindOf(std::string_view name, const engine::Bytes& bytes
     return AssetKind::AudioClip;
   }
   if (EndsWith(lower, ".shadervariants")) return AssetKind::ShaderVariantCollection;
+  if (EndsWith(lower, ".skel.json")) return AssetKind::Skeleton;
   if (EndsWith(lower, engine::kAssetExtension)) return KindOfEngineAsset(bytes);
   if (name.starts_with(kVideoFolder) || EndsWith(lower, ".jpg") || EndsWith(lower, ".jpeg") ||
       EndsWith(lower, ".mp4")) {
@@ -88,6 +89,7 @@ AssetPtr AssetDecoder::Decode(const std::string& name, engine::Bytes bytes,
       break;
     case AssetKind::Text:
     case AssetKind::RawBytes:
+    case AssetKind::Skeleton:
       break;
   }
   return std::make_shared<Asset>(name, kind, std::move(bytes), std::move(payload));

@@ -4,6 +4,7 @@
 #include "host/app/subsystem.h"
 #include "lua/platform/platform_api.h"
 #include "lua/rapidjson_module.h"
+#include "lua/skeleton/skeleton_lua.h"
 #include "lua/state.h"
 #include "lua/uikit/uikit_lua.h"
 
@@ -12,6 +13,7 @@ namespace hearth {
 void RegisterScriptApi(lua::State& state, engine::Engine& engine) {
   lua::platform::Register(state, engine);
   lua::uikit::Register(state, engine);
+  lua::skeleton::Register(state, engine);
   lua::OpenRapidJson(state);
   for (const Subsystem* subsystem : ClientApp::Subsystems()) {
     if (subsystem->register_script_api != nullptr) subsystem->register_script_api(state, engine);
