@@ -249,6 +249,25 @@ TEST_F(PhysicsTest, UnchangedCollidersFollowFieldChanges) {
   EXPECT_EQ(Frame(), TriggerLog{});
 }
 
+// A child's own transform never changes here: only its parent's does, and the child follows.
+TEST_F(PhysicsTest, CollidersFollowTheirParentsMoves) {
+  Make("Zone", {0, 0, 0}, true);
+  SceneObject& cart = engine().CreateObject("Cart");
+  cart.transform().set_position({10, 0, 0});
+  BoxCollider& load = Make("Load", {0, 0, 0});
+  load.transform().SetParent(&cart.transform(), false);
+  load.transform().set_localPosition({0, 2, 0});
+  EXPECT_EQ(Frame(), TriggerLog{});
+  cart.transform().set_position({0, -2, 0});
+  EXPECT_EQ(Frame(), (TriggerLog{"Zone enter Load", "Load enter Zone"}));
+  cart.transform().set_eulerAngles({0, 0, 90});  // swings the load to x = -2
+  EXPECT_EQ(Frame(), (TriggerLog{"Zone exit Load", "Load exit Zone"}));
+  RaycastHit hit;
+  ASSERT_TRUE(physics().Raycast({-10, -2, 0}, {1, 0, 0}, hit));
+  EXPECT_EQ(hit.collider, &load);
+  EXPECT_NEAR(hit.distance, 7.5f, 1e-3);
+}
+
 // Ray tests ------------------------------------------------------------------------------
 
 TEST_F(PhysicsTest, RaycastFindsTheNearestColliderOnTheMaskedLayers) {
