@@ -64,6 +64,7 @@ constexpr Registration kRegistrations[] = {
     &RegisterEntityTypes,
     &RegisterEntityComponent,
     &RegisterEntityEventArgs,
+    &RegisterPhysics,
 };
 }  // namespace
 
