@@ -106,16 +106,27 @@ class TypedTween final : public Tween {
   }
   void Apply(std::int64_t offset, float eased) override {
     if (offset == 0) {
-      setter_(values::Lerp(start_, end_, eased));
+      Write(start_, end_, eased);
       return;
     }
     T from = start_;
     T to = end_;
     values::Shift(from, to, offset);
-    setter_(values::Lerp(from, to, eased));
+    Write(from, to, eased);
   }
 
  private:
+  // The ends exactly: a + (b - a) * 1 need not be b in floating point.
+  void Write(const T& from, const T& to, float eased) {
+    if (eased == 1) {
+      setter_(to);
+    } else if (eased == 0) {
+      setter_(from);
+    } else {
+      setter_(values::Lerp(from, to, eased));
+    }
+  }
+
   // The setter and values first: they sit next to the base's hot fields.
   std::function<void(T)> setter_;
   T start_{};

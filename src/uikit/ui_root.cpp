@@ -195,7 +195,7 @@ void UiRoot::CancelDrag() {
 
 std::shared_ptr<UiTween> UiRoot::Tween(UiObject& object, TweenProperty property, Point end,
                                        float duration) {
-  auto tween = std::make_shared<UiTween>(object.handle(), property, end, duration);
+  auto tween = std::make_shared<UiTween>(tween_list_, object.handle(), property, end, duration);
   tweens_.push_back(tween);
   return tween;
 }
@@ -223,9 +223,7 @@ bool UiRoot::IsTweening(const UiObject& object) const {
 }
 
 void UiRoot::AdvanceTweens(float seconds) {
-  // A copy, because completion callbacks may start new tweens.
-  auto running = tweens_;
-  for (auto& tween : running) tween->Advance(seconds);
+  tween_list_.Tick(seconds, seconds);
   std::erase_if(tweens_, [](const auto& tween) { return tween->finished(); });
 }
 
