@@ -7,9 +7,12 @@
 #include <memory>
 #include <vector>
 
-#include "tween/tweens.h"
 #include "uikit/ui_component.h"
 #include "uikit/ui_tween.h"
+
+namespace hearth::tween {
+class Tweens;
+}
 
 namespace hearth::uikit {
 
@@ -17,6 +20,9 @@ enum class ScreenMatchMode { MatchWidthOrHeight, MatchWidth, MatchHeight };
 
 class UiRoot : public UiComponent {
  public:
+  UiRoot();
+  ~UiRoot() override;
+
   // The factor from design units to screen pixels: by width, by height, or the smaller of both
   // so the whole design fits. The root's size becomes the screen in design units.
   static float ContentScaleFactor(Point design, Point screen, ScreenMatchMode mode);
@@ -108,7 +114,7 @@ class UiRoot : public UiComponent {
   UiHandle<UiObject> touch_target_;
   UiHandle<UiObject> focus_;
   Drag drag_;
-  tween::Tweens tween_list_;                      // runs the tweens below
+  std::unique_ptr<tween::Tweens> tween_list_;     // runs the tweens below
   std::vector<std::shared_ptr<UiTween>> tweens_;  // by object; finished ones leave at each pass
 };
 

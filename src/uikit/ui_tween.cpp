@@ -1,8 +1,10 @@
 #include "uikit/ui_tween.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/object.h"
+#include "tween/tweens.h"
 
 namespace hearth::uikit {
 
@@ -53,33 +55,39 @@ void WriteProperty(const UiHandle<UiObject>& handle, TweenProperty property,
 
 UiTween::UiTween(tween::Tweens& tweens, UiHandle<UiObject> object, TweenProperty property,
                  Point end, float duration)
-    : object_(std::move(object)), property_(property), end_(end) {
-  auto handle = tweens
-                    .To<engine::Vector2>(
-                        [object = object_, property] { return ReadProperty(object, property); },
-                        [object = object_, property](engine::Vector2 value) {
-                          WriteProperty(object, property, value);
-                        },
-                        {end.x, end.y}, duration)
-                    .SetEase(tween::Ease::Linear)
-                    .SetAlive([object = object_] { return object.alive(); });
-  tween_ = handle.Lock();
+    : object_(std::move(object)),
+      property_(property),
+      end_(end),
+      duration_(std::max(duration, 0.0f)) {
+  tween_ = tweens
+               .To<engine::Vector2>(
+                   [object = object_, property, started = started_] {
+                     *started = true;
+                     return ReadProperty(object, property);
+                   },
+                   [object = object_, property](engine::Vector2 value) {
+                     WriteProperty(object, property, value);
+                   },
+                   {end.x, end.y}, duration)
+               .SetEase(tween::Ease::Linear)
+               .SetAlive([object = object_] { return object.alive(); });
 }
 
 UiTween& UiTween::SetDelay(float seconds) {
-  tween_->set_delay(seconds);
+  delay_ = std::max(seconds, 0.0f);
+  tween_.SetDelay(delay_);
   return *this;
 }
 
 UiTween& UiTween::OnComplete(CompleteCallback callback) {
-  tween_->set_on_complete(std::move(callback));
+  tween_.OnComplete(std::move(callback));
   return *this;
 }
 
 void UiTween::Kill(bool complete) {
-  // Held for the call, as a completion may drop the root's reference to this tween.
-  const std::shared_ptr<tween::Tween> tween = tween_;
-  tween->Kill(complete);
+  // A copy: the completion may drop the root's reference to this tween.
+  tween::TweenHandle tween = tween_;
+  tween.Kill(complete);
 }
 
 }  // namespace hearth::uikit

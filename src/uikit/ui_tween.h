@@ -7,9 +7,12 @@
 #include <memory>
 
 #include "tween/tween_handle.h"
-#include "tween/tweens.h"
 #include "uikit/point.h"
 #include "uikit/ui_object.h"
+
+namespace hearth::tween {
+class Tweens;
+}
 
 namespace hearth::uikit {
 
@@ -25,16 +28,16 @@ class UiTween {
 
   TweenProperty property() const { return property_; }
   Point end() const { return end_; }
-  float duration() const { return tween_->duration(); }
-  float delay() const { return tween_->delay(); }
+  float duration() const { return duration_; }
+  float delay() const { return delay_; }
   // Seconds to wait before the tween starts; it reads its start value only then.
   UiTween& SetDelay(float seconds);
   UiTween& OnComplete(CompleteCallback callback);
-  bool started() const { return tween_->started(); }
-  bool finished() const { return tween_->ended(); }
+  bool started() const { return *started_; }
+  bool finished() const { return !tween_.IsActive(); }
   UiHandle<UiObject> target() const { return object_; }
   // The library's handle, for what the toolkit does not offer (easing, loops, pausing).
-  tween::TweenHandle handle() const { return tween::TweenHandle(tween_); }
+  const tween::TweenHandle& handle() const { return tween_; }
 
   // Ends the tween: where it is and without the callback, or with complete at its end value
   // and with the callback.
@@ -44,8 +47,10 @@ class UiTween {
   UiHandle<UiObject> object_;
   TweenProperty property_;
   Point end_;
-  // Held, not only weakly: started() and finished() stay readable after the list lets go.
-  std::shared_ptr<tween::Tween> tween_;
+  float duration_;
+  float delay_ = 0;
+  std::shared_ptr<bool> started_ = std::make_shared<bool>(false);  // set when it reads its start
+  tween::TweenHandle tween_;
 };
 
 }  // namespace hearth::uikit

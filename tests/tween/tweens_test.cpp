@@ -352,6 +352,45 @@ TEST_F(TweensTest, NoDurationOrAWrongOneEndsAtTheFirstTick) {
   EXPECT_EQ(value, 2);
 }
 
+TEST_F(TweensTest, HandlesFollowTheirTweensThroughCompactionAndNeverAReusedSlot) {
+  float a = 0, c = 0;
+  auto first = tweens.To<float>([&] { return a; }, [&](float v) { a = v; }, 1, 1);
+  auto gone = Move(10, 1);
+  auto third = tweens.To<float>([&] { return c; }, [&](float v) { c = v; }, 3, 1);
+  gone.Kill();
+  Tick(0);                  // the list compacts: the third tween moves into the second's place
+  auto fresh = Move(7, 1);  // and may take the killed tween's slot
+  EXPECT_FALSE(gone.IsActive());
+  gone.Kill(true);
+  EXPECT_TRUE(fresh.IsActive());
+  EXPECT_EQ(value, 0);
+  third.Complete();
+  EXPECT_EQ(c, 3);
+  EXPECT_EQ(a, 0);
+  EXPECT_TRUE(first.IsActive());
+}
+
+TEST_F(TweensTest, TweensMadeWhileOthersAreKilledInATickCanBeKilledAtOnce) {
+  // Inside the tick, a callback makes a tween and completes it at once; its setter makes more.
+  std::vector<TweenHandle> made;
+  float inner = 0;
+  Move(1, 1).OnUpdate([&] {
+    auto quick = tweens.To<float>([&] { return inner; },
+                                  [&](float v) {
+                                    inner = v;
+                                    for (int i = 0; i < 50; ++i) made.push_back(Move(2, 1));
+                                  },
+                                  9, 1);
+    quick.Kill(true);
+    EXPECT_FALSE(quick.IsActive());
+  });
+  Tick(0.5f);
+  EXPECT_EQ(inner, 9);
+  EXPECT_EQ(made.size(), 50u);
+  EXPECT_EQ(tweens.active_count(), 51);
+  EXPECT_EQ(tweens.KillAll(), 51);
+}
+
 TEST_F(TweensTest, HandlesOfEndedTweensDoNothing) {
   TweenHandle empty;
   EXPECT_FALSE(empty.IsActive());
