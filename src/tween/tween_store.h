@@ -1,10 +1,11 @@
 #pragma once
 // The storage of a tween list, shared with its handles: one pool per value type, each tween a
-// small record in a contiguous array (what a plain tick reads: setter, start and end, time,
-// easing, flags) beside its rarer parts (getter; delay, loops and callbacks when it has any).
-// Handles find a tween through a slot table (slot and generation), so records can be compacted
-// in creation order. While a tick, KillAll or a kill runs callbacks, new tweens wait in a pending
-// array, so no record moves under a running callback.
+// small record in a contiguous array (what a plain tick reads: setter, start and end, time),
+// its flags and easing in a second one, and its rarer parts in a third (getter; delay, loops
+// and callbacks when it has any), so a tick streams through memory. Handles find a tween
+// through a slot table (slot and generation), so records can be compacted in creation order.
+// While a tick, KillAll or a kill runs callbacks, new tweens wait in pending arrays, so no
+// record moves under a running callback.
 #include <cmath>
 #include <cstdint>
 #include <deque>

@@ -339,7 +339,7 @@ using detail::kStarted;
 using detail::kUnscaled;
 using detail::TweenStore;
 
-// f(store, hot, cold) on the handle's tween while it is active; false when it is not.
+// f(store, hot, meta, cold) on the handle's tween while it is active; false when it is not.
 template <class F>
 bool WithTween(const std::weak_ptr<TweenStore>& weak, std::uint32_t slot, std::uint32_t generation,
                F&& f) {
