@@ -14,7 +14,7 @@ using Objects = std::vector<std::unique_ptr<IReference>>;
 
 // A thread moves this many objects at a time between its cache and the shared pool, and keeps
 // at most twice as many.
-constexpr std::size_t kRefPoolBatch = 32;
+constexpr std::size_t kRefPoolBatch = ReferencePool::kThreadCacheObjects / 2;
 
 // Counts one thread keeps for one type. Only the owning thread writes them (plain load and
 // store, no read-modify-write), other threads read them to sum the statistics.

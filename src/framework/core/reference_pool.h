@@ -29,6 +29,10 @@ class ReferencePool {
   }
   // Clears the object and keeps it for reuse.
   static void Release(std::unique_ptr<IReference> reference);
+  // Objects of one type a thread keeps before it hands a batch back to the shared pool: an
+  // object released on another thread than the one that made it comes back for reuse after at
+  // most this many.
+  static constexpr std::size_t kThreadCacheObjects = 64;
 
   struct Stats {
     std::size_t unused = 0;    // resting in the pool

@@ -176,9 +176,12 @@ TEST_F(NetworkChannelHelperTest, HeadersAndPacketsReturnToTheReferencePool) {
   const auto packets_after = ReferencePool::StatsOf<ProtocolPacket>();
   EXPECT_EQ(headers_after.acquired - headers.acquired, std::size_t{kRounds * kPerRound});
   EXPECT_EQ(packets_after.released - packets.released, std::size_t{kRounds * kPerRound});
-  // Reused, not made anew: at most what one frame held at once.
+  // Reused, not made anew: headers (made and released on the channel's thread) at most what one
+  // frame held at once; packets (released on the main thread) that plus what the main thread
+  // keeps before handing them back.
   EXPECT_LE(headers_after.created - headers.created, std::size_t{kPerRound});
-  EXPECT_LE(packets_after.created - packets.created, std::size_t{kPerRound});
+  EXPECT_LE(packets_after.created - packets.created,
+            kPerRound + ReferencePool::kThreadCacheObjects);
 }
 
 TEST_F(NetworkChannelHelperTest, MissedHeartBeatsCloseItsChannelFromACountOfTwo) {
