@@ -23,6 +23,8 @@
 
 namespace hearth::engine {
 
+class ShaderLibrary;
+
 struct EngineConfig {
   ApplicationConfig application;
   std::string log_file;  // empty: console only
@@ -89,6 +91,8 @@ class Engine {
   Screen& screen() { return screen_; }
   Logger& log() { return *log_; }
   Layers& layers() { return layers_; }
+  // Shaders by name and the global LOD ceiling (engine/render/shader.h).
+  ShaderLibrary& shaders();
   ComponentFactory& factories() { return factories_; }
   const ComponentFactory& factories() const { return factories_; }
   RoutineScheduler& routines() { return routines_; }
