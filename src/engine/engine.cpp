@@ -4,6 +4,7 @@
 
 #include "engine/animation/animation_types.h"
 #include "engine/camera.h"
+#include "engine/render/render_types.h"
 #include "engine/serial_number.h"
 
 namespace hearth::engine {
@@ -43,6 +44,7 @@ void Engine::RegisterEngineTypes() {
       .Field("cullingMask", &Camera::cullingMask)
       .Field("backgroundColor", &Camera::backgroundColor);
   factories_.Register<SerialNumber>("SerialNumber").Field("ID", &SerialNumber::ID);
+  RegisterRenderTypes(factories_);
   RegisterAnimationTypes(factories_);
 }
 

@@ -95,6 +95,12 @@ class SkinnedMeshRenderer final : public Renderer {
   bool update_when_offscreen_ = false;
 };
 
+// Draws the particles of the ParticleSystem on its object with its materials.
+class ParticleSystemRenderer final : public Renderer {
+ public:
+  explicit ParticleSystemRenderer(SceneObject& owner) : Renderer(owner) {}
+};
+
 // Records its object's world positions while it moves (a point each time the object is
 // minVertexDistance away from the last one) and forgets each point `time` seconds after it
 // was recorded, on the engine's scaled clock.

@@ -22,6 +22,9 @@ void RegisterCamera(State& state, engine::Engine& engine);
 void RegisterSerialNumber(State& state, engine::Engine& engine);
 void RegisterMemoryStream(State& state, engine::Engine& engine);
 void RegisterSystemInfo(State& state, engine::Engine& engine);
+void RegisterShaders(State& state, engine::Engine& engine);
+void RegisterRenderers(State& state, engine::Engine& engine);
+void RegisterParticleSystem(State& state, engine::Engine& engine);
 
 // Engine services.
 void RegisterTime(State& state, engine::Engine& engine);
