@@ -25,6 +25,8 @@ constexpr Registration kRegistrations[] = {
     &RegisterShaders,
     &RegisterRenderers,
     &RegisterParticleSystem,
+    &RegisterAnimator,
+    &RegisterPlayableDirector,
     &RegisterTime,
     &RegisterInput,
     &RegisterScreen,
@@ -60,6 +62,7 @@ constexpr Registration kRegistrations[] = {
     &RegisterUIForm,
     &RegisterUIComponent,
     &RegisterUIFormEventArgs,
+    &RegisterModelInstance,
 };
 }  // namespace
 

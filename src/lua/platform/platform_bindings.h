@@ -25,6 +25,8 @@ void RegisterSystemInfo(State& state, engine::Engine& engine);
 void RegisterShaders(State& state, engine::Engine& engine);
 void RegisterRenderers(State& state, engine::Engine& engine);
 void RegisterParticleSystem(State& state, engine::Engine& engine);
+void RegisterAnimator(State& state, engine::Engine& engine);
+void RegisterPlayableDirector(State& state, engine::Engine& engine);
 
 // Engine services.
 void RegisterTime(State& state, engine::Engine& engine);
@@ -59,5 +61,6 @@ void RegisterNetworkComponent(State& state, engine::Engine& engine);
 void RegisterWebRequestEventArgs(State& state, engine::Engine& engine);
 void RegisterDownloadEventArgs(State& state, engine::Engine& engine);
 void RegisterNetworkEventArgs(State& state, engine::Engine& engine);
+void RegisterModelInstance(State& state, engine::Engine& engine);
 
 }  // namespace hearth::lua::platform
