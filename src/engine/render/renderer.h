@@ -31,6 +31,8 @@ class Renderer : public Behaviour {
   void set_material(std::shared_ptr<Material> material);
   // Own instances of every slot, as material() does for the first.
   std::vector<std::shared_ptr<Material>> materials();
+  // Assigned materials count as this renderer's own: materials() hands them back as they are.
+  void set_materials(std::vector<std::shared_ptr<Material>> materials);
 
   // Copies the renderer's block into `out` (empty when none was set).
   void GetPropertyBlock(MaterialPropertyBlock& out) const;

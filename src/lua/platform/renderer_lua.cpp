@@ -59,7 +59,7 @@ void RegisterRendererClass(State& state) {
                 "this renderer's own copy of the first material, made on first use")
       .Property("sharedMaterials", &Renderer::sharedMaterials, &Renderer::set_sharedMaterials,
                 "every material slot")
-      .Property("materials", &Renderer::materials, &Renderer::set_sharedMaterials,
+      .Property("materials", &Renderer::materials, &Renderer::set_materials,
                 "every slot as this renderer's own copy")
       .Method("GetPropertyBlock", &Renderer::GetPropertyBlock, {"properties"},
               "copies the renderer's block into properties (empty when none was set)")

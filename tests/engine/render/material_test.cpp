@@ -168,6 +168,10 @@ TEST_F(MaterialTest, RendererMaterialIsItsOwnCopyMadeOnce) {
   EXPECT_NE(mine[0], shared);
   EXPECT_NE(mine[1], next);
   EXPECT_EQ(b.materials(), mine);
+  // Assigned as its own, a material is drawn as given, not copied again.
+  b.set_materials({shared});
+  EXPECT_EQ(b.materials().front(), shared);
+  EXPECT_EQ(b.material(), shared);
 
   auto& empty = engine().CreateObject("C").AddComponent<MeshRenderer>();
   EXPECT_EQ(empty.material(), nullptr);
