@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/animation/animation_types.h"
 #include "engine/camera.h"
 #include "engine/render/render_types.h"
 #include "engine/physics/collider.h"
@@ -47,6 +48,7 @@ void Engine::RegisterEngineTypes() {
       .Field("backgroundColor", &Camera::backgroundColor);
   factories_.Register<SerialNumber>("SerialNumber").Field("ID", &SerialNumber::ID);
   RegisterRenderTypes(factories_);
+  RegisterAnimationTypes(factories_);
   RegisterColliderTypes();
 }
 

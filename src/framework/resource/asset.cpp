@@ -1,5 +1,7 @@
 #include "framework/resource/asset.h"
 
+#include "engine/animation/playable_asset.h"
+#include "engine/model/model_data.h"
 #include "engine/object_template.h"
 
 namespace hearth::framework {
@@ -24,6 +26,10 @@ std::string_view AssetKindName(AssetKind kind) {
       return "PostProcessProfile";
     case AssetKind::Skeleton:
       return "Skeleton";
+    case AssetKind::Model:
+      return "Model";
+    case AssetKind::Timeline:
+      return "TimelineAsset";
   }
   return "Unknown";
 }
@@ -37,6 +43,16 @@ const engine::ObjectTemplate* Asset::object_template() const {
 
 std::shared_ptr<const engine::ObjectTemplate> Asset::shared_template() const {
   const auto* t = std::get_if<std::shared_ptr<const engine::ObjectTemplate>>(&payload_);
+  return t != nullptr ? *t : nullptr;
+}
+
+std::shared_ptr<const engine::ModelData> Asset::model() const {
+  const auto* m = std::get_if<std::shared_ptr<const engine::ModelData>>(&payload_);
+  return m != nullptr ? *m : nullptr;
+}
+
+std::shared_ptr<engine::TimelineAsset> Asset::timeline() const {
+  const auto* t = std::get_if<std::shared_ptr<engine::TimelineAsset>>(&payload_);
   return t != nullptr ? *t : nullptr;
 }
 

@@ -26,6 +26,8 @@ constexpr Registration kRegistrations[] = {
     &RegisterShaders,
     &RegisterRenderers,
     &RegisterParticleSystem,
+    &RegisterAnimator,
+    &RegisterPlayableDirector,
     &RegisterTime,
     &RegisterInput,
     &RegisterScreen,
@@ -65,6 +67,7 @@ constexpr Registration kRegistrations[] = {
     &RegisterEntityComponent,
     &RegisterEntityEventArgs,
     &RegisterPhysics,
+    &RegisterModelInstance,
 };
 }  // namespace
 
