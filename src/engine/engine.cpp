@@ -299,6 +299,20 @@ void Engine::RunFixedSteps() {
   if (steps == kMaxFixedStepsPerFrame) fixed_accumulator_ = 0;  // a stall is not made up for
 }
 
+void Engine::RunFrameTicks() {
+  // A tick may add another, which runs from the next frame on; each runs from a copy, since
+  // adding may move the list.
+  const std::size_t count = frame_ticks_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    try {
+      const std::function<void()> tick = frame_ticks_[i];
+      tick();
+    } catch (const std::exception& e) {
+      log_->Exception(e.what());
+    }
+  }
+}
+
 void Engine::CompactBehaviours() {
   std::erase_if(behaviours_, [](const Handle<Behaviour>& h) { return h.IsNull(); });
 }
@@ -310,6 +324,7 @@ bool Engine::RunFrame() {
   StartPendingBehaviours();
   RunFixedSteps();
   ForEachLiveBehaviour([](Behaviour& b) { b.Update(); });
+  RunFrameTicks();
   routines_.ResumeUpdate();
   ForEachLiveBehaviour([](Behaviour& b) { b.LateUpdate(); });
   routines_.ResumeEndOfFrame();

@@ -3,6 +3,7 @@
 // screen facts, the log, layers, component types and routines, and runs the frame loop.
 // Several engines can live side by side (tests); nothing here is global.
 #include <any>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -77,6 +78,9 @@ class Engine {
   // Runs until quit or `max_frames` frames (0: no limit); returns the frames run.
   std::int64_t Run(std::int64_t max_frames = 0);
   bool running() const { return running_; }
+  // Runs tick once per frame after Update, after the ticks added before it (the tween library
+  // moves its tweens here).
+  void AddFrameTick(std::function<void()> tick) { frame_ticks_.push_back(std::move(tick)); }
   void SetFocus(bool focus);
   void SetPause(bool pause);
   // Sends quit to every behaviour, then destroys every object. Called by the loop on quit.
@@ -122,6 +126,7 @@ class Engine {
   void RegisterBehaviour(Behaviour& behaviour);
   void StartPendingBehaviours();
   void RunFixedSteps();
+  void RunFrameTicks();
   template <class F>
   void ForEachLiveBehaviour(F&& f);
   void DestroyNow(Object& object);
@@ -147,6 +152,7 @@ class Engine {
   std::unordered_map<SceneObject*, std::unique_ptr<SceneObject>> objects_;
   std::vector<Handle<Behaviour>> behaviours_;  // creation order
   std::vector<Handle<Object>> pending_destroys_;
+  std::vector<std::function<void()>> frame_ticks_;
   std::unordered_map<std::type_index, std::any> contexts_;
   double fixed_accumulator_ = 0;
   int next_scene_handle_ = 1;

@@ -5,6 +5,7 @@
 #include "framework/core/event_component.h"
 #include "framework/core/procedure_component.h"
 #include "framework/core/setting_component.h"
+#include "framework/entity/entity_component.h"
 #include "framework/http/download_component.h"
 #include "framework/http/web_request_component.h"
 #include "framework/localization/localization_component.h"
@@ -22,6 +23,9 @@ void RegisterComponentTypes(engine::ComponentFactory& factory) {
       .Field("m_MaxConcurrentDownloads", &DownloadComponent::m_MaxConcurrentDownloads)
       .Field("m_Timeout", &DownloadComponent::m_Timeout)
       .Field("m_SpeedWindowSeconds", &DownloadComponent::m_SpeedWindowSeconds);
+  factory.Register<EntityComponent>("EntityComponent");
+  // An entity whose logic needs no code of its own.
+  factory.Register<EntityLogic>("EntityLogic");
   factory.Register<EventComponent>("EventComponent");
   factory.Register<LocalizationComponent>("LocalizationComponent");
   factory.Register<NetworkComponent>("NetworkComponent");

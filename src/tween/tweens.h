@@ -1,0 +1,64 @@
+#pragma once
+// A list of running tweens and the ticks that move them. Each engine has one, Tweens::Of(engine),
+// ticked once per frame after Update on the frame's scaled time (unscaled for tweens set so);
+// other owners (the UI toolkit's root) keep their own and tick it themselves. Callbacks may kill
+// tweens of the list, their own too, and start new ones while the list is ticked: a killed tween
+// is skipped, a new one runs from the next tick on.
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <type_traits>
+#include <vector>
+
+#include "tween/tween_handle.h"
+#include "tween/typed_tween.h"
+
+namespace hearth::engine {
+class Engine;
+class Logger;
+}  // namespace hearth::engine
+
+namespace hearth::tween {
+
+class Tweens {
+ public:
+  // log: where failures of getters, setters and callbacks go (null: the current logger).
+  explicit Tweens(engine::Logger* log = nullptr) : log_(log) {}
+  ~Tweens();
+  Tweens(const Tweens&) = delete;
+  Tweens& operator=(const Tweens&) = delete;
+
+  // The engine's list, made and hooked into its frame on first use.
+  static Tweens& Of(engine::Engine& engine);
+
+  // A tween from getter's value when it starts to end over duration seconds (negative counts as
+  // 0), on the default easing. T is float, int (rounded), Vector2/3/4, Color or Quaternion
+  // (slerp); it follows from end, so To(get, set, 1, 2) is an int tween.
+  template <Tweenable T>
+  TweenHandle To(std::type_identity_t<std::function<T()>> getter,
+                 std::type_identity_t<std::function<void(T)>> setter, T end, float duration) {
+    auto tween =
+        std::make_shared<TypedTween<T>>(std::move(getter), std::move(setter), end, duration, log_);
+    tweens_.push_back(tween);
+    return TweenHandle(tween);
+  }
+
+  // Moves every tween on: by scaled seconds, or by unscaled ones for tweens on unscaled time.
+  // A tick from inside a callback of this list does nothing.
+  void Tick(float scaled, float unscaled);
+  // Kills every active tween (with complete at its end, with its completion); returns how many.
+  // Tweens their completions start keep running.
+  int KillAll(bool complete = false);
+  int active_count() const;
+
+ private:
+  void Compact();
+
+  std::vector<std::shared_ptr<Tween>> tweens_;
+  engine::Logger* log_;
+  int busy_ = 0;  // ticks and KillAll walking the list
+  bool ticking_ = false;
+  bool hooked_ = false;
+};
+
+}  // namespace hearth::tween
