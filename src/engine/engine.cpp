@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/animation/animation_types.h"
 #include "engine/camera.h"
 #include "engine/serial_number.h"
 
@@ -42,6 +43,7 @@ void Engine::RegisterEngineTypes() {
       .Field("cullingMask", &Camera::cullingMask)
       .Field("backgroundColor", &Camera::backgroundColor);
   factories_.Register<SerialNumber>("SerialNumber").Field("ID", &SerialNumber::ID);
+  RegisterAnimationTypes(factories_);
 }
 
 Engine::~Engine() {
