@@ -9,6 +9,7 @@
 
 namespace hearth::engine {
 
+class Collider;
 class Engine;
 class SceneObject;
 class Transform;
@@ -55,6 +56,10 @@ class Behaviour : public Component {
   virtual void OnApplicationFocus(bool focus) {}
   virtual void OnApplicationPause(bool pause) {}
   virtual void OnApplicationQuit() {}
+  // A pair with a trigger began or stopped touching; delivered once per physics step, after
+  // FixedUpdate, to the enabled behaviours of both objects (engine/physics/physics.h).
+  virtual void OnTriggerEnter(Collider& other) {}
+  virtual void OnTriggerExit(Collider& other) {}
 
   bool awoken() const { return awoken_; }
   bool started() const { return started_; }

@@ -4,6 +4,7 @@
 
 #include "engine/animation/animation_types.h"
 #include "engine/camera.h"
+#include "engine/physics/collider.h"
 #include "engine/serial_number.h"
 
 namespace hearth::engine {
@@ -23,6 +24,7 @@ Engine::Engine(EngineConfig config, std::unique_ptr<Clock> clock)
     : table_(std::make_shared<ObjectTable>()),
       log_(std::make_unique<Logger>(config.log_file, config.log_console)),
       clock_(clock ? std::move(clock) : std::make_unique<RealClock>()),
+      physics_(std::make_unique<Physics>(*this)),
       application_(config.application),
       screen_(config.application.screen_width, config.application.screen_height),
       routines_(time_, *log_) {
@@ -30,6 +32,7 @@ Engine::Engine(EngineConfig config, std::unique_ptr<Clock> clock)
   SetCurrentLogger(log_.get());  // the logger leaves the current list by itself when destroyed
   active_scene_ = &CreateScene("Untitled");
   RegisterEngineTypes();
+  ApplyProjectSettings(*this, config.project);
 }
 
 void Engine::RegisterEngineTypes() {
@@ -44,6 +47,36 @@ void Engine::RegisterEngineTypes() {
       .Field("backgroundColor", &Camera::backgroundColor);
   factories_.Register<SerialNumber>("SerialNumber").Field("ID", &SerialNumber::ID);
   RegisterAnimationTypes(factories_);
+  RegisterColliderTypes();
+}
+
+void Engine::RegisterColliderTypes() {
+  // Each field under its script name and its serialized m_ name.
+  auto common = [](auto builder) {
+    for (const char* name : {"isTrigger", "m_IsTrigger"}) {
+      builder.template Setter<bool>(name, [](auto& c, bool v) { c.set_isTrigger(v); });
+    }
+    for (const char* name : {"center", "m_Center"}) {
+      builder.template Setter<Vector3>(name, [](auto& c, Vector3 v) { c.set_center(v); });
+    }
+    return builder;
+  };
+  auto box = common(factories_.Register<BoxCollider>("BoxCollider"));
+  auto sphere = common(factories_.Register<SphereCollider>("SphereCollider"));
+  auto capsule = common(factories_.Register<CapsuleCollider>("CapsuleCollider"));
+  for (const char* name : {"size", "m_Size"}) {
+    box.Setter<Vector3>(name, &BoxCollider::set_size);
+  }
+  for (const char* name : {"radius", "m_Radius"}) {
+    sphere.Setter<float>(name, &SphereCollider::set_radius);
+    capsule.Setter<float>(name, &CapsuleCollider::set_radius);
+  }
+  for (const char* name : {"height", "m_Height"}) {
+    capsule.Setter<float>(name, &CapsuleCollider::set_height);
+  }
+  for (const char* name : {"direction", "m_Direction"}) {
+    capsule.Setter<int>(name, &CapsuleCollider::set_direction);
+  }
 }
 
 Engine::~Engine() {
@@ -94,6 +127,7 @@ void Engine::Destroy(Object& object, bool immediate) {
 }
 
 void Engine::DestroyNow(Object& object) {
+  if (running_ && !shut_down_) physics_->ReleaseDestroyed(object);
   if (auto* so = dynamic_cast<SceneObject*>(&object); so != nullptr) {
     DestroyObjectTree(*so);
     return;
@@ -294,6 +328,7 @@ void Engine::RunFixedSteps() {
     time_.fixed_time_ += step;
     time_.in_fixed_step_ = true;  // deltaTime reads as the fixed step inside FixedUpdate
     ForEachLiveBehaviour([](Behaviour& b) { b.FixedUpdate(); });
+    physics_->Step();
     routines_.ResumeFixedUpdate();
     time_.in_fixed_step_ = false;
     ++steps;

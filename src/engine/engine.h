@@ -17,9 +17,12 @@
 #include "engine/input.h"
 #include "engine/layers.h"
 #include "engine/log.h"
+#include "engine/physics/physics.h"
+#include "engine/project_settings.h"
 #include "engine/routine.h"
 #include "engine/scene.h"
 #include "engine/scene_object.h"
+#include "engine/tags.h"
 #include "engine/time.h"
 
 namespace hearth::engine {
@@ -31,6 +34,7 @@ struct EngineConfig {
   std::string log_file;  // empty: console only
   bool log_console = true;
   float fixed_delta_time = 0.02f;
+  ProjectSettings project;  // layer names, tags, the layer matrix
 };
 
 class Engine {
@@ -97,6 +101,8 @@ class Engine {
   Layers& layers() { return layers_; }
   // Shaders by name and the global LOD ceiling (engine/render/shader.h).
   ShaderLibrary& shaders();
+  Tags& tags() { return tags_; }
+  Physics& physics() { return *physics_; }
   ComponentFactory& factories() { return factories_; }
   const ComponentFactory& factories() const { return factories_; }
   RoutineScheduler& routines() { return routines_; }
@@ -123,6 +129,7 @@ class Engine {
   friend class Behaviour;
   // The engine's own component types (cameras) for templates.
   void RegisterEngineTypes();
+  void RegisterColliderTypes();
   void RegisterBehaviour(Behaviour& behaviour);
   void StartPendingBehaviours();
   void RunFixedSteps();
@@ -140,11 +147,13 @@ class Engine {
   std::unique_ptr<Logger> log_;
   std::unique_ptr<Clock> clock_;
   std::unique_ptr<AndroidBridge> android_;
+  std::unique_ptr<Physics> physics_;  // before the objects: colliders leave it as they go
   Time time_;
   Input input_;
   Application application_;
   Screen screen_;
   Layers layers_;
+  Tags tags_;
   ComponentFactory factories_;
   RoutineScheduler routines_;
   std::vector<std::unique_ptr<Scene>> scenes_;

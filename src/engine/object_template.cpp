@@ -179,6 +179,8 @@ SceneObject& Build(Engine& engine, const ObjectTemplate::Node& node, Transform* 
     for (const auto& [name, value] : spec.fields) type->fields.at(name).apply(component, *value);
     if (auto* b = dynamic_cast<Behaviour*>(&component); b != nullptr && !spec.enabled) {
       b->set_enabled(false);
+    } else if (auto* c = dynamic_cast<Collider*>(&component); c != nullptr && !spec.enabled) {
+      c->set_enabled(false);
     }
   }
   for (const auto& child : node.children) {

@@ -37,6 +37,7 @@ bool SceneObject::activeInHierarchy() const {
 void SceneObject::SetActive(bool active) {
   if (active_self_ == active) return;
   active_self_ = active;
+  transform_->Touch();  // readers that cache world state (colliders) look at the stamps
   SyncSubtreeActivity();
 }
 

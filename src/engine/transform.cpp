@@ -1,12 +1,26 @@
 #include "engine/transform.h"
 
 #include <algorithm>
+#include <atomic>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/scene.h"
 #include "engine/scene_object.h"
 
 namespace hearth::engine {
+
+namespace {
+// Atomic: engines on different threads share the count; stamps only compare, never identify.
+std::atomic<std::uint64_t> transform_stamp_count{0};
+}  // namespace
+
+std::uint64_t Transform::NextStamp() {
+  return transform_stamp_count.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+std::uint64_t Transform::CurrentStamp() {
+  return transform_stamp_count.load(std::memory_order_relaxed);
+}
 
 Transform::Transform(SceneObject& owner) : Component(owner) {}
 
@@ -28,6 +42,7 @@ void Transform::SetParent(Transform* parent, bool world_position_stays) {
   const Vector3 world_position = position();
   const Quaternion world_rotation = rotation();
   const Vector3 world_scale = lossyScale();
+  Touch();
 
   SceneObject& object = scene_object();
   Scene* old_scene = object.scene_;
@@ -110,8 +125,8 @@ Transform& Transform::root() {
 }
 
 Matrix4x4 Transform::localToWorldMatrix() const {
-  Matrix4x4 local = glm::translate(Matrix4x4(1), local_position_) * glm::mat4_cast(local_rotation_) *
-                    glm::scale(Matrix4x4(1), local_scale_);
+  Matrix4x4 local = glm::translate(Matrix4x4(1), local_position_) *
+                    glm::mat4_cast(local_rotation_) * glm::scale(Matrix4x4(1), local_scale_);
   return parent_ != nullptr ? parent_->localToWorldMatrix() * local : local;
 }
 
@@ -122,6 +137,7 @@ Vector3 Transform::position() const {
 
 void Transform::set_position(Vector3 p) {
   local_position_ = parent_ != nullptr ? Vector3(parent_->worldToLocalMatrix() * Vector4(p, 1)) : p;
+  Touch();
 }
 
 Quaternion Transform::rotation() const {
@@ -131,6 +147,7 @@ Quaternion Transform::rotation() const {
 void Transform::set_rotation(Quaternion q) {
   q = glm::normalize(q);
   local_rotation_ = parent_ != nullptr ? glm::inverse(parent_->rotation()) * q : q;
+  Touch();
 }
 
 Vector3 Transform::lossyScale() const {

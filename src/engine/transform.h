@@ -1,5 +1,6 @@
 #pragma once
 // Placement of a scene object in its parent's space; parent and ordered children form the tree.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -27,13 +28,25 @@ class Transform final : public Component {
   Transform& root();
 
   Vector3 localPosition() const { return local_position_; }
-  void set_localPosition(Vector3 p) { local_position_ = p; }
+  void set_localPosition(Vector3 p) {
+    local_position_ = p;
+    Touch();
+  }
   Quaternion localRotation() const { return local_rotation_; }
-  void set_localRotation(Quaternion q) { local_rotation_ = glm::normalize(q); }
+  void set_localRotation(Quaternion q) {
+    local_rotation_ = glm::normalize(q);
+    Touch();
+  }
   Vector3 localEulerAngles() const { return EulerFromQuaternion(local_rotation_); }
-  void set_localEulerAngles(Vector3 e) { local_rotation_ = QuaternionFromEuler(e); }
+  void set_localEulerAngles(Vector3 e) {
+    local_rotation_ = QuaternionFromEuler(e);
+    Touch();
+  }
   Vector3 localScale() const { return local_scale_; }
-  void set_localScale(Vector3 s) { local_scale_ = s; }
+  void set_localScale(Vector3 s) {
+    local_scale_ = s;
+    Touch();
+  }
 
   Vector3 position() const;
   void set_position(Vector3 p);
@@ -51,12 +64,24 @@ class Transform final : public Component {
   Matrix4x4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
   Vector3 TransformPoint(Vector3 p) const;
   Vector3 InverseTransformPoint(Vector3 p) const;
-  void Translate(Vector3 delta) { local_position_ += delta; }
+  void Translate(Vector3 delta) {
+    local_position_ += delta;
+    Touch();
+  }
   void LookAt(Vector3 target, Vector3 world_up = {0, 1, 0});
+
+  // When this transform (its local placement, its parent, or its object's activity) last changed:
+  // a stamp from one process-wide count that only grows, so a reader that remembers
+  // CurrentStamp() knows a whole parent chain is unchanged when no stamp on it is newer.
+  std::uint64_t changed_stamp() const { return changed_stamp_; }
+  static std::uint64_t CurrentStamp();
 
  private:
   friend class SceneObject;
   void Detach();
+  void Touch() { changed_stamp_ = NextStamp(); }
+  static std::uint64_t NextStamp();
+  std::uint64_t changed_stamp_ = NextStamp();
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   Vector3 local_position_{0};

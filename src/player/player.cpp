@@ -115,12 +115,20 @@ bool Player::Fail(int exit_code, const std::string& message) {
 
 bool Player::Boot() {
   std::string scene;
-  if (!ReadStartScene(scene) || !ReadKeyPresses() || !InstallNativeSdk() ||
-      !LoadStartScene(scene) || !ApplyProcedureOverrides()) {
+  if (!ReadProjectSettings() || !ReadStartScene(scene) || !ReadKeyPresses() ||
+      !InstallNativeSdk() || !LoadStartScene(scene) || !ApplyProcedureOverrides()) {
     return false;
   }
   StartWatching();
   booted_ = true;
+  return true;
+}
+
+// The game folder's layer names, tags and layer matrix, when it has a settings file.
+bool Player::ReadProjectSettings() {
+  auto settings = engine::ReadProjectSettings(options_.data_path);
+  if (!settings) return Fail(ExitCode::kStartupFailed, settings.error());
+  if (*settings) engine::ApplyProjectSettings(*engine_, **settings);
   return true;
 }
 

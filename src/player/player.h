@@ -41,6 +41,7 @@ class Player {
  private:
   bool Fail(int exit_code, const std::string& message);
   bool ReadStartScene(std::string& scene);
+  bool ReadProjectSettings();
   bool ReadKeyPresses();
   bool InstallNativeSdk();
   bool LoadStartScene(const std::string& scene);

@@ -57,6 +57,7 @@ constexpr Registration kRegistrations[] = {
     &RegisterUIForm,
     &RegisterUIComponent,
     &RegisterUIFormEventArgs,
+    &RegisterPhysics,
 };
 }  // namespace
 

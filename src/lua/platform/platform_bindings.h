@@ -22,6 +22,8 @@ void RegisterCamera(State& state, engine::Engine& engine);
 void RegisterSerialNumber(State& state, engine::Engine& engine);
 void RegisterMemoryStream(State& state, engine::Engine& engine);
 void RegisterSystemInfo(State& state, engine::Engine& engine);
+// Colliders, RaycastHit, Physics and the tag table.
+void RegisterPhysics(State& state, engine::Engine& engine);
 
 // Engine services.
 void RegisterTime(State& state, engine::Engine& engine);

@@ -1,0 +1,656 @@
+#include "engine/physics/physics.h"
+
+#include <btBulletCollisionCommon.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "engine/engine.h"
+
+namespace hearth::engine {
+
+// The collision world's record of one collider. The pointers stay valid while the collider
+// lives: its destructor removes the body, and with it every pair that names it.
+struct Collider::Body {
+  Collider* collider = nullptr;
+  SceneObject* owner = nullptr;
+  std::uint32_t serial = 0;        // creation order, for the order of events
+  std::size_t index = 0;           // in World::bodies
+  std::uint64_t synced_stamp = 0;  // Transform::CurrentStamp() when last placed
+  btCollisionObject object;
+  std::unique_ptr<btCollisionShape> shape;
+  Vector3 dimensions{-1};  // what the shape was built from, to see when it must change
+  int layer = 0;           // as filtered into the broadphase
+  bool trigger = false;
+  bool in_world = false;
+  bool changed = true;  // a field changed since the last sync
+  bool awake = false;   // moved since the last step: Bullet tests its pairs again
+  int touching = 0;     // pairs it is in as of the last step
+};
+
+namespace {
+using Body = Collider::Body;
+
+// Bullet's default margin is 0.04; a box smaller than that would turn inside out.
+constexpr float kBoxMargin = 0.04f;
+constexpr float kBoxMarginShare = 0.1f;
+// Past the world's bounds a ray meets nothing; an infinite ray stops a little beyond them.
+constexpr float kRayReachSlack = 1;
+
+Body* BodyOf(const btCollisionObject* object) {
+  return static_cast<Body*>(object->getUserPointer());
+}
+
+btVector3 ToBullet(Vector3 v) {
+  return {v.x, v.y, v.z};
+}
+
+Vector3 FromBullet(const btVector3& v) {
+  return {v.x(), v.y(), v.z()};
+}
+
+float FiniteAbs(float value) {
+  return std::isfinite(value) ? std::abs(value) : 0.0f;
+}
+
+Vector3 FiniteAbs(Vector3 v) {
+  return {FiniteAbs(v.x), FiniteAbs(v.y), FiniteAbs(v.z)};
+}
+
+// A pair key: the lower serial in the high half, so sorted keys are in creation order.
+std::uint64_t PairKey(const Body& a, const Body& b) {
+  const std::uint32_t lo = std::min(a.serial, b.serial);
+  const std::uint32_t hi = std::max(a.serial, b.serial);
+  return (std::uint64_t{lo} << 32) | hi;
+}
+
+}  // namespace
+
+// Named, not anonymous: Physics::World holds these.
+namespace physics_internal {
+using Body = Collider::Body;
+constexpr int kLayerCount = 32;
+
+// Which layer pairs meet, as one bit row per layer.
+class LayerMatrix {
+ public:
+  LayerMatrix() { rows_.fill(~std::uint32_t{0}); }
+  bool Collides(int a, int b) const {
+    return ((rows_[static_cast<std::size_t>(a)] >> b) & 1U) != 0;
+  }
+  void Set(int a, int b, bool collide) {
+    SetBit(a, b, collide);
+    SetBit(b, a, collide);
+  }
+
+ private:
+  void SetBit(int row, int bit, bool on) {
+    auto& r = rows_[static_cast<std::size_t>(row)];
+    r = on ? (r | (1U << bit)) : (r & ~(1U << bit));
+  }
+  std::array<std::uint32_t, kLayerCount> rows_{};
+};
+
+// Only pairs that can raise trigger events reach the narrow phase.
+class PhysicsPairFilter final : public btOverlapFilterCallback {
+ public:
+  explicit PhysicsPairFilter(const LayerMatrix& matrix) : matrix_(matrix) {}
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    const Body* a = BodyOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
+    const Body* b = BodyOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
+    return (a->trigger || b->trigger) && a->owner != b->owner &&
+           matrix_.Collides(a->layer, b->layer);
+  }
+
+ private:
+  const LayerMatrix& matrix_;
+};
+}  // namespace physics_internal
+
+namespace {
+using physics_internal::kLayerCount;
+
+// Collects ray hits on the colliders a query accepts: the closest only, or all of them.
+class PhysicsRayCallback final : public btCollisionWorld::RayResultCallback {
+ public:
+  PhysicsRayCallback(int layer_mask, bool hit_triggers, bool all)
+      : layer_mask_(static_cast<std::uint32_t>(layer_mask)),
+        hit_triggers_(hit_triggers),
+        all_(all) {}
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const Body* body = BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    const Collider& c = *body->collider;
+    // Live values: a layer, trigger or activity change counts at once for queries.
+    const int layer = body->owner->layer();
+    if (layer < 0 || layer >= kLayerCount || ((layer_mask_ >> layer) & 1U) == 0) return false;
+    if (c.isTrigger() && !hit_triggers_) return false;
+    return c.is_active_and_enabled();
+  }
+
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& result,
+                           bool normal_in_world_space) override {
+    btVector3 normal = result.m_hitNormalLocal;
+    if (!normal_in_world_space) {
+      normal = result.m_collisionObject->getWorldTransform().getBasis() * normal;
+    }
+    const Hit hit{BodyOf(result.m_collisionObject), result.m_hitFraction, normal};
+    if (all_) {
+      hits.push_back(hit);
+      return m_closestHitFraction;
+    }
+    m_closestHitFraction = result.m_hitFraction;
+    m_collisionObject = result.m_collisionObject;
+    hits.assign(1, hit);
+    return result.m_hitFraction;
+  }
+
+  struct Hit {
+    Body* body;
+    btScalar fraction;
+    btVector3 normal;
+  };
+  std::vector<Hit> hits;
+
+ private:
+  std::uint32_t layer_mask_;
+  bool hit_triggers_;
+  bool all_;
+};
+
+// One end of a pair, told about the other.
+struct TriggerEvent {
+  Handle<Collider> receiver;
+  Handle<Collider> other;
+  bool enter;
+};
+
+void DeliverTriggerEvent(Engine& engine, const TriggerEvent& event) {
+  Collider* receiver = event.receiver.Get();
+  if (receiver == nullptr || event.other.IsNull()) return;
+  std::vector<Handle<Behaviour>> behaviours;
+  for (const auto& c : receiver->scene_object().components()) {
+    if (auto* b = dynamic_cast<Behaviour*>(c.get()); b != nullptr && b->is_active_and_enabled()) {
+      behaviours.emplace_back(b);
+    }
+  }
+  for (const auto& handle : behaviours) {
+    Behaviour* b = handle.Get();
+    Collider* other = event.other.Get();
+    if (b == nullptr || other == nullptr || !b->is_active_and_enabled()) continue;
+    try {
+      if (event.enter) {
+        b->OnTriggerEnter(*other);
+      } else {
+        b->OnTriggerExit(*other);
+      }
+    } catch (const std::exception& e) {
+      engine.log().Exception(e.what());
+    }
+  }
+}
+}  // namespace
+
+struct Physics::World {
+  using LayerMatrix = physics_internal::LayerMatrix;
+  using PhysicsPairFilter = physics_internal::PhysicsPairFilter;
+  struct Pair {
+    std::uint64_t key;
+    Body* a;  // the lower serial
+    Body* b;
+  };
+
+  World() : dispatcher(&configuration), world(&dispatcher, &broadphase, &configuration) {
+    broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+    // Unmoved bodies sleep: Bullet then neither recomputes their bounds nor re-tests a pair of
+    // two of them, whose contacts cannot have changed.
+    world.setForceUpdateAllAabbs(false);
+  }
+  ~World() {
+    for (const auto& body : bodies) {
+      if (body->in_world) world.removeCollisionObject(&body->object);
+    }
+  }
+
+  void Sync(bool update_bounds);
+  bool Place(Body& body);
+  void Insert(Body& body);
+  void Extract(Body& body);
+  void Wake(Body& body);
+  void SleepAll();
+  std::vector<Pair> TouchingPairs();
+  void DropPairsOf(Body& body);
+  float RayReach(const btVector3& origin);
+
+  btDefaultCollisionConfiguration configuration;
+  btCollisionDispatcher dispatcher;
+  btDbvtBroadphase broadphase;
+  LayerMatrix matrix;
+  PhysicsPairFilter filter{matrix};
+  btCollisionWorld world;
+  std::vector<std::unique_ptr<Body>> bodies;
+  std::vector<Body*> awake;
+  std::vector<Pair> touching;  // as of the last step, by key
+  std::uint32_t next_serial = 1;
+  std::uint64_t synced_stamp = 0;  // the transform stamp of the last full sync
+  bool changed = false;            // a collider changed since the last sync
+  bool refilter = false;           // the layer matrix changed
+};
+
+// Placement: world pose and the shape's size from the transform. True when the shape changed.
+bool Physics::World::Place(Body& body) {
+  const Collider& c = *body.collider;
+  const Transform& t = c.transform();
+  const Vector3 position = t.position();
+  const Quaternion rotation = t.rotation();
+  const Vector3 scale = FiniteAbs(t.lossyScale());
+  const Vector3 center = position + rotation * (c.center() * t.lossyScale());
+
+  Vector3 dimensions{0};
+  switch (c.kind()) {
+    case Collider::Kind::Box:
+      dimensions = FiniteAbs(static_cast<const BoxCollider&>(c).size()) * scale * 0.5f;
+      break;
+    case Collider::Kind::Sphere: {
+      const float radius = FiniteAbs(static_cast<const SphereCollider&>(c).radius());
+      dimensions = Vector3(radius * std::max({scale.x, scale.y, scale.z}), 0, 0);
+      break;
+    }
+    case Collider::Kind::Capsule: {
+      const auto& capsule = static_cast<const CapsuleCollider&>(c);
+      const int axis = capsule.direction();
+      const float across = std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
+      const float radius = FiniteAbs(capsule.radius()) * across;
+      const float height = std::max(FiniteAbs(capsule.height()) * scale[axis], 2 * radius);
+      dimensions = Vector3(radius, height - 2 * radius, static_cast<float>(axis));
+      break;
+    }
+  }
+
+  btTransform pose;
+  pose.setOrigin(ToBullet(center));
+  pose.setRotation(btQuaternion(rotation.x, rotation.y, rotation.z, rotation.w));
+  body.object.setWorldTransform(pose);
+
+  if (body.shape && dimensions == body.dimensions) return false;
+  std::unique_ptr<btCollisionShape> shape;
+  switch (c.kind()) {
+    case Collider::Kind::Box: {
+      auto box = std::make_unique<btBoxShape>(ToBullet(dimensions));
+      const float smallest = std::min({dimensions.x, dimensions.y, dimensions.z});
+      box->setMargin(std::min(kBoxMargin, smallest * kBoxMarginShare));
+      shape = std::move(box);
+      break;
+    }
+    case Collider::Kind::Sphere:
+      shape = std::make_unique<btSphereShape>(dimensions.x);
+      break;
+    case Collider::Kind::Capsule:
+      if (dimensions.z == 0) {
+        shape = std::make_unique<btCapsuleShapeX>(dimensions.x, dimensions.y);
+      } else if (dimensions.z == 2) {
+        shape = std::make_unique<btCapsuleShapeZ>(dimensions.x, dimensions.y);
+      } else {
+        shape = std::make_unique<btCapsuleShape>(dimensions.x, dimensions.y);
+      }
+      break;
+  }
+  body.object.setCollisionShape(shape.get());
+  body.shape = std::move(shape);  // the old one goes after Bullet lets go of it
+  body.dimensions = dimensions;
+  return true;
+}
+
+void Physics::World::Insert(Body& body) {
+  body.layer = std::clamp(body.owner->layer(), 0, kLayerCount - 1);
+  body.trigger = body.collider->isTrigger();
+  world.addCollisionObject(&body.object);
+  body.in_world = true;
+  Wake(body);
+}
+
+void Physics::World::Extract(Body& body) {
+  world.removeCollisionObject(&body.object);
+  body.in_world = false;
+}
+
+void Physics::World::Wake(Body& body) {
+  if (body.awake) return;
+  body.awake = true;
+  body.object.forceActivationState(ACTIVE_TAG);
+  awake.push_back(&body);
+}
+
+void Physics::World::SleepAll() {
+  for (Body* body : awake) {
+    body->awake = false;
+    body->object.forceActivationState(ISLAND_SLEEPING);
+  }
+  awake.clear();
+}
+
+// Brings every body in line with its collider: in or out of the world, placed, filtered.
+// `update_bounds`: a query needs the broadphase bounds now; a step lets Bullet do it.
+void Physics::World::Sync(bool update_bounds) {
+  const std::uint64_t now = Transform::CurrentStamp();
+  const bool refilter_all = refilter;
+  refilter = false;
+  changed = false;
+  for (const auto& owned : bodies) {
+    Body& body = *owned;
+    const Collider& c = *body.collider;
+    bool active = c.enabled() && !c.destroy_pending();
+    std::uint64_t newest = 0;
+    for (const Transform* t = &c.transform(); t != nullptr && active; t = t->parent()) {
+      const SceneObject& o = t->scene_object();
+      active = o.activeSelf() && !o.destroy_pending();
+      newest = std::max(newest, t->changed_stamp());
+    }
+    if (!active) {
+      if (body.in_world) Extract(body);
+      continue;
+    }
+    const bool moved = body.changed || newest > body.synced_stamp;
+    body.changed = false;
+    body.synced_stamp = now;
+    if (!body.in_world) {
+      Place(body);
+      Insert(body);
+      continue;
+    }
+    // The broadphase filters pairs when they form; a new filter outcome needs a fresh entry.
+    if (refilter_all || c.isTrigger() != body.trigger ||
+        std::clamp(body.owner->layer(), 0, kLayerCount - 1) != body.layer) {
+      Extract(body);
+      Place(body);
+      Insert(body);
+      continue;
+    }
+    if (!moved) continue;
+    Place(body);
+    if (update_bounds) world.updateSingleAabb(&body.object);
+    Wake(body);
+  }
+  synced_stamp = now;
+}
+
+std::vector<Physics::World::Pair> Physics::World::TouchingPairs() {
+  std::vector<Pair> pairs;
+  const int count = dispatcher.getNumManifolds();
+  pairs.reserve(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    const int contacts = m->getNumContacts();
+    bool touching = false;
+    for (int p = 0; p < contacts && !touching; ++p) {
+      touching = m->getContactPoint(p).getDistance() <= 0;
+    }
+    if (!touching) continue;
+    Body* a = BodyOf(m->getBody0());
+    Body* b = BodyOf(m->getBody1());
+    if (a->serial > b->serial) std::swap(a, b);
+    pairs.push_back({PairKey(*a, *b), a, b});
+  }
+  std::sort(pairs.begin(), pairs.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
+  // Two manifolds for one pair would be one pair.
+  pairs.erase(std::unique(pairs.begin(), pairs.end(),
+                          [](const Pair& x, const Pair& y) { return x.key == y.key; }),
+              pairs.end());
+  return pairs;
+}
+
+void Physics::World::DropPairsOf(Body& body) {
+  if (body.touching == 0) return;
+  std::erase_if(touching, [&body](const Pair& p) {
+    if (p.a != &body && p.b != &body) return false;
+    --p.a->touching;
+    --p.b->touching;
+    return true;
+  });
+}
+
+float Physics::World::RayReach(const btVector3& origin) {
+  btVector3 lo;
+  btVector3 hi;
+  broadphase.getBroadphaseAabb(lo, hi);
+  btVector3 farthest;
+  for (int axis = 0; axis < 3; ++axis) {
+    farthest[axis] =
+        std::abs(origin[axis] - lo[axis]) > std::abs(origin[axis] - hi[axis]) ? lo[axis] : hi[axis];
+  }
+  return (farthest - origin).length() + kRayReachSlack;
+}
+
+// Physics ---------------------------------------------------------------------------------
+
+Physics::Physics(Engine& engine) : engine_(engine), world_(std::make_unique<World>()) {}
+
+Physics::~Physics() = default;
+
+void Physics::Add(Collider& collider) {
+  auto body = std::make_unique<Body>();
+  body->collider = &collider;
+  body->owner = &collider.scene_object();
+  body->serial = world_->next_serial++;
+  body->index = world_->bodies.size();
+  body->object.setUserPointer(body.get());
+  body->object.forceActivationState(ISLAND_SLEEPING);
+  collider.body_ = body.get();
+  world_->bodies.push_back(std::move(body));
+  world_->changed = true;
+}
+
+void Physics::Remove(Collider& collider) {
+  Body* body = collider.body_;
+  if (body == nullptr) return;
+  World& w = *world_;
+  w.DropPairsOf(*body);
+  if (body->in_world) w.Extract(*body);
+  if (body->awake) std::erase(w.awake, body);
+  const std::size_t index = body->index;
+  if (index + 1 != w.bodies.size()) {
+    w.bodies[index] = std::move(w.bodies.back());
+    w.bodies[index]->index = index;
+  }
+  w.bodies.pop_back();
+  collider.body_ = nullptr;
+}
+
+void Physics::MarkChanged(Collider& collider) {
+  if (collider.body_ != nullptr) collider.body_->changed = true;
+  world_->changed = true;
+}
+
+void Physics::SyncTransforms() {
+  world_->Sync(true);
+}
+
+void Physics::AutoSync() {
+  if (auto_sync_transforms_ &&
+      (world_->changed || world_->refilter || Transform::CurrentStamp() != world_->synced_stamp)) {
+    world_->Sync(true);
+  }
+}
+
+void Physics::Step() {
+  World& w = *world_;
+  w.Sync(false);
+  w.world.performDiscreteCollisionDetection();
+  w.SleepAll();
+
+  std::vector<World::Pair> now = w.TouchingPairs();
+  std::vector<TriggerEvent> exits;
+  std::vector<TriggerEvent> enters;
+  auto add_events = [](std::vector<TriggerEvent>& out, const World::Pair& p, bool enter) {
+    const Handle<Collider> a(p.a->collider);
+    const Handle<Collider> b(p.b->collider);
+    out.push_back({a, b, enter});
+    out.push_back({b, a, enter});
+  };
+  // Both lists are sorted by key: one merge finds what ended and what began.
+  auto old_it = w.touching.begin();
+  auto new_it = now.begin();
+  while (old_it != w.touching.end() || new_it != now.end()) {
+    if (new_it == now.end() || (old_it != w.touching.end() && old_it->key < new_it->key)) {
+      --old_it->a->touching;
+      --old_it->b->touching;
+      add_events(exits, *old_it++, false);
+    } else if (old_it == w.touching.end() || new_it->key < old_it->key) {
+      ++new_it->a->touching;
+      ++new_it->b->touching;
+      add_events(enters, *new_it++, true);
+    } else {
+      ++old_it;
+      ++new_it;
+    }
+  }
+  w.touching.swap(now);
+  for (const TriggerEvent& e : exits) DeliverTriggerEvent(engine_, e);
+  for (const TriggerEvent& e : enters) DeliverTriggerEvent(engine_, e);
+}
+
+void Physics::ReleaseDestroyed(Object& object) {
+  World& w = *world_;
+  if (w.touching.empty()) return;
+  std::vector<Body*> going;
+  auto collect = [&going](const SceneObject& o) {
+    for (const auto& c : o.components()) {
+      if (auto* collider = dynamic_cast<Collider*>(c.get());
+          collider != nullptr && collider->body_ != nullptr && collider->body_->touching > 0) {
+        going.push_back(collider->body_);
+      }
+    }
+  };
+  if (auto* collider = dynamic_cast<Collider*>(&object); collider != nullptr) {
+    if (collider->body_ != nullptr && collider->body_->touching > 0)
+      going.push_back(collider->body_);
+  } else if (auto* root = dynamic_cast<SceneObject*>(&object); root != nullptr) {
+    auto walk = [&](auto& self, const SceneObject& o) -> void {
+      collect(o);
+      for (const Transform* child : o.transform().children()) self(self, child->scene_object());
+    };
+    walk(walk, *root);
+  }
+  if (going.empty()) return;
+  auto is_going = [&going](const Body* b) {
+    return std::find(going.begin(), going.end(), b) != going.end();
+  };
+  std::vector<TriggerEvent> exits;
+  std::erase_if(w.touching, [&](const World::Pair& p) {
+    const bool a_goes = is_going(p.a);
+    const bool b_goes = is_going(p.b);
+    if (!a_goes && !b_goes) return false;
+    if (!a_goes)
+      exits.push_back({Handle<Collider>(p.a->collider), Handle<Collider>(p.b->collider), false});
+    if (!b_goes)
+      exits.push_back({Handle<Collider>(p.b->collider), Handle<Collider>(p.a->collider), false});
+    --p.a->touching;
+    --p.b->touching;
+    return true;
+  });
+  for (const TriggerEvent& e : exits) DeliverTriggerEvent(engine_, e);
+}
+
+std::size_t Physics::touching_pair_count() const {
+  return world_->touching.size();
+}
+
+std::size_t Physics::collider_count() const {
+  return world_->bodies.size();
+}
+
+// Layer matrix ----------------------------------------------------------------------------
+
+namespace {
+void CheckLayer(int layer) {
+  if (layer < 0 || layer >= kLayerCount) {
+    throw PhysicsError("layer numbers must be between 0 and 31, not {}", layer);
+  }
+}
+}  // namespace
+
+void Physics::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
+  CheckLayer(layer1);
+  CheckLayer(layer2);
+  if (world_->matrix.Collides(layer1, layer2) != ignore) return;
+  world_->matrix.Set(layer1, layer2, !ignore);
+  world_->refilter = true;
+}
+
+bool Physics::GetIgnoreLayerCollision(int layer1, int layer2) const {
+  CheckLayer(layer1);
+  CheckLayer(layer2);
+  return !world_->matrix.Collides(layer1, layer2);
+}
+
+// Ray tests -------------------------------------------------------------------------------
+
+namespace {
+struct PhysicsRay {
+  btVector3 from;
+  btVector3 to;
+  float length = 0;
+  Vector3 origin{0};
+  Vector3 direction{0};
+};
+}  // namespace
+
+std::vector<RaycastHit> Physics::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,
+                                            int layerMask, QueryTriggerInteraction query) {
+  std::vector<RaycastHit> out;
+  const float length = glm::length(direction);
+  if (!(length > 0) || !std::isfinite(length) || !(maxDistance > 0) ||
+      !std::isfinite(origin.x + origin.y + origin.z)) {
+    return out;
+  }
+  AutoSync();
+  World& w = *world_;
+  if (w.world.getNumCollisionObjects() == 0) return out;
+  const Vector3 unit = direction / length;
+  const btVector3 from = ToBullet(origin);
+  const float reach = std::min(maxDistance, w.RayReach(from));
+  const btVector3 to = ToBullet(origin + unit * reach);
+  const bool hit_triggers = query == QueryTriggerInteraction::Collide ||
+                            (query == QueryTriggerInteraction::UseGlobal && queries_hit_triggers_);
+  PhysicsRayCallback callback(layerMask, hit_triggers, /*all=*/true);
+  w.world.rayTest(from, to, callback);
+  std::sort(callback.hits.begin(), callback.hits.end(), [](const auto& a, const auto& b) {
+    return a.fraction != b.fraction ? a.fraction < b.fraction : a.body->serial < b.body->serial;
+  });
+  out.reserve(callback.hits.size());
+  for (const auto& h : callback.hits) {
+    const float distance = h.fraction * reach;
+    const btVector3 n = h.normal.fuzzyZero() ? h.normal : h.normal.normalized();
+    out.push_back({h.body->collider, origin + unit * distance, FromBullet(n), distance});
+  }
+  return out;
+}
+
+bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
+                      int layerMask, QueryTriggerInteraction query) {
+  const float length = glm::length(direction);
+  if (!(length > 0) || !std::isfinite(length) || !(maxDistance > 0) ||
+      !std::isfinite(origin.x + origin.y + origin.z)) {
+    return false;
+  }
+  AutoSync();
+  World& w = *world_;
+  if (w.world.getNumCollisionObjects() == 0) return false;
+  const Vector3 unit = direction / length;
+  const btVector3 from = ToBullet(origin);
+  const float reach = std::min(maxDistance, w.RayReach(from));
+  const btVector3 to = ToBullet(origin + unit * reach);
+  const bool hit_triggers = query == QueryTriggerInteraction::Collide ||
+                            (query == QueryTriggerInteraction::UseGlobal && queries_hit_triggers_);
+  PhysicsRayCallback callback(layerMask, hit_triggers, /*all=*/false);
+  w.world.rayTest(from, to, callback);
+  if (callback.hits.empty()) return false;
+  const auto& h = callback.hits.front();
+  const float distance = h.fraction * reach;
+  const btVector3 n = h.normal.fuzzyZero() ? h.normal : h.normal.normalized();
+  hit = {h.body->collider, origin + unit * distance, FromBullet(n), distance};
+  return true;
+}
+
+}  // namespace hearth::engine
