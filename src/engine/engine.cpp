@@ -5,6 +5,7 @@
 #include "engine/animation/animation_types.h"
 #include "engine/camera.h"
 #include "engine/physics/collider.h"
+#include "engine/render/render_types.h"
 #include "engine/serial_number.h"
 
 namespace hearth::engine {
@@ -48,6 +49,7 @@ void Engine::RegisterEngineTypes() {
   factories_.Register<SerialNumber>("SerialNumber").Field("ID", &SerialNumber::ID);
   RegisterAnimationTypes(factories_);
   RegisterColliderTypes();
+  RegisterRenderTypes(factories_);
 }
 
 void Engine::RegisterColliderTypes() {

@@ -57,14 +57,33 @@ void ParticleSystem::Simulate(float seconds, bool restart) {
     return;
   }
   double step = engine().time().fixedDeltaTime();
-  step = std::max(step, static_cast<double>(seconds) / kParticleMaxSimulateSteps);
   double left = seconds;
+  if (left / step > kParticleMaxSimulateSteps) {
+    const double tail = std::max(0.0f, main_.startLifetimeMultiplier) + 2 * step;
+    if (left > tail) {
+      SkipAhead(left - tail);
+      left = tail;
+    }
+    // Particles that live longer than the bound allows are stepped coarser.
+    step = std::max(step, left / kParticleMaxSimulateSteps);
+  }
   while (left > kParticleSlack * step && playing_) {
     const double dt = std::min(step, left);
     Advance(static_cast<float>(dt));
     left -= dt;
   }
   paused_ = playing_;
+}
+
+void ParticleSystem::SkipAhead(double seconds) {
+  // Every particle alive now is dead by then, and emission runs at a constant rate, so the
+  // state after the skip depends only on the system time.
+  particles_.clear();
+  time_ += seconds;
+  if (!main_.loop && time_ >= main_.startDelayMultiplier + std::max(0.0f, main_.duration)) {
+    emitting_ = false;
+    playing_ = false;
+  }
 }
 
 void ParticleSystem::Advance(float seconds) {

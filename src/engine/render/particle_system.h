@@ -77,6 +77,8 @@ class ParticleSystem final : public Behaviour {
   void Update() override;
 
  private:
+  // Jumps `seconds` ahead without stepping (Simulate's bound on very long spans).
+  void SkipAhead(double seconds);
   void AgeParticles(float seconds);
   void Emit(float seconds);
   void EmitOne();

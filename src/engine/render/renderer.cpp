@@ -53,6 +53,12 @@ std::vector<std::shared_ptr<Material>> Renderer::materials() {
   return materials_;
 }
 
+void Renderer::set_materials(std::vector<std::shared_ptr<Material>> materials) {
+  materials_ = std::move(materials);
+  instanced_.clear();
+  for (const auto& m : materials_) instanced_.push_back(m != nullptr);
+}
+
 void Renderer::GetPropertyBlock(MaterialPropertyBlock& out) const {
   out = block_;
 }

@@ -31,6 +31,8 @@ class Renderer : public Behaviour {
   void set_material(std::shared_ptr<Material> material);
   // Own instances of every slot, as material() does for the first.
   std::vector<std::shared_ptr<Material>> materials();
+  // Assigned materials count as this renderer's own: materials() hands them back as they are.
+  void set_materials(std::vector<std::shared_ptr<Material>> materials);
 
   // Copies the renderer's block into `out` (empty when none was set).
   void GetPropertyBlock(MaterialPropertyBlock& out) const;
@@ -93,6 +95,12 @@ class SkinnedMeshRenderer final : public Renderer {
   std::vector<Handle<Transform>> bones_;
   Handle<Transform> root_bone_;
   bool update_when_offscreen_ = false;
+};
+
+// Draws the particles of the ParticleSystem on its object with its materials.
+class ParticleSystemRenderer final : public Renderer {
+ public:
+  explicit ParticleSystemRenderer(SceneObject& owner) : Renderer(owner) {}
 };
 
 // Records its object's world positions while it moves (a point each time the object is

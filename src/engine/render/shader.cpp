@@ -8,6 +8,7 @@
 
 #include "engine/engine.h"
 #include "engine/files.h"
+#include "engine/render/shader_json.h"
 
 namespace hearth::engine {
 
@@ -75,41 +76,6 @@ struct ShaderDefinitionEntry {
   std::optional<int> maximum_lod;
 };
 
-Result<ShaderValue> ShaderParseDefault(ShaderPropertyType type, const rapidjson::Value* value) {
-  switch (type) {
-    case ShaderPropertyType::Float:
-      if (value == nullptr) return ShaderValue(0.0f);
-      if (!value->IsNumber()) return Fail("expected a number");
-      return ShaderValue(static_cast<float>(value->GetDouble()));
-    case ShaderPropertyType::Int:
-      if (value == nullptr) return ShaderValue(0);
-      if (!value->IsInt()) return Fail("expected a 32-bit integer");
-      return ShaderValue(value->GetInt());
-    case ShaderPropertyType::Color:
-    case ShaderPropertyType::Vector: {
-      Vector4 v(0, 0, 0, type == ShaderPropertyType::Color ? 1 : 0);
-      if (value != nullptr) {
-        const bool three_ok = type == ShaderPropertyType::Color;
-        if (!value->IsArray() || (value->Size() != 4 && !(three_ok && value->Size() == 3))) {
-          return Fail(three_ok ? "expected an array of 3 or 4 numbers"
-                               : "expected an array of 4 numbers");
-        }
-        for (rapidjson::SizeType i = 0; i < value->Size(); ++i) {
-          if (!(*value)[i].IsNumber()) return Fail("expected an array of numbers");
-          v[static_cast<int>(i)] = static_cast<float>((*value)[i].GetDouble());
-        }
-      }
-      if (type == ShaderPropertyType::Color) return ShaderValue(Color{v.x, v.y, v.z, v.w});
-      return ShaderValue(v);
-    }
-    case ShaderPropertyType::Texture:
-      if (value == nullptr) return ShaderValue(std::string());
-      if (!value->IsString()) return Fail("expected a texture name");
-      return ShaderValue(std::string(value->GetString(), value->GetStringLength()));
-  }
-  return Fail("unknown property type");
-}
-
 Result<ShaderDefinitionEntry> ShaderParseEntry(const rapidjson::Value& entry,
                                                const std::string& where) {
   if (!entry.IsObject()) return Fail("{}: expected an object", where);
@@ -170,7 +136,7 @@ Result<ShaderDefinitionEntry> ShaderParseEntry(const rapidjson::Value& entry,
             return Fail("{}.{}: unknown key", at, prop_key);
           }
         }
-        auto parsed = ShaderParseDefault(*type, default_value);
+        auto parsed = ParseShaderValue(*type, default_value);
         if (!parsed) return Fail("{}.default: {}", at, parsed.error());
         for (const ShaderProperty& existing : out.properties) {
           if (existing.name == name) return Fail("{}: declared twice", at);
@@ -186,6 +152,41 @@ Result<ShaderDefinitionEntry> ShaderParseEntry(const rapidjson::Value& entry,
 }
 
 }  // namespace
+
+Result<ShaderValue> ParseShaderValue(ShaderPropertyType type, const rapidjson::Value* value) {
+  switch (type) {
+    case ShaderPropertyType::Float:
+      if (value == nullptr) return ShaderValue(0.0f);
+      if (!value->IsNumber()) return Fail("expected a number");
+      return ShaderValue(static_cast<float>(value->GetDouble()));
+    case ShaderPropertyType::Int:
+      if (value == nullptr) return ShaderValue(0);
+      if (!value->IsInt()) return Fail("expected a 32-bit integer");
+      return ShaderValue(value->GetInt());
+    case ShaderPropertyType::Color:
+    case ShaderPropertyType::Vector: {
+      Vector4 v(0, 0, 0, type == ShaderPropertyType::Color ? 1 : 0);
+      if (value != nullptr) {
+        const bool three_ok = type == ShaderPropertyType::Color;
+        if (!value->IsArray() || (value->Size() != 4 && !(three_ok && value->Size() == 3))) {
+          return Fail(three_ok ? "expected an array of 3 or 4 numbers"
+                               : "expected an array of 4 numbers");
+        }
+        for (rapidjson::SizeType i = 0; i < value->Size(); ++i) {
+          if (!(*value)[i].IsNumber()) return Fail("expected an array of numbers");
+          v[static_cast<int>(i)] = static_cast<float>((*value)[i].GetDouble());
+        }
+      }
+      if (type == ShaderPropertyType::Color) return ShaderValue(Color{v.x, v.y, v.z, v.w});
+      return ShaderValue(v);
+    }
+    case ShaderPropertyType::Texture:
+      if (value == nullptr) return ShaderValue(std::string());
+      if (!value->IsString()) return Fail("expected a texture name");
+      return ShaderValue(std::string(value->GetString(), value->GetStringLength()));
+  }
+  return Fail("unknown property type");
+}
 
 std::string_view ShaderPropertyTypeName(ShaderPropertyType type) {
   switch (type) {
@@ -271,7 +272,7 @@ Shader& ShaderLibrary::Define(std::string name, std::vector<ShaderProperty> prop
     existing.variants_ = std::move(fresh.variants_);
     return existing;
   }
-  auto shader = std::make_unique<Shader>(std::move(fresh));
+  auto shader = std::make_shared<Shader>(std::move(fresh));
   shader->library_ = this;
   Shader& ref = *shader;
   shaders_.emplace(std::move(name), std::move(shader));

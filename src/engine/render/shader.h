@@ -38,7 +38,8 @@ struct ShaderVariant {
 
 class ShaderLibrary;
 
-class Shader {
+// Scripts may hold a shader past its library (they share it), hence enable_shared_from_this.
+class Shader : public std::enable_shared_from_this<Shader> {
  public:
   Shader(std::string name, std::vector<ShaderProperty> properties,
          std::vector<ShaderVariant> variants);
@@ -94,7 +95,7 @@ class ShaderLibrary {
   void set_globalMaximumLOD(int lod) { global_maximum_lod_ = lod; }
 
  private:
-  std::map<std::string, std::unique_ptr<Shader>, std::less<>> shaders_;
+  std::map<std::string, std::shared_ptr<Shader>, std::less<>> shaders_;
   int global_maximum_lod_ = kNoLODLimit;
 };
 

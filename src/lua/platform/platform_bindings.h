@@ -24,6 +24,9 @@ void RegisterMemoryStream(State& state, engine::Engine& engine);
 void RegisterSystemInfo(State& state, engine::Engine& engine);
 // Colliders, RaycastHit, Physics and the tag table.
 void RegisterPhysics(State& state, engine::Engine& engine);
+void RegisterShaders(State& state, engine::Engine& engine);
+void RegisterRenderers(State& state, engine::Engine& engine);
+void RegisterParticleSystem(State& state, engine::Engine& engine);
 
 // Engine services.
 void RegisterTime(State& state, engine::Engine& engine);
