@@ -11,7 +11,10 @@
 #include <set>
 #include <sstream>
 
+#include "engine/animation/animation_json.h"
+#include "engine/component_factory.h"
 #include "engine/files.h"
+#include "engine/model/gltf_loader.h"
 #include "framework/resource/asset_decoder.h"
 #include "framework/resource/content_layout.h"
 #include "framework/resource/crypt_utility.h"
@@ -251,6 +254,27 @@ BuildReport ContentBuilder::Build() {
   return report;
 }
 
+namespace {
+// Models and timelines are read the way the player will read them, so a broken one fails the
+// build naming the file and the place inside it rather than failing on a device.
+void CheckContentDecodable(const SourceAsset& a, const engine::Bytes& bytes) {
+  const framework::AssetKind kind = framework::AssetDecoder::KindOf(a.name, bytes);
+  if (kind == framework::AssetKind::Model) {
+    if (auto model = engine::LoadGltfFile(a.file.string()); !model) throw BuildError(model.error());
+  } else if (kind == framework::AssetKind::Timeline) {
+    rapidjson::Document doc;
+    doc.Parse(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    try {
+      if (doc.HasParseError()) throw engine::FieldError("not valid JSON");
+      (void)engine::ParseTimelineAsset(doc);
+    } catch (const engine::FieldError& e) {
+      throw BuildError("{}: {}", a.file.string(), e.what());
+    }
+  }
+}
+
+}  // namespace
+
 std::vector<ContentBuilder::Shipped> ContentBuilder::ReadAssets() {
   const ContainerKeys keys(config_.headerName, config_.keyText);
   std::vector<Shipped> shipped;
@@ -258,6 +282,7 @@ std::vector<ContentBuilder::Shipped> ContentBuilder::ReadAssets() {
   for (const SourceAsset& a : SourceTree::Scan(source_)) {
     auto bytes = engine::ReadFileBytes(a.file);
     if (!bytes) throw BuildError("cannot read {}", a.file.string());
+    CheckContentDecodable(a, *bytes);
     if (a.role == SourceAsset::Role::GameScript) *bytes = CryptUtility::EncryptLuaScripts(*bytes);
     const std::string below = a.name.substr(kRootPrefix.size());
     const bool listed = std::any_of(config_.preload.begin(), config_.preload.end(),

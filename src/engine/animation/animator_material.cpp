@@ -1,8 +1,20 @@
 #include "engine/animation/animator.h"
+#include "engine/render/renderer.h"
+#include "engine/scene_object.h"
 
 namespace hearth::engine {
 
-// Renderers arrive with the render data; until then there is nothing to tint.
-void ApplyAnimatedMaterialValue(SceneObject&, const AnimationCurve&, Vector4) {}
+void ApplyAnimatedMaterialValue(SceneObject& object, const AnimationCurve& curve, Vector4 value) {
+  for (Renderer* renderer : object.GetComponents<Renderer>()) {
+    MaterialPropertyBlock block;
+    renderer->GetPropertyBlock(block);
+    if (curve.property == AnimatedProperty::MaterialFloat) {
+      block.SetFloat(curve.propertyName, value.x);
+    } else {
+      block.SetColor(curve.propertyName, {value.x, value.y, value.z, value.w});
+    }
+    renderer->SetPropertyBlock(block);
+  }
+}
 
 }  // namespace hearth::engine

@@ -1,5 +1,6 @@
 #include "framework/core/component_types.h"
 
+#include "engine/animation/animation_types.h"
 #include "engine/component_factory.h"
 #include "framework/core/base_component.h"
 #include "framework/core/event_component.h"
@@ -9,6 +10,8 @@
 #include "framework/http/download_component.h"
 #include "framework/http/web_request_component.h"
 #include "framework/localization/localization_component.h"
+#include "framework/model/model_assets.h"
+#include "framework/model/model_instance.h"
 #include "framework/net/network_component.h"
 #include "framework/resource/resource_component.h"
 #include "framework/ui_forms/ui_component.h"
@@ -57,6 +60,13 @@ void RegisterComponentTypes(engine::ComponentFactory& factory) {
       .Field("m_Timeout", &WebRequestComponent::m_Timeout)
       .Field("m_MaxConcurrentRequests", &WebRequestComponent::m_MaxConcurrentRequests)
       .Field("m_MaxResponseBytes", &WebRequestComponent::m_MaxResponseBytes);
+  // Models by asset name; the animation types again, now able to name model clips and
+  // timeline assets.
+  factory.Register<ModelInstance>("ModelInstance")
+      .Setter<std::string>("model",
+                           [](ModelInstance& m, std::string name) { m.set_model(std::move(name)); })
+      .Field("defaultState", &ModelInstance::defaultState);
+  engine::RegisterAnimationTypes(factory, MakeAnimationAssetResolver());
 }
 
 }  // namespace hearth::framework

@@ -1,5 +1,7 @@
 #include "framework/resource/asset.h"
 
+#include "engine/animation/playable_asset.h"
+#include "engine/model/model_data.h"
 #include "engine/object_template.h"
 
 namespace hearth::framework {
@@ -22,6 +24,10 @@ std::string_view AssetKindName(AssetKind kind) {
       return "ShaderVariantCollection";
     case AssetKind::PostProcessProfile:
       return "PostProcessProfile";
+    case AssetKind::Model:
+      return "Model";
+    case AssetKind::Timeline:
+      return "TimelineAsset";
   }
   return "Unknown";
 }
@@ -35,6 +41,16 @@ const engine::ObjectTemplate* Asset::object_template() const {
 
 std::shared_ptr<const engine::ObjectTemplate> Asset::shared_template() const {
   const auto* t = std::get_if<std::shared_ptr<const engine::ObjectTemplate>>(&payload_);
+  return t != nullptr ? *t : nullptr;
+}
+
+std::shared_ptr<const engine::ModelData> Asset::model() const {
+  const auto* m = std::get_if<std::shared_ptr<const engine::ModelData>>(&payload_);
+  return m != nullptr ? *m : nullptr;
+}
+
+std::shared_ptr<engine::TimelineAsset> Asset::timeline() const {
+  const auto* t = std::get_if<std::shared_ptr<engine::TimelineAsset>>(&payload_);
   return t != nullptr ? *t : nullptr;
 }
 

@@ -15,7 +15,9 @@
 
 namespace hearth::engine {
 class ObjectTemplate;
-}
+struct ModelData;
+class TimelineAsset;
+}  // namespace hearth::engine
 
 namespace hearth::framework {
 
@@ -28,13 +30,17 @@ enum class AssetKind {
   AudioClip = 5,
   ShaderVariantCollection = 6,
   PostProcessProfile = 7,
+  Model = 8,      // glTF / GLB, decoded into engine::ModelData
+  Timeline = 10,  // an ".asset" of type "TimelineAsset"
 };
 std::string_view AssetKindName(AssetKind kind);
 
 class Asset {
  public:
   using Payload = std::variant<std::monostate, std::shared_ptr<const engine::ObjectTemplate>,
-                               Texture, AudioClip, ShaderVariantCollection, PostProcessProfile>;
+                               Texture, AudioClip, ShaderVariantCollection, PostProcessProfile,
+                               std::shared_ptr<const engine::ModelData>,
+                               std::shared_ptr<engine::TimelineAsset>>;
 
   Asset(std::string name, AssetKind kind, engine::Bytes bytes, Payload payload = {});
 
@@ -58,6 +64,9 @@ class Asset {
   const PostProcessProfile* post_process_profile() const {
     return std::get_if<PostProcessProfile>(&payload_);
   }
+  // The decoded model; null when its buffers lie in other assets (framework/model loads those).
+  std::shared_ptr<const engine::ModelData> model() const;
+  std::shared_ptr<engine::TimelineAsset> timeline() const;
 
  private:
   std::string name_;

@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/animation/animation_json.h"
 #include "engine/asset_extensions.h"
+#include "engine/component_factory.h"
+#include "engine/model/gltf_loader.h"
 #include "engine/object_template.h"
 
 namespace hearth::framework {
@@ -35,7 +38,28 @@ AssetKind KindOfEngineAsset(const engine::Bytes& bytes) {
   const std::string_view t(type->value.GetString(), type->value.GetStringLength());
   if (t == "ShaderVariantCollection") return AssetKind::ShaderVariantCollection;
   if (t == "PostProcessProfile") return AssetKind::PostProcessProfile;
+  if (t == "TimelineAsset") return AssetKind::Timeline;
   return AssetKind::Text;
+}
+
+// A text model whose buffers are all inside it decodes alone; one that names adjacent files
+// waits for the model loader, which can reach them.
+bool ModelIsSelfContained(const engine::Bytes& bytes) {
+  if (engine::IsGlb(bytes)) return true;
+  rapidjson::Document doc;
+  doc.Parse(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  if (doc.HasParseError() || !doc.IsObject()) return true;  // decoding reports the error
+  const auto buffers = doc.FindMember("buffers");
+  if (buffers == doc.MemberEnd() || !buffers->value.IsArray()) return true;
+  for (const auto& buffer : buffers->value.GetArray()) {
+    if (!buffer.IsObject()) continue;
+    const auto uri = buffer.FindMember("uri");
+    if (uri != buffer.MemberEnd() && uri->value.IsString() &&
+        !std::string_view(uri->value.GetString()).starts_with("data:")) {
+      return false;
+    }
+  }
+  return true;
 }
 }  // namespace
 
@@ -48,6 +72,7 @@ AssetKind AssetDecoder::KindOf(std::string_view name, const engine::Bytes& bytes
     return AssetKind::AudioClip;
   }
   if (EndsWith(lower, ".shadervariants")) return AssetKind::ShaderVariantCollection;
+  if (EndsWith(lower, ".gltf") || EndsWith(lower, ".glb")) return AssetKind::Model;
   if (EndsWith(lower, engine::kAssetExtension)) return KindOfEngineAsset(bytes);
   if (name.starts_with(kVideoFolder) || EndsWith(lower, ".jpg") || EndsWith(lower, ".jpeg") ||
       EndsWith(lower, ".mp4")) {
@@ -86,6 +111,24 @@ AssetPtr AssetDecoder::Decode(const std::string& name, engine::Bytes bytes,
     case AssetKind::PostProcessProfile:
       payload = PostProcessProfile::Parse(text, name);
       break;
+    case AssetKind::Model:
+      if (ModelIsSelfContained(bytes)) {
+        auto model = engine::LoadGltf(name, bytes);
+        if (!model) throw std::runtime_error(model.error());
+        payload = *model;
+      }
+      break;
+    case AssetKind::Timeline: {
+      rapidjson::Document doc;
+      doc.Parse(text.data(), text.size());
+      if (doc.HasParseError()) throw std::runtime_error(fmt::format("{}: not valid JSON", name));
+      try {
+        payload = engine::ParseTimelineAsset(doc);
+      } catch (const engine::FieldError& e) {
+        throw std::runtime_error(fmt::format("{}: {}", name, e.what()));
+      }
+      break;
+    }
     case AssetKind::Text:
     case AssetKind::RawBytes:
       break;

@@ -25,6 +25,8 @@ constexpr Registration kRegistrations[] = {
     &RegisterShaders,
     &RegisterRenderers,
     &RegisterParticleSystem,
+    &RegisterAnimator,
+    &RegisterPlayableDirector,
     &RegisterTime,
     &RegisterInput,
     &RegisterScreen,
@@ -61,6 +63,7 @@ constexpr Registration kRegistrations[] = {
     &RegisterUIComponent,
     &RegisterUIFormEventArgs,
     &RegisterPhysics,
+    &RegisterModelInstance,
 };
 }  // namespace
 

@@ -27,6 +27,8 @@ void RegisterPhysics(State& state, engine::Engine& engine);
 void RegisterShaders(State& state, engine::Engine& engine);
 void RegisterRenderers(State& state, engine::Engine& engine);
 void RegisterParticleSystem(State& state, engine::Engine& engine);
+void RegisterAnimator(State& state, engine::Engine& engine);
+void RegisterPlayableDirector(State& state, engine::Engine& engine);
 
 // Engine services.
 void RegisterTime(State& state, engine::Engine& engine);
@@ -61,5 +63,6 @@ void RegisterNetworkComponent(State& state, engine::Engine& engine);
 void RegisterWebRequestEventArgs(State& state, engine::Engine& engine);
 void RegisterDownloadEventArgs(State& state, engine::Engine& engine);
 void RegisterNetworkEventArgs(State& state, engine::Engine& engine);
+void RegisterModelInstance(State& state, engine::Engine& engine);
 
 }  // namespace hearth::lua::platform
