@@ -53,10 +53,7 @@ float EaseFlash(float t, float strength) {
 
 }  // namespace
 
-float Evaluate(Ease ease, float t) {
-  // Exact ends for every curve, so a finished tween sits on its end value.
-  if (!(t > 0)) return 0;
-  if (t >= 1) return 1;
+float EvaluateCurve(Ease ease, float t) {
   constexpr float kC1 = kBackOvershoot;
   constexpr float kC2 = kC1 * 1.525f;
   constexpr float kC3 = kC1 + 1;

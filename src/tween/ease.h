@@ -63,8 +63,18 @@ constexpr bool IsEase(std::int64_t number) {
   return number >= 0 && number <= static_cast<std::int64_t>(kLastEase);
 }
 
+// Every kind but the two most common, which Evaluate computes inline.
+float EvaluateCurve(Ease ease, float t);
+
 // The eased share of the way at share t of a cycle; t is clamped to 0..1, Unset and numbers
 // outside the kinds follow the default.
-float Evaluate(Ease ease, float t);
+inline float Evaluate(Ease ease, float t) {
+  // Exact ends for every curve, so a finished tween sits on its end value.
+  if (!(t > 0)) return 0;
+  if (t >= 1) return 1;
+  if (ease == Ease::Unset || ease == Ease::OutQuad) return 1 - (1 - t) * (1 - t);
+  if (ease == Ease::Linear) return t;
+  return EvaluateCurve(ease, t);
+}
 
 }  // namespace hearth::tween

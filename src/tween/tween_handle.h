@@ -1,27 +1,32 @@
 #pragma once
 // A weak handle to a running tween: what To() returns and what scripts hold as `Tweener`.
 // The setters chain; every call on a handle whose tween has finished or was killed does nothing
-// (IsActive() is false then), so a handle can be kept and used without care.
+// (IsActive() is false then), so a handle can be kept and used without care, also after its
+// list is gone.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <utility>
 
 #include "engine/object.h"
 #include "tween/ease.h"
-#include "tween/tween.h"
+#include "tween/loop_type.h"
 
 namespace hearth::tween {
+
+namespace detail {
+class TweenStore;
+}
 
 class TweenHandle {
  public:
   TweenHandle() = default;
-  explicit TweenHandle(std::weak_ptr<Tween> tween) : tween_(std::move(tween)) {}
 
   // Until it completes or is killed.
   bool IsActive() const;
   // Active and not paused.
   bool IsPlaying() const;
-  // Past its delay: the start value has been read.
+  // Active and past its delay: the start value has been read.
   bool IsStarted() const;
 
   // Ends it where it is, or with complete at the value it ends on and with its completion
@@ -56,17 +61,19 @@ class TweenHandle {
   // The same for any owner: the tween ends without its completion once alive() is false.
   TweenHandle& SetAlive(std::function<bool()> alive);
 
-  // The tween while it is active, else null.
-  std::shared_ptr<Tween> Lock() const;
   bool operator==(const TweenHandle& other) const {
-    return !tween_.owner_before(other.tween_) && !other.tween_.owner_before(tween_);
+    return slot_ == other.slot_ && generation_ == other.generation_ &&
+           !store_.owner_before(other.store_) && !other.store_.owner_before(store_);
   }
 
  private:
-  template <class F>
-  TweenHandle& Change(F&& f);
+  friend class Tweens;
+  TweenHandle(std::weak_ptr<detail::TweenStore> store, std::uint32_t slot, std::uint32_t generation)
+      : store_(std::move(store)), slot_(slot), generation_(generation) {}
 
-  std::weak_ptr<Tween> tween_;
+  std::weak_ptr<detail::TweenStore> store_;
+  std::uint32_t slot_ = 0;
+  std::uint32_t generation_ = 0;
 };
 
 }  // namespace hearth::tween

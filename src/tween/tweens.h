@@ -3,15 +3,16 @@
 // ticked once per frame after Update on the frame's scaled time (unscaled for tweens set so);
 // other owners (the UI toolkit's root) keep their own and tick it themselves. Callbacks may kill
 // tweens of the list, their own too, and start new ones while the list is ticked: a killed tween
-// is skipped, a new one runs from the next tick on.
-#include <cstddef>
+// is skipped, a new one runs from the next tick on. Tweens of one value type run in the order
+// they were made.
 #include <functional>
 #include <memory>
 #include <type_traits>
-#include <vector>
+#include <utility>
 
 #include "tween/tween_handle.h"
-#include "tween/typed_tween.h"
+#include "tween/tween_store.h"
+#include "tween/values.h"
 
 namespace hearth::engine {
 class Engine;
@@ -23,7 +24,8 @@ namespace hearth::tween {
 class Tweens {
  public:
   // log: where failures of getters, setters and callbacks go (null: the current logger).
-  explicit Tweens(engine::Logger* log = nullptr) : log_(log) {}
+  explicit Tweens(engine::Logger* log = nullptr)
+      : store_(std::make_shared<detail::TweenStore>(log)) {}
   ~Tweens();
   Tweens(const Tweens&) = delete;
   Tweens& operator=(const Tweens&) = delete;
@@ -37,27 +39,21 @@ class Tweens {
   template <Tweenable T>
   TweenHandle To(std::type_identity_t<std::function<T()>> getter,
                  std::type_identity_t<std::function<void(T)>> setter, T end, float duration) {
-    auto tween =
-        std::make_shared<TypedTween<T>>(std::move(getter), std::move(setter), end, duration, log_);
-    tweens_.push_back(tween);
-    return TweenHandle(tween);
+    const auto [slot, generation] =
+        store_->Add<T>(std::move(getter), std::move(setter), end, duration);
+    return TweenHandle(store_, slot, generation);
   }
 
   // Moves every tween on: by scaled seconds, or by unscaled ones for tweens on unscaled time.
   // A tick from inside a callback of this list does nothing.
-  void Tick(float scaled, float unscaled);
+  void Tick(float scaled, float unscaled) { store_->Tick(scaled, unscaled); }
   // Kills every active tween (with complete at its end, with its completion); returns how many.
   // Tweens their completions start keep running.
-  int KillAll(bool complete = false);
-  int active_count() const;
+  int KillAll(bool complete = false) { return store_->KillAll(complete); }
+  int active_count() const { return store_->ActiveCount(); }
 
  private:
-  void Compact();
-
-  std::vector<std::shared_ptr<Tween>> tweens_;
-  engine::Logger* log_;
-  int busy_ = 0;  // ticks and KillAll walking the list
-  bool ticking_ = false;
+  std::shared_ptr<detail::TweenStore> store_;
   bool hooked_ = false;
 };
 

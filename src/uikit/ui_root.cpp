@@ -2,7 +2,13 @@
 
 #include <algorithm>
 
+#include "tween/tweens.h"
+
 namespace hearth::uikit {
+
+UiRoot::UiRoot() : tween_list_(std::make_unique<tween::Tweens>()) {}
+
+UiRoot::~UiRoot() = default;
 
 float UiRoot::ContentScaleFactor(Point design, Point screen, ScreenMatchMode mode) {
   if (design.x <= 0 || design.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1;
@@ -195,7 +201,7 @@ void UiRoot::CancelDrag() {
 
 std::shared_ptr<UiTween> UiRoot::Tween(UiObject& object, TweenProperty property, Point end,
                                        float duration) {
-  auto tween = std::make_shared<UiTween>(object.handle(), property, end, duration);
+  auto tween = std::make_shared<UiTween>(*tween_list_, object.handle(), property, end, duration);
   tweens_.push_back(tween);
   return tween;
 }
@@ -223,9 +229,7 @@ bool UiRoot::IsTweening(const UiObject& object) const {
 }
 
 void UiRoot::AdvanceTweens(float seconds) {
-  // A copy, because completion callbacks may start new tweens.
-  auto running = tweens_;
-  for (auto& tween : running) tween->Advance(seconds);
+  tween_list_->Tick(seconds, seconds);
   std::erase_if(tweens_, [](const auto& tween) { return tween->finished(); });
 }
 

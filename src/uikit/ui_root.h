@@ -10,12 +10,19 @@
 #include "uikit/ui_component.h"
 #include "uikit/ui_tween.h"
 
+namespace hearth::tween {
+class Tweens;
+}
+
 namespace hearth::uikit {
 
 enum class ScreenMatchMode { MatchWidthOrHeight, MatchWidth, MatchHeight };
 
 class UiRoot : public UiComponent {
  public:
+  UiRoot();
+  ~UiRoot() override;
+
   // The factor from design units to screen pixels: by width, by height, or the smaller of both
   // so the whole design fits. The root's size becomes the screen in design units.
   static float ContentScaleFactor(Point design, Point screen, ScreenMatchMode mode);
@@ -51,8 +58,9 @@ class UiRoot : public UiComponent {
   void CancelDrag();
   UiHandle<UiObject> dragged() const { return drag_.object; }
 
-  // Starts a tween of object; it runs while AdvanceTweens is called and the root keeps it until
-  // it finishes. The caller may keep the tween to give it a delay or a callback, or to kill it.
+  // Starts a tween of object in the root's own tween list; it runs while AdvanceTweens is called
+  // and the root keeps it until it finishes. The caller may keep the tween to give it a delay or
+  // a callback, or to kill it.
   std::shared_ptr<UiTween> Tween(UiObject& object, TweenProperty property, Point end,
                                  float duration);
   std::shared_ptr<UiTween> TweenMove(UiObject& object, Point end, float duration,
@@ -106,7 +114,8 @@ class UiRoot : public UiComponent {
   UiHandle<UiObject> touch_target_;
   UiHandle<UiObject> focus_;
   Drag drag_;
-  std::vector<std::shared_ptr<UiTween>> tweens_;
+  std::unique_ptr<tween::Tweens> tween_list_;     // runs the tweens below
+  std::vector<std::shared_ptr<UiTween>> tweens_;  // by object; finished ones leave at each pass
 };
 
 }  // namespace hearth::uikit

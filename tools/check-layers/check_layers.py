@@ -3,6 +3,7 @@
 
 Fails, naming the file and line, on:
   - an include of a layer above the including file's layer;
+  - an include of a lower layer that a narrower layer (NARROWER) may not use;
   - an include of another host subsystem (or another library of the same layer) that the
     including library's CMake target does not list among its dependencies;
 and, given the target graph that `cmake --graphviz` writes, on a cycle between targets.
@@ -31,6 +32,14 @@ ALLOWED = {
     # The toolkit declares that its objects reach scripts only as weak handles: it needs the
     # binding layer's forward declarations, nothing that links.
     ("src/uikit", "lua/fwd.h"),
+}
+
+# Layers that may include fewer of the layers below them than their rank allows (besides
+# themselves), each for a reason the architecture document gives.
+NARROWER = {
+    # The tween library moves values through getters and setters; it needs only the engine's
+    # types, so any program with an engine can use it.
+    "tween": {"engine"},
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
@@ -117,6 +126,12 @@ def check_includes(root):
                     problems.append(
                         f"{where}: upward include of {included}: {here[2]} (layer {here[1]}) "
                         f"may not include {there[2]} (layer {there[1]})")
+                    continue
+                allowed = NARROWER.get(here[2])
+                if allowed is not None and there[2] != here[2] and there[2] not in allowed:
+                    problems.append(
+                        f"{where}: includes {included}, but {here[2]} may include only "
+                        f"{', '.join(sorted(allowed))} and itself")
                     continue
                 if (here[0], included) in ALLOWED or own is None:
                     continue

@@ -5,6 +5,7 @@
 #include "lua/platform/platform_api.h"
 #include "lua/rapidjson_module.h"
 #include "lua/state.h"
+#include "lua/tween/tween_lua.h"
 #include "lua/uikit/uikit_lua.h"
 
 namespace hearth {
@@ -12,6 +13,7 @@ namespace hearth {
 void RegisterScriptApi(lua::State& state, engine::Engine& engine) {
   lua::platform::Register(state, engine);
   lua::uikit::Register(state, engine);
+  lua::tween::Register(state, engine);
   lua::OpenRapidJson(state);
   for (const Subsystem* subsystem : ClientApp::Subsystems()) {
     if (subsystem->register_script_api != nullptr) subsystem->register_script_api(state, engine);

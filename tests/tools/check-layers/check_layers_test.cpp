@@ -90,6 +90,16 @@ INSTANTIATE_TEST_SUITE_P(
         PlantedFault{"SiblingLayerNotLinked", "src/native/planted.cpp", "uikit/stage.h",
                      "src/native/planted.cpp:1: includes uikit/stage.h, but hearth_native does "
                      "not depend on hearth_uikit"},
+        PlantedFault{"TweenIncludingTheFramework", "src/tween/planted.cpp",
+                     "framework/core/framework_component.h",
+                     "src/tween/planted.cpp:1: includes framework/core/framework_component.h, "
+                     "but tween may include only engine and itself"},
+        PlantedFault{"TweenIncludingTheToolkit", "src/tween/planted.h", "uikit/ui_object.h",
+                     "src/tween/planted.h:1: includes uikit/ui_object.h, but tween may include "
+                     "only engine and itself"},
+        PlantedFault{"SiblingIncludingTweensUnlinked", "src/native/planted.cpp", "tween/tweens.h",
+                     "src/native/planted.cpp:1: includes tween/tweens.h, but hearth_native does "
+                     "not depend on hearth_tween"},
         PlantedFault{"ToolIncludingTheHost", "tools/hearth-content/planted.cpp",
                      "host/app/client_app.h", "upward include of host/app/client_app.h: tools"}),
     [](const ::testing::TestParamInfo<PlantedFault>& info) { return info.param.name; });

@@ -1,15 +1,12 @@
 #pragma once
-// The typed part of a tween: the getter that gives the start value when the tween starts, the
-// setter it writes through, and the end value. Values between start and end are linear in the
-// eased share (rounded for int), but rotations, which follow the shorter great arc (slerp).
+// The value types a tween can move and what it does with them: values between start and end are
+// linear in the eased share (rounded for int), but rotations, which follow the shorter great arc
+// (slerp); the distance a speed-based tween covers; the step of incremental loops.
 #include <cmath>
 #include <concepts>
 #include <cstdint>
-#include <functional>
-#include <utility>
 
 #include "engine/types.h"
-#include "tween/tween.h"
 
 namespace hearth::tween {
 
@@ -87,40 +84,5 @@ inline void Shift(engine::Color& start, engine::Color& end, std::int64_t offset)
 void Shift(engine::Quaternion& start, engine::Quaternion& end, std::int64_t offset);
 
 }  // namespace values
-
-template <Tweenable T>
-class TypedTween final : public Tween {
- public:
-  TypedTween(std::function<T()> getter, std::function<void(T)> setter, T end, float duration,
-             engine::Logger* log)
-      : Tween(duration, log), setter_(std::move(setter)), end_(end), getter_(std::move(getter)) {}
-
-  const T& start_value() const { return start_; }
-  const T& end_value() const { return end_; }
-
- protected:
-  float Begin() override {
-    start_ = getter_ ? getter_() : end_;
-    getter_ = nullptr;  // read once; let go of what it holds
-    return values::Distance(start_, end_);
-  }
-  void Apply(std::int64_t offset, float eased) override {
-    if (offset == 0) {
-      setter_(values::Lerp(start_, end_, eased));
-      return;
-    }
-    T from = start_;
-    T to = end_;
-    values::Shift(from, to, offset);
-    setter_(values::Lerp(from, to, eased));
-  }
-
- private:
-  // The setter and values first: they sit next to the base's hot fields.
-  std::function<void(T)> setter_;
-  T start_{};
-  T end_;
-  std::function<T()> getter_;
-};
 
 }  // namespace hearth::tween
