@@ -15,6 +15,7 @@
 #include "host/timers/timers_subsystem.h"
 #include "host/ui/ui_subsystem.h"
 #include "host/util/util_subsystem.h"
+#include "skeleton/skeleton_animation.h"
 
 namespace hearth {
 
@@ -29,6 +30,7 @@ const Subsystem* const kSubsystems[] = {
 
 void RegisterHost(engine::ComponentFactory& factory) {
   framework::RegisterComponentTypes(factory);
+  skeleton::RegisterComponentTypes(factory);
   for (const Subsystem* subsystem : kSubsystems) {
     ClientApp::Install(*subsystem);
     if (subsystem->register_components != nullptr) subsystem->register_components(factory);

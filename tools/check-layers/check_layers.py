@@ -19,6 +19,7 @@ LAYERS = [
     ("src/framework", 1, "framework"),
     ("src/uikit", 2, "uikit"),
     ("src/tween", 2, "tween"),
+    ("src/skeleton", 2, "skeleton"),
     ("src/lua", 2, "lua"),
     ("src/native", 2, "native"),
     ("src/host", 3, "host"),

@@ -24,6 +24,7 @@
 #include "framework/resource/version_list.h"
 #include "hearth-content/preload_list.h"
 #include "hearth-content/source_tree.h"
+#include "skeleton/skeleton_json.h"
 
 namespace hearth::tools {
 
@@ -275,6 +276,14 @@ void CheckContentDecodable(const SourceAsset& a, const engine::Bytes& bytes) {
 
 }  // namespace
 
+// Formats the player would refuse at run time fail the build instead, naming the file and field.
+void ContentBuilder::CheckAsset(const SourceAsset& a, const engine::Bytes& bytes) {
+  if (framework::AssetDecoder::KindOf(a.name, bytes) == framework::AssetKind::Skeleton) {
+    auto data = skeleton::ReadSkeletonData(engine::ToString(bytes), a.file.string());
+    if (!data) throw BuildError("{}", data.error());
+  }
+}
+
 std::vector<ContentBuilder::Shipped> ContentBuilder::ReadAssets() {
   const ContainerKeys keys(config_.headerName, config_.keyText);
   std::vector<Shipped> shipped;
@@ -283,6 +292,7 @@ std::vector<ContentBuilder::Shipped> ContentBuilder::ReadAssets() {
     auto bytes = engine::ReadFileBytes(a.file);
     if (!bytes) throw BuildError("cannot read {}", a.file.string());
     CheckContentDecodable(a, *bytes);
+    CheckAsset(a, *bytes);
     if (a.role == SourceAsset::Role::GameScript) *bytes = CryptUtility::EncryptLuaScripts(*bytes);
     const std::string below = a.name.substr(kRootPrefix.size());
     const bool listed = std::any_of(config_.preload.begin(), config_.preload.end(),

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/bytes.h"
 #include "hearth-content/build_config.h"
+#include "hearth-content/source_tree.h"
 
 namespace hearth::tools {
 
@@ -48,6 +50,7 @@ class ContentBuilder {
   struct Shipped;
   struct PackOut;
   std::vector<Shipped> ReadAssets();
+  static void CheckAsset(const SourceAsset& asset, const engine::Bytes& bytes);
   std::vector<PackOut> MakePacks(const std::vector<Shipped>& assets) const;
   // What the previous build in the output folder published: its version file's resource
   // version, and its list when it can still be read.

@@ -26,6 +26,8 @@ std::string_view AssetKindName(AssetKind kind) {
       return "PostProcessProfile";
     case AssetKind::Model:
       return "Model";
+    case AssetKind::Skeleton:
+      return "Skeleton";
     case AssetKind::Timeline:
       return "TimelineAsset";
   }

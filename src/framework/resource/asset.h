@@ -31,6 +31,7 @@ enum class AssetKind {
   ShaderVariantCollection = 6,
   PostProcessProfile = 7,
   Model = 8,      // glTF / GLB, decoded into engine::ModelData
+  Skeleton = 9,  // a .skel.json skeleton kept as its bytes; the skeleton layer parses it
   Timeline = 10,  // an ".asset" of type "TimelineAsset"
 };
 std::string_view AssetKindName(AssetKind kind);

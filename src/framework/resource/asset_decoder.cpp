@@ -73,6 +73,7 @@ AssetKind AssetDecoder::KindOf(std::string_view name, const engine::Bytes& bytes
   }
   if (EndsWith(lower, ".shadervariants")) return AssetKind::ShaderVariantCollection;
   if (EndsWith(lower, ".gltf") || EndsWith(lower, ".glb")) return AssetKind::Model;
+  if (EndsWith(lower, ".skel.json")) return AssetKind::Skeleton;
   if (EndsWith(lower, engine::kAssetExtension)) return KindOfEngineAsset(bytes);
   if (name.starts_with(kVideoFolder) || EndsWith(lower, ".jpg") || EndsWith(lower, ".jpeg") ||
       EndsWith(lower, ".mp4")) {
@@ -131,6 +132,7 @@ AssetPtr AssetDecoder::Decode(const std::string& name, engine::Bytes bytes,
     }
     case AssetKind::Text:
     case AssetKind::RawBytes:
+    case AssetKind::Skeleton:
       break;
   }
   return std::make_shared<Asset>(name, kind, std::move(bytes), std::move(payload));

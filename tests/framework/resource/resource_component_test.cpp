@@ -157,6 +157,9 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{"PostProcess", "Scene/scene/Res/post/town.asset",
                  R"({"type": "PostProcessProfile", "effects": {"Bloom": {"intensity": 1.5}}})",
                  AssetKind::PostProcessProfile},
+        // Kept as its bytes: the skeleton layer parses it.
+        KindCase{"Skeleton", "Skeletons/slime.skel.json", R"({"bones": [{"name": "root"}]})",
+                 AssetKind::Skeleton},
         KindCase{"BehaviourAsset", "behavior/ai.asset", R"({"type": "Tree"})", AssetKind::Text}),
     [](const auto& info) { return std::string(info.param.name); });
 

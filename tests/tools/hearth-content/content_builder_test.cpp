@@ -194,6 +194,30 @@ TEST_F(ContentBuilderTest, ThePackageFolderAndEditorViewLoadInTheResourceManager
   }
 }
 
+TEST_F(ContentBuilderTest, ASkeletonShipsInAPackAndLoadsAsASkeleton) {
+  const std::string skeleton = R"({"bones": [{"name": "root"}]})";
+  Source("Skeletons/slime.skel.json", skeleton);
+  Build();
+  framework::testing::TestWorld world;
+  auto& resources = world.Add<ResourceComponent>();
+  resources.m_ResourceMode = static_cast<int>(framework::ResourceMode::Package);
+  resources.m_ReadOnlyPath = (out() / ContentBuilder::kPackageFolder).string();
+  resources.m_VersionListPublicKey = public_key;
+  framework::AssetPtr loaded;
+  resources.InitResources([&] {
+    resources.LoadAsset(kRoot + "Skeletons/slime.skel.json",
+                        [&](const std::string&, const framework::AssetPtr& a, float,
+                            const std::any&) { loaded = a; });
+  });
+  for (int i = 0; i < 5000 && loaded == nullptr; ++i) {
+    world.RunFrames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_NE(loaded, nullptr) << world.log().Dump();
+  EXPECT_EQ(loaded->kind(), framework::AssetKind::Skeleton);
+  EXPECT_EQ(loaded->text(), skeleton);
+}
+
 TEST_F(ContentBuilderTest, TheServerFolderUpdatesAHostFromNothing) {
   Build();
   DevContentServer cdn(server());
@@ -300,6 +324,21 @@ INSTANTIATE_TEST_SUITE_P(
                  "each platform must be"},
         BadInput{"TwoSourcesOfOneScript", [](auto& t) { t.Source("Lua/main.bytes", "x"); },
                  "two source files"},
+        BadInput{"BrokenSkeleton",
+                 [](auto& t) {
+                   t.Source("Skeletons/slime.skel.json",
+                            R"({"bones": [{"name": "root"}], "animations": {"hop": {"bones":
+                                {"root": {"translate": [{"time": "0"}]}}}}})");
+                 },
+                 "Skeletons/slime.skel.json: animations.hop.bones.root.translate[0].time: "
+                 "expected a number"},
+        BadInput{"SkeletonNamingAnUnknownBone",
+                 [](auto& t) {
+                   t.Source(
+                       "Skeletons/slime.skel.json",
+                       R"({"bones": [{"name": "root"}], "slots": [{"name": "s", "bone": "eye"}]})");
+                 },
+                 "slime.skel.json: slots[0].bone: no bone named 'eye'"},
         BadInput{"NothingToPreload",
                  [](auto& t) {
                    std::filesystem::remove_all(t.dir.path() / "game" / kRoot / "Lua");
