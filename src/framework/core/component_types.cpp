@@ -27,8 +27,6 @@ void RegisterComponentTypes(engine::ComponentFactory& factory) {
       .Field("m_Timeout", &DownloadComponent::m_Timeout)
       .Field("m_SpeedWindowSeconds", &DownloadComponent::m_SpeedWindowSeconds);
   factory.Register<EntityComponent>("EntityComponent");
-  // An entity whose logic needs no code of its own.
-  factory.Register<EntityLogic>("EntityLogic");
   factory.Register<EventComponent>("EventComponent");
   factory.Register<LocalizationComponent>("LocalizationComponent");
   factory.Register<NetworkComponent>("NetworkComponent");

@@ -206,6 +206,7 @@ bool EntityComponent::PrepareLogic(Entity& entity, Loading& loading) {
     engine().Destroy(*old, true);
   }
   entity.logic_type_name_ = loading.logic_type;
+  entity.id_ = loading.id;  // OnInit already knows its entity
   const char* slot = "its logic factory";
   try {
     EntityLogic& logic = loading.make_logic(instance);
@@ -244,7 +245,8 @@ void EntityComponent::ShowInstance(Entity& entity, Loading& loading, float durat
     }
     return;
   }
-  if (handle.IsNull()) return;  // the logic destroyed its own instance
+  // The logic destroyed or hid its own instance: no success to announce.
+  if (handle.IsNull() || !IsShown(handle.Get())) return;
   auto args = ReferencePool::Acquire<ShowEntitySuccessEventArgs>();
   args->Fill(loading.logic_type, handle, duration, std::move(loading.user_data));
   Fire(std::move(args));

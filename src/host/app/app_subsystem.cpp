@@ -5,6 +5,7 @@
 #include "framework/core/event_component.h"
 #include "framework/core/procedure_component.h"
 #include "framework/core/setting_component.h"
+#include "framework/entity/entity_component.h"
 #include "framework/http/download_component.h"
 #include "framework/http/web_request_component.h"
 #include "framework/localization/localization_component.h"
@@ -23,6 +24,7 @@ void RegisterAppComponents(engine::ComponentFactory& factory) {
   namespace f = framework;
   ClientApp::Declare<f::BaseComponent>("Base");
   ClientApp::Declare<f::DownloadComponent>("Download");
+  ClientApp::Declare<f::EntityComponent>("Entity");
   ClientApp::Declare<f::EventComponent>("Event");
   ClientApp::Declare<f::LocalizationComponent>("Localization");
   ClientApp::Declare<f::NetworkComponent>("Network");

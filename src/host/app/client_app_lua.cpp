@@ -5,6 +5,7 @@
 #include "framework/core/event_component.h"
 #include "framework/core/procedure_component.h"
 #include "framework/core/setting_component.h"
+#include "framework/entity/entity_component.h"
 #include "framework/http/download_component.h"
 #include "framework/http/web_request_component.h"
 #include "framework/localization/localization_component.h"
@@ -50,7 +51,8 @@ void RegisterRegistry(lua::State& state) {
   other("Debugger");
   RegisterClientAppEntry<f::DownloadComponent>(state, "Download",
                                                "the framework's download manager");
-  other("Entity");
+  RegisterClientAppEntry<f::EntityComponent>(state, "Entity",
+                                             "the framework's entity manager (EntityComponent)");
   RegisterClientAppEntry<f::EventComponent>(state, "Event", "the framework's event bus");
   other("Fsm");
   RegisterClientAppEntry<f::LocalizationComponent>(state, "Localization",

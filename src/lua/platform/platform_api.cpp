@@ -1,5 +1,6 @@
 #include "lua/platform/platform_api.h"
 
+#include "lua/platform/entities_lua.h"
 #include "lua/platform/platform_bindings.h"
 #include "lua/platform/ui_forms_lua.h"
 
@@ -64,6 +65,9 @@ constexpr Registration kRegistrations[] = {
     &RegisterUIFormEventArgs,
     &RegisterPhysics,
     &RegisterModelInstance,
+    &RegisterEntityTypes,
+    &RegisterEntityComponent,
+    &RegisterEntityEventArgs,
 };
 }  // namespace
 
