@@ -7,10 +7,10 @@ using Registration = void (*)(lua::State&, engine::Engine&);
 
 // Bases and field types before the classes that use them.
 constexpr Registration kEntitiesRegistrations[] = {
-    &RegisterFrameworkEntityScript,          &RegisterEntityLuaDataScript,
-    &RegisterMaterialPropertyToShaderScript, &RegisterEntityLogicScript,
-    &RegisterSkeletonEntityLogicScript,      &RegisterDefaultEntityLogicScript,
-    &RegisterEntityExtensionScript,
+    &RegisterEntityLuaDataScript,      &RegisterMaterialPropertyToShaderScript,
+    &RegisterEntityLogicScript,        &RegisterSkeletonEntityLogicScript,
+    &RegisterDefaultEntityLogicScript, &RegisterEntityExtensionScript,
+    &RegisterTriggersScript,
 };
 }  // namespace
 

@@ -1,8 +1,8 @@
 #pragma once
-// The entities as the scripts see them: the framework's entity manager (when its own bindings are
-// not there), EntityLuaData, the script-bound, skeletal and default entity logics with their
-// material holders, EntityExtension (whose shows are also methods of the entity manager) and the
-// trigger behaviours. Each class is registered by the function in the *_lua.cpp beside it.
+// The entities as the scripts see them: EntityLuaData, the script-bound, skeletal and default
+// entity logics with their material holders, EntityExtension (whose shows are also methods of
+// the entity manager) and the trigger behaviours. Each class is registered by the function in the
+// *_lua.cpp beside it.
 #include "lua/fwd.h"
 
 namespace hearth {
@@ -13,7 +13,6 @@ class Engine;
 
 void RegisterEntitiesScriptApi(lua::State& state, engine::Engine& engine);
 
-void RegisterFrameworkEntityScript(lua::State& state, engine::Engine& engine);
 void RegisterEntityLuaDataScript(lua::State& state, engine::Engine& engine);
 void RegisterMaterialPropertyToShaderScript(lua::State& state, engine::Engine& engine);
 void RegisterEntityLogicScript(lua::State& state, engine::Engine& engine);

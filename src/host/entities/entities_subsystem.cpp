@@ -1,8 +1,6 @@
 #include "host/entities/entities_subsystem.h"
 
 #include "engine/component_factory.h"
-#include "framework/entity/entity_component.h"
-#include "host/app/client_app.h"
 #include "host/app/subsystem.h"
 #include "host/entities/animation_key_point.h"
 #include "host/entities/default_entity_logic.h"
@@ -10,6 +8,7 @@
 #include "host/entities/entity_extension.h"
 #include "host/entities/entity_logic.h"
 #include "host/entities/skeleton_entity_logic.h"
+#include "host/entities/triggers.h"
 
 namespace hearth {
 
@@ -19,7 +18,11 @@ void RegisterEntitiesComponents(engine::ComponentFactory& factory) {
   factory.Register<SkeletonEntityLogic>("SkeletonEntityLogic");
   factory.Register<DefaultEntityLogic>("DefaultEntityLogic");
   factory.Register<AnimationKeyPoint>("AnimationKeyPoint");
-  ClientApp::Declare<framework::EntityComponent>("Entity");
+  factory.Register<ObjectTrigger>("ObjectTrigger")
+      .Field("triggerlist", &ObjectTrigger::triggerlist)
+      .Field("ease", &ObjectTrigger::ease);
+  factory.Register<TriggerPoint>("TriggerPoint").Field("Angles", &TriggerPoint::Angles);
+  factory.Register<BoxRangeCheck>("BoxRangeCheck");
 }
 
 void RegisterEntitiesScripts(lua::State& state, engine::Engine& engine) {

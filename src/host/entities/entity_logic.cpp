@@ -4,6 +4,7 @@
 
 #include "engine/animation/animator.h"
 #include "engine/engine.h"
+#include "engine/physics/collider.h"
 #include "engine/render/renderer.h"
 #include "engine/scene_object.h"
 #include "engine/transform.h"
@@ -134,11 +135,11 @@ float EntityLogic::GetAnimationDuraiton(const std::string& clipName) const {
 
 // ---- triggers ------------------------------------------------------------------------------
 
-void EntityLogic::TriggerEnter(engine::Component& other) {
+void EntityLogic::TriggerEnter(engine::Collider& other) {
   Call(luaOnTriggerEnter, &other.scene_object());
 }
 
-void EntityLogic::TriggerExit(engine::Component& other) {
+void EntityLogic::TriggerExit(engine::Collider& other) {
   Call(luaOnTriggerExit, &other.scene_object());
 }
 

@@ -18,7 +18,7 @@
 namespace hearth {
 
 namespace engine {
-class Component;
+class Collider;
 class SceneObject;
 class TrailRenderer;
 }  // namespace engine
@@ -42,9 +42,9 @@ class EntityLogic : public ScriptEntityLogic {
   float GetAnimationDuraiton(const std::string& clipName) const;
   void keypoint(const std::string& parma);
 
-  // The trigger relay's entries: the other collider (any component of the touching object).
-  void TriggerEnter(engine::Component& other);
-  void TriggerExit(engine::Component& other);
+  // The trigger relay's entries.
+  void TriggerEnter(engine::Collider& other);
+  void TriggerExit(engine::Collider& other);
 
   // Effects.
   void PlayHitAway();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/animation/animator.h"
+#include "engine/physics/collider.h"
 #include "engine/render/renderer.h"
 #include "framework/entity/entity_logic.h"
 #include "host/entities/entities_lua.h"

@@ -1,4 +1,5 @@
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "host/entities/entities_lua.h"
@@ -16,8 +17,13 @@ void RegisterEntityLuaDataScript(lua::State& state, engine::Engine&) {
       .Constructor<std::string>({"fn"}, "a record for the script module fn")
       .Constructor<std::string, lua::Value>({"fn", "userData"},
                                             "the same, with the value the script's callbacks get")
-      .Constructor<std::string, lua::Value, engine::Vector3>(
-          {"fn", "userData", "pos"}, "the same, spawning the entity at pos (world space)")
+      .Constructor(
+          [](std::string fn, lua::Value userData, std::optional<engine::Vector3> pos) {
+            return std::make_shared<D>(std::move(fn), std::move(userData),
+                                       pos.value_or(engine::Vector3(0)));
+          },
+          {"fn", "userData", "pos"},
+          "the same, spawning the entity at pos (world space; nil keeps the zero vector)")
       .Field("fn", &D::fn, "the script, as a dotted module name; also its chunk name")
       .Field("userData", &D::userData, "passed to OnInit, OnShow and OnHide")
       .Field("pos", &D::pos, "spawn position in world space; zero leaves the entity in place")
