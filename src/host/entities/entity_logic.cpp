@@ -30,9 +30,11 @@ void KillAll(std::vector<tween::TweenHandle>& tweens) {
   tweens.clear();
 }
 
+// The engine's vector equality: closer than this squared distance counts as equal.
+constexpr float kVectorEpsilonSquared = 9.9999994e-11f;
+
 bool IsZero(engine::Vector3 v) {
-  // The engine's vector equality.
-  return v.x * v.x + v.y * v.y + v.z * v.z < 9.9999994e-11f;
+  return v.x * v.x + v.y * v.y + v.z * v.z < kVectorEpsilonSquared;
 }
 }  // namespace
 

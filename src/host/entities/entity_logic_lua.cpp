@@ -70,6 +70,12 @@ void RegisterEntityLogicScript(lua::State& state, engine::Engine&) {
       .Field("color2", &L::color2, "the hit colour; red from construction")
       .Field("oldmode", &L::oldmode, "the shadow-casting mode restored when effects end")
       .Property(
+          "hittween", [](const L& l) { return l.hittween; },
+          "the hit tweens started since the effects last ended")
+      .Property(
+          "deadtween", [](const L& l) { return l.deadtween; },
+          "the burn and shader tweens started since the effects last ended")
+      .Property(
           "tr", [](const L& l) { return l.tr; }, "the trails found at the last show")
       .Method("BindKeyPoint", &L::BindKeyPoint,
               "gives every active descendant with an animator a receiver of \"keypoint\"")
@@ -108,6 +114,8 @@ void RegisterSkeletonEntityLogicScript(lua::State& state, engine::Engine&) {
       .Field("meshRenderer", &L::meshRenderer, "the root object's mesh renderer")
       .Field("tintcolor", &L::tintcolor, "the hit tint")
       .Field("blackcolor", &L::blackcolor, "the burn-away tint")
+      .Property(
+          "tween", [](const L& l) { return l.tween; }, "the running hit tween, if any")
       .Method("PlayHitAway", &L::PlayHitAway, "tints and fades \"_Black\" back over 0.2 s")
       .Method("PlayFadeAway", &L::PlayFadeAway, "stops the hit and tints with blackcolor")
       .Method("ResetFadeAway", &L::ResetFadeAway, "stops the hit and resets \"_Black\"");

@@ -13,21 +13,13 @@
 #include "framework/entity/entity_group.h"
 #include "host/app/client_app.h"
 #include "host/entities/entity_extension.h"
+#include "host/entities/script_update_call.h"
 #include "host/luahost/lua_component.h"
 #include "host/timers/timer_component.h"
 #include "lua/error.h"
 #include "lua/stack.h"
 
 namespace hearth {
-
-namespace {
-// The engine's vector equality: closer than this squared distance counts as equal.
-constexpr float kVectorEpsilonSquared = 9.9999994e-11f;
-
-bool IsZeroVector(engine::Vector3 v) {
-  return v.x * v.x + v.y * v.y + v.z * v.z < kVectorEpsilonSquared;
-}
-}  // namespace
 
 std::optional<std::string> UserDataText(const std::any& userData) {
   if (const auto* text = std::any_cast<std::string>(&userData)) return *text;
@@ -198,7 +190,7 @@ void ScriptEntityLogic::OnDetachFrom(framework::EntityLogic& parentEntity,
 
 void ScriptEntityLogic::OnUpdate(float elapseSeconds, float realElapseSeconds) {
   EntityLogic::OnUpdate(elapseSeconds, realElapseSeconds);
-  Call(luaOnUpdate, elapseSeconds, realElapseSeconds);
+  CallScriptUpdate(luaOnUpdate.ref(), elapseSeconds, realElapseSeconds);
 }
 
 void ScriptEntityLogic::LateUpdate() {
