@@ -58,6 +58,10 @@ void RegisterScriptEntityServices(lua::Class<L>& cls) {
 }
 
 void RegisterEntityLogicScript(lua::State& state, engine::Engine&) {
+  // Scripts know the host's logic as EntityLogic; the entity manager's base of every logic keeps
+  // its members under a name of its own.
+  lua::Class<framework::EntityLogic>(state, "EntityLogicBase",
+                                     "The entity manager's base of every entity logic");
   using L = EntityLogic;
   lua::Class<L> cls(state, "EntityLogic",
                     "The logic of a script-bound entity; its script sees it as self");

@@ -105,6 +105,36 @@ TEST_F(TriggersLuaTest, SetTriggerNodeInfoCreatesThenOverwritesTheFirstProfile) 
   EXPECT_EQ(trigger.triggerlist[0].m_Ease, tween::Ease::Unset);
 }
 
+TEST_F(TriggersLuaTest, ProfilesOnTemplatesAreCheckedFieldByField) {
+  const testing::Snippet cases[] = {
+      {R"([{"m_TagName": "Tree", "m_Ease": 36}])", "m_Ease: expected an ease number from 0 to 35"},
+      {R"([{"m_Tag": "Tree"}])", "m_Tag: unknown field"},
+      {R"([{"m_Duration": "long"}])", "m_Duration: expected a number"},
+      {R"({"m_TagName": "Tree"})", "expected an array"},
+  };
+  for (const auto& c : cases) {
+    const std::string json =
+        R"({"name": "T", "components": [{"type": "ObjectTrigger", "triggerlist": )" +
+        std::string(c.code) + "}]}";
+    try {
+      engine::ObjectTemplate::Parse(json, "bad.template", engine_->factories(), engine_->layers());
+      ADD_FAILURE() << "accepted " << c.code;
+    } catch (const engine::TemplateError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find("triggerlist"), std::string::npos) << e.what();
+    }
+  }
+  auto parsed = engine::ObjectTemplate::Parse(
+      R"({"name": "T", "components": [{"type": "ObjectTrigger", "ease": 6,
+          "triggerlist": [{"m_TagName": "Tree", "m_Ease": 3}, {}]}]})",
+      "good.template", engine_->factories(), engine_->layers());
+  auto* trigger = parsed->Instantiate(*engine_).GetComponent<ObjectTrigger>();
+  ASSERT_EQ(trigger->triggerlist.size(), 2u);
+  EXPECT_EQ(trigger->triggerlist[0].m_Ease, tween::Ease::OutSine);
+  EXPECT_EQ(trigger->triggerlist[1].m_MaxShakeStrength, 4);  // the defaults
+  EXPECT_EQ(trigger->ease, tween::Ease::OutQuad);
+}
+
 TEST_F(TriggersLuaTest, ATriggerPointReportsEachChangeOfFacingOfLayer10Objects) {
   engine::SceneObject& volume = Place(R"({"name": "Gate", "components": [
       {"type": "BoxCollider", "isTrigger": true, "size": [2, 2, 2]}, {"type": "TriggerPoint"}],
