@@ -11,7 +11,7 @@
 namespace hearth::engine {
 
 namespace {
-constexpr int kFirstUserLayer = 8;
+constexpr int kSettingsFirstUserLayer = 8;
 
 std::string SettingsText(const rapidjson::Value& v) {
   return std::string(v.GetString(), v.GetStringLength());
@@ -24,7 +24,7 @@ Result<> ParseSettingsLayers(const rapidjson::Value& v, std::string_view source,
     const std::string key = SettingsText(it->name);
     int layer = -1;
     const auto [end, error] = std::from_chars(key.data(), key.data() + key.size(), layer);
-    if (error != std::errc() || end != key.data() + key.size() || layer < kFirstUserLayer ||
+    if (error != std::errc() || end != key.data() + key.size() || layer < kSettingsFirstUserLayer ||
         layer >= Layers::kCount) {
       return Fail("{}: layers.{}: expected a layer number from 8 to 31", source, key);
     }

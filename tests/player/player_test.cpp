@@ -66,6 +66,31 @@ TEST_F(PlayerTest, TheDemoStartSceneFillsTheRegistryAndEntersTheLaunchChain) {
   EXPECT_NE(trace.find("start-up did not finish within 3 frames"), std::string::npos) << trace;
 }
 
+// The game folder's project settings name layers, add tags and set the layer matrix before the
+// start scene loads; a bad file stops the start and names itself.
+TEST_F(PlayerTest, TheGameFolderProjectSettingsAreReadBeforeTheStartScene) {
+  const auto game = dir_.path() / "game";
+  std::filesystem::copy(HEARTH_SOURCE_DIR "/demo", game, std::filesystem::copy_options::recursive);
+  const auto settings = game / engine::kProjectSettingsFile;
+  std::ofstream(settings) << R"({"layers": {"8": "Enemy"}, "tags": ["Boss"],
+                                 "ignoreLayerCollisions": [["Enemy", "Default"]]})";
+  PlayerOptions o = Options(3);
+  o.data_path = game.string();
+  {
+    Player player(o);
+    ASSERT_TRUE(player.Boot()) << player.failure();
+    EXPECT_EQ(player.engine().layers().NameToLayer("Enemy"), 8);
+    EXPECT_TRUE(player.engine().tags().Has("Boss"));
+    EXPECT_TRUE(player.engine().physics().GetIgnoreLayerCollision(0, 8));
+  }
+  std::ofstream(settings) << R"({"layers": {"3": "Enemy"}})";
+  Player player(o);
+  EXPECT_FALSE(player.Boot());
+  EXPECT_EQ(player.exit_code(), ExitCode::kStartupFailed);
+  EXPECT_NE(player.failure().find("project-settings.json: layers.3"), std::string::npos)
+      << player.failure();
+}
+
 TEST_F(PlayerTest, DevelopmentEntranceRunsMainAndCallsOnGameUpdateEveryFrame) {
   Script("main.bytes", R"(
     local helper = require("util.helper")

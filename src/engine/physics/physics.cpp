@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 #include "engine/engine.h"
 
@@ -30,36 +31,36 @@ struct Collider::Body {
 };
 
 namespace {
-using Body = Collider::Body;
+using PhysicsBody = Collider::Body;
 
 // Bullet's default margin is 0.04; a box smaller than that would turn inside out.
-constexpr float kBoxMargin = 0.04f;
-constexpr float kBoxMarginShare = 0.1f;
+constexpr float kPhysicsBoxMargin = 0.04f;
+constexpr float kPhysicsBoxMarginShare = 0.1f;
 // Past the world's bounds a ray meets nothing; an infinite ray stops a little beyond them.
-constexpr float kRayReachSlack = 1;
+constexpr float kPhysicsRayReachSlack = 1;
 
-Body* BodyOf(const btCollisionObject* object) {
-  return static_cast<Body*>(object->getUserPointer());
+PhysicsBody* PhysicsBodyOf(const btCollisionObject* object) {
+  return static_cast<PhysicsBody*>(object->getUserPointer());
 }
 
-btVector3 ToBullet(Vector3 v) {
+btVector3 PhysicsToBullet(Vector3 v) {
   return {v.x, v.y, v.z};
 }
 
-Vector3 FromBullet(const btVector3& v) {
+Vector3 PhysicsFromBullet(const btVector3& v) {
   return {v.x(), v.y(), v.z()};
 }
 
-float FiniteAbs(float value) {
+float PhysicsFiniteAbs(float value) {
   return std::isfinite(value) ? std::abs(value) : 0.0f;
 }
 
-Vector3 FiniteAbs(Vector3 v) {
-  return {FiniteAbs(v.x), FiniteAbs(v.y), FiniteAbs(v.z)};
+Vector3 PhysicsFiniteAbs(Vector3 v) {
+  return {PhysicsFiniteAbs(v.x), PhysicsFiniteAbs(v.y), PhysicsFiniteAbs(v.z)};
 }
 
 // A pair key: the lower serial in the high half, so sorted keys are in creation order.
-std::uint64_t PairKey(const Body& a, const Body& b) {
+std::uint64_t PhysicsPairKey(const PhysicsBody& a, const PhysicsBody& b) {
   const std::uint32_t lo = std::min(a.serial, b.serial);
   const std::uint32_t hi = std::max(a.serial, b.serial);
   return (std::uint64_t{lo} << 32) | hi;
@@ -69,8 +70,8 @@ std::uint64_t PairKey(const Body& a, const Body& b) {
 
 // Named, not anonymous: Physics::World holds these.
 namespace physics_internal {
-using Body = Collider::Body;
-constexpr int kLayerCount = 32;
+using PhysicsBody = Collider::Body;
+constexpr int kPhysicsLayerCount = 32;
 
 // Which layer pairs meet, as one bit row per layer.
 class LayerMatrix {
@@ -89,7 +90,7 @@ class LayerMatrix {
     auto& r = rows_[static_cast<std::size_t>(row)];
     r = on ? (r | (1U << bit)) : (r & ~(1U << bit));
   }
-  std::array<std::uint32_t, kLayerCount> rows_{};
+  std::array<std::uint32_t, kPhysicsLayerCount> rows_{};
 };
 
 // Only pairs that can raise trigger events reach the narrow phase.
@@ -97,8 +98,8 @@ class PhysicsPairFilter final : public btOverlapFilterCallback {
  public:
   explicit PhysicsPairFilter(const LayerMatrix& matrix) : matrix_(matrix) {}
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-    const Body* a = BodyOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
-    const Body* b = BodyOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
+    const PhysicsBody* a = PhysicsBodyOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
+    const PhysicsBody* b = PhysicsBodyOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
     return (a->trigger || b->trigger) && a->owner != b->owner &&
            matrix_.Collides(a->layer, b->layer);
   }
@@ -109,7 +110,7 @@ class PhysicsPairFilter final : public btOverlapFilterCallback {
 }  // namespace physics_internal
 
 namespace {
-using physics_internal::kLayerCount;
+using physics_internal::kPhysicsLayerCount;
 
 // Collects ray hits on the colliders a query accepts: the closest only, or all of them.
 class PhysicsRayCallback final : public btCollisionWorld::RayResultCallback {
@@ -120,11 +121,13 @@ class PhysicsRayCallback final : public btCollisionWorld::RayResultCallback {
         all_(all) {}
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const Body* body = BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    const PhysicsBody* body =
+        PhysicsBodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
     const Collider& c = *body->collider;
     // Live values: a layer, trigger or activity change counts at once for queries.
     const int layer = body->owner->layer();
-    if (layer < 0 || layer >= kLayerCount || ((layer_mask_ >> layer) & 1U) == 0) return false;
+    if (layer < 0 || layer >= kPhysicsLayerCount || ((layer_mask_ >> layer) & 1U) == 0)
+      return false;
     if (c.isTrigger() && !hit_triggers_) return false;
     return c.is_active_and_enabled();
   }
@@ -135,7 +138,7 @@ class PhysicsRayCallback final : public btCollisionWorld::RayResultCallback {
     if (!normal_in_world_space) {
       normal = result.m_collisionObject->getWorldTransform().getBasis() * normal;
     }
-    const Hit hit{BodyOf(result.m_collisionObject), result.m_hitFraction, normal};
+    const Hit hit{PhysicsBodyOf(result.m_collisionObject), result.m_hitFraction, normal};
     if (all_) {
       hits.push_back(hit);
       return m_closestHitFraction;
@@ -147,7 +150,7 @@ class PhysicsRayCallback final : public btCollisionWorld::RayResultCallback {
   }
 
   struct Hit {
-    Body* body;
+    PhysicsBody* body;
     btScalar fraction;
     btVector3 normal;
   };
@@ -160,13 +163,13 @@ class PhysicsRayCallback final : public btCollisionWorld::RayResultCallback {
 };
 
 // One end of a pair, told about the other.
-struct TriggerEvent {
+struct PhysicsTriggerEvent {
   Handle<Collider> receiver;
   Handle<Collider> other;
   bool enter;
 };
 
-void DeliverTriggerEvent(Engine& engine, const TriggerEvent& event) {
+void PhysicsDeliverTriggerEvent(Engine& engine, const PhysicsTriggerEvent& event) {
   Collider* receiver = event.receiver.Get();
   if (receiver == nullptr || event.other.IsNull()) return;
   std::vector<Handle<Behaviour>> behaviours;
@@ -197,8 +200,8 @@ struct Physics::World {
   using PhysicsPairFilter = physics_internal::PhysicsPairFilter;
   struct Pair {
     std::uint64_t key;
-    Body* a;  // the lower serial
-    Body* b;
+    PhysicsBody* a;  // the lower serial
+    PhysicsBody* b;
   };
 
   World() : dispatcher(&configuration), world(&dispatcher, &broadphase, &configuration) {
@@ -214,13 +217,13 @@ struct Physics::World {
   }
 
   void Sync(bool update_bounds);
-  bool Place(Body& body);
-  void Insert(Body& body);
-  void Extract(Body& body);
-  void Wake(Body& body);
+  bool Place(PhysicsBody& body);
+  void Insert(PhysicsBody& body);
+  void Extract(PhysicsBody& body);
+  void Wake(PhysicsBody& body);
   void SleepAll();
   std::vector<Pair> TouchingPairs();
-  void DropPairsOf(Body& body);
+  void DropPairsOf(PhysicsBody& body);
   float RayReach(const btVector3& origin);
 
   btDefaultCollisionConfiguration configuration;
@@ -229,8 +232,8 @@ struct Physics::World {
   LayerMatrix matrix;
   PhysicsPairFilter filter{matrix};
   btCollisionWorld world;
-  std::vector<std::unique_ptr<Body>> bodies;
-  std::vector<Body*> awake;
+  std::vector<std::unique_ptr<PhysicsBody>> bodies;
+  std::vector<PhysicsBody*> awake;
   std::vector<Pair> touching;  // as of the last step, by key
   std::uint32_t next_serial = 1;
   std::uint64_t synced_stamp = 0;  // the transform stamp of the last full sync
@@ -239,21 +242,21 @@ struct Physics::World {
 };
 
 // Placement: world pose and the shape's size from the transform. True when the shape changed.
-bool Physics::World::Place(Body& body) {
+bool Physics::World::Place(PhysicsBody& body) {
   const Collider& c = *body.collider;
   const Transform& t = c.transform();
   const Vector3 position = t.position();
   const Quaternion rotation = t.rotation();
-  const Vector3 scale = FiniteAbs(t.lossyScale());
+  const Vector3 scale = PhysicsFiniteAbs(t.lossyScale());
   const Vector3 center = position + rotation * (c.center() * t.lossyScale());
 
   Vector3 dimensions{0};
   switch (c.kind()) {
     case Collider::Kind::Box:
-      dimensions = FiniteAbs(static_cast<const BoxCollider&>(c).size()) * scale * 0.5f;
+      dimensions = PhysicsFiniteAbs(static_cast<const BoxCollider&>(c).size()) * scale * 0.5f;
       break;
     case Collider::Kind::Sphere: {
-      const float radius = FiniteAbs(static_cast<const SphereCollider&>(c).radius());
+      const float radius = PhysicsFiniteAbs(static_cast<const SphereCollider&>(c).radius());
       dimensions = Vector3(radius * std::max({scale.x, scale.y, scale.z}), 0, 0);
       break;
     }
@@ -261,15 +264,15 @@ bool Physics::World::Place(Body& body) {
       const auto& capsule = static_cast<const CapsuleCollider&>(c);
       const int axis = capsule.direction();
       const float across = std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
-      const float radius = FiniteAbs(capsule.radius()) * across;
-      const float height = std::max(FiniteAbs(capsule.height()) * scale[axis], 2 * radius);
+      const float radius = PhysicsFiniteAbs(capsule.radius()) * across;
+      const float height = std::max(PhysicsFiniteAbs(capsule.height()) * scale[axis], 2 * radius);
       dimensions = Vector3(radius, height - 2 * radius, static_cast<float>(axis));
       break;
     }
   }
 
   btTransform pose;
-  pose.setOrigin(ToBullet(center));
+  pose.setOrigin(PhysicsToBullet(center));
   pose.setRotation(btQuaternion(rotation.x, rotation.y, rotation.z, rotation.w));
   body.object.setWorldTransform(pose);
 
@@ -277,9 +280,9 @@ bool Physics::World::Place(Body& body) {
   std::unique_ptr<btCollisionShape> shape;
   switch (c.kind()) {
     case Collider::Kind::Box: {
-      auto box = std::make_unique<btBoxShape>(ToBullet(dimensions));
+      auto box = std::make_unique<btBoxShape>(PhysicsToBullet(dimensions));
       const float smallest = std::min({dimensions.x, dimensions.y, dimensions.z});
-      box->setMargin(std::min(kBoxMargin, smallest * kBoxMarginShare));
+      box->setMargin(std::min(kPhysicsBoxMargin, smallest * kPhysicsBoxMarginShare));
       shape = std::move(box);
       break;
     }
@@ -302,20 +305,20 @@ bool Physics::World::Place(Body& body) {
   return true;
 }
 
-void Physics::World::Insert(Body& body) {
-  body.layer = std::clamp(body.owner->layer(), 0, kLayerCount - 1);
+void Physics::World::Insert(PhysicsBody& body) {
+  body.layer = std::clamp(body.owner->layer(), 0, kPhysicsLayerCount - 1);
   body.trigger = body.collider->isTrigger();
   world.addCollisionObject(&body.object);
   body.in_world = true;
   Wake(body);
 }
 
-void Physics::World::Extract(Body& body) {
+void Physics::World::Extract(PhysicsBody& body) {
   world.removeCollisionObject(&body.object);
   body.in_world = false;
 }
 
-void Physics::World::Wake(Body& body) {
+void Physics::World::Wake(PhysicsBody& body) {
   if (body.awake) return;
   body.awake = true;
   body.object.forceActivationState(ACTIVE_TAG);
@@ -323,7 +326,7 @@ void Physics::World::Wake(Body& body) {
 }
 
 void Physics::World::SleepAll() {
-  for (Body* body : awake) {
+  for (PhysicsBody* body : awake) {
     body->awake = false;
     body->object.forceActivationState(ISLAND_SLEEPING);
   }
@@ -338,7 +341,7 @@ void Physics::World::Sync(bool update_bounds) {
   refilter = false;
   changed = false;
   for (const auto& owned : bodies) {
-    Body& body = *owned;
+    PhysicsBody& body = *owned;
     const Collider& c = *body.collider;
     bool active = c.enabled() && !c.destroy_pending();
     std::uint64_t newest = 0;
@@ -361,7 +364,7 @@ void Physics::World::Sync(bool update_bounds) {
     }
     // The broadphase filters pairs when they form; a new filter outcome needs a fresh entry.
     if (refilter_all || c.isTrigger() != body.trigger ||
-        std::clamp(body.owner->layer(), 0, kLayerCount - 1) != body.layer) {
+        std::clamp(body.owner->layer(), 0, kPhysicsLayerCount - 1) != body.layer) {
       Extract(body);
       Place(body);
       Insert(body);
@@ -387,10 +390,10 @@ std::vector<Physics::World::Pair> Physics::World::TouchingPairs() {
       touching = m->getContactPoint(p).getDistance() <= 0;
     }
     if (!touching) continue;
-    Body* a = BodyOf(m->getBody0());
-    Body* b = BodyOf(m->getBody1());
+    PhysicsBody* a = PhysicsBodyOf(m->getBody0());
+    PhysicsBody* b = PhysicsBodyOf(m->getBody1());
     if (a->serial > b->serial) std::swap(a, b);
-    pairs.push_back({PairKey(*a, *b), a, b});
+    pairs.push_back({PhysicsPairKey(*a, *b), a, b});
   }
   std::sort(pairs.begin(), pairs.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
   // Two manifolds for one pair would be one pair.
@@ -400,7 +403,7 @@ std::vector<Physics::World::Pair> Physics::World::TouchingPairs() {
   return pairs;
 }
 
-void Physics::World::DropPairsOf(Body& body) {
+void Physics::World::DropPairsOf(PhysicsBody& body) {
   if (body.touching == 0) return;
   std::erase_if(touching, [&body](const Pair& p) {
     if (p.a != &body && p.b != &body) return false;
@@ -419,7 +422,7 @@ float Physics::World::RayReach(const btVector3& origin) {
     farthest[axis] =
         std::abs(origin[axis] - lo[axis]) > std::abs(origin[axis] - hi[axis]) ? lo[axis] : hi[axis];
   }
-  return (farthest - origin).length() + kRayReachSlack;
+  return (farthest - origin).length() + kPhysicsRayReachSlack;
 }
 
 // Physics ---------------------------------------------------------------------------------
@@ -429,7 +432,7 @@ Physics::Physics(Engine& engine) : engine_(engine), world_(std::make_unique<Worl
 Physics::~Physics() = default;
 
 void Physics::Add(Collider& collider) {
-  auto body = std::make_unique<Body>();
+  auto body = std::make_unique<PhysicsBody>();
   body->collider = &collider;
   body->owner = &collider.scene_object();
   body->serial = world_->next_serial++;
@@ -442,7 +445,7 @@ void Physics::Add(Collider& collider) {
 }
 
 void Physics::Remove(Collider& collider) {
-  Body* body = collider.body_;
+  PhysicsBody* body = collider.body_;
   if (body == nullptr) return;
   World& w = *world_;
   w.DropPairsOf(*body);
@@ -480,9 +483,9 @@ void Physics::Step() {
   w.SleepAll();
 
   std::vector<World::Pair> now = w.TouchingPairs();
-  std::vector<TriggerEvent> exits;
-  std::vector<TriggerEvent> enters;
-  auto add_events = [](std::vector<TriggerEvent>& out, const World::Pair& p, bool enter) {
+  std::vector<PhysicsTriggerEvent> exits;
+  std::vector<PhysicsTriggerEvent> enters;
+  auto add_events = [](std::vector<PhysicsTriggerEvent>& out, const World::Pair& p, bool enter) {
     const Handle<Collider> a(p.a->collider);
     const Handle<Collider> b(p.b->collider);
     out.push_back({a, b, enter});
@@ -506,14 +509,14 @@ void Physics::Step() {
     }
   }
   w.touching.swap(now);
-  for (const TriggerEvent& e : exits) DeliverTriggerEvent(engine_, e);
-  for (const TriggerEvent& e : enters) DeliverTriggerEvent(engine_, e);
+  for (const PhysicsTriggerEvent& e : exits) PhysicsDeliverTriggerEvent(engine_, e);
+  for (const PhysicsTriggerEvent& e : enters) PhysicsDeliverTriggerEvent(engine_, e);
 }
 
 void Physics::ReleaseDestroyed(Object& object) {
   World& w = *world_;
   if (w.touching.empty()) return;
-  std::vector<Body*> going;
+  std::vector<PhysicsBody*> going;
   auto collect = [&going](const SceneObject& o) {
     for (const auto& c : o.components()) {
       if (auto* collider = dynamic_cast<Collider*>(c.get());
@@ -533,10 +536,10 @@ void Physics::ReleaseDestroyed(Object& object) {
     walk(walk, *root);
   }
   if (going.empty()) return;
-  auto is_going = [&going](const Body* b) {
+  auto is_going = [&going](const PhysicsBody* b) {
     return std::find(going.begin(), going.end(), b) != going.end();
   };
-  std::vector<TriggerEvent> exits;
+  std::vector<PhysicsTriggerEvent> exits;
   std::erase_if(w.touching, [&](const World::Pair& p) {
     const bool a_goes = is_going(p.a);
     const bool b_goes = is_going(p.b);
@@ -549,7 +552,7 @@ void Physics::ReleaseDestroyed(Object& object) {
     --p.b->touching;
     return true;
   });
-  for (const TriggerEvent& e : exits) DeliverTriggerEvent(engine_, e);
+  for (const PhysicsTriggerEvent& e : exits) PhysicsDeliverTriggerEvent(engine_, e);
 }
 
 std::size_t Physics::touching_pair_count() const {
@@ -563,94 +566,93 @@ std::size_t Physics::collider_count() const {
 // Layer matrix ----------------------------------------------------------------------------
 
 namespace {
-void CheckLayer(int layer) {
-  if (layer < 0 || layer >= kLayerCount) {
+void PhysicsCheckLayer(int layer) {
+  if (layer < 0 || layer >= kPhysicsLayerCount) {
     throw PhysicsError("layer numbers must be between 0 and 31, not {}", layer);
   }
 }
 }  // namespace
 
 void Physics::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
-  CheckLayer(layer1);
-  CheckLayer(layer2);
+  PhysicsCheckLayer(layer1);
+  PhysicsCheckLayer(layer2);
   if (world_->matrix.Collides(layer1, layer2) != ignore) return;
   world_->matrix.Set(layer1, layer2, !ignore);
   world_->refilter = true;
 }
 
 bool Physics::GetIgnoreLayerCollision(int layer1, int layer2) const {
-  CheckLayer(layer1);
-  CheckLayer(layer2);
+  PhysicsCheckLayer(layer1);
+  PhysicsCheckLayer(layer2);
   return !world_->matrix.Collides(layer1, layer2);
 }
 
 // Ray tests -------------------------------------------------------------------------------
 
-namespace {
-struct PhysicsRay {
+// One query: the ray in Bullet's terms, or nothing for a ray that can hit nothing.
+struct Physics::RayQuery {
+  Vector3 origin{0};
+  Vector3 unit{0};
+  float reach = 0;
   btVector3 from;
   btVector3 to;
-  float length = 0;
-  Vector3 origin{0};
-  Vector3 direction{0};
+  bool hit_triggers = true;
 };
+
+std::optional<Physics::RayQuery> Physics::PrepareRay(Vector3 origin, Vector3 direction,
+                                                     float max_distance,
+                                                     QueryTriggerInteraction query) {
+  const float length = glm::length(direction);
+  if (!(length > 0) || !std::isfinite(length) || !(max_distance > 0) ||
+      !std::isfinite(origin.x + origin.y + origin.z)) {
+    return std::nullopt;
+  }
+  AutoSync();
+  World& w = *world_;
+  if (w.world.getNumCollisionObjects() == 0) return std::nullopt;
+  RayQuery ray;
+  ray.origin = origin;
+  ray.unit = direction / length;
+  ray.from = PhysicsToBullet(origin);
+  ray.reach = std::min(max_distance, w.RayReach(ray.from));
+  ray.to = PhysicsToBullet(origin + ray.unit * ray.reach);
+  ray.hit_triggers = query == QueryTriggerInteraction::Collide ||
+                     (query == QueryTriggerInteraction::UseGlobal && queries_hit_triggers_);
+  return ray;
+}
+
+namespace {
+RaycastHit PhysicsMakeHit(const Physics::RayQuery& ray, const PhysicsRayCallback::Hit& h) {
+  const float distance = h.fraction * ray.reach;
+  const btVector3 n = h.normal.fuzzyZero() ? h.normal : h.normal.normalized();
+  return {h.body->collider, ray.origin + ray.unit * distance, PhysicsFromBullet(n), distance};
+}
 }  // namespace
+
+bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
+                      int layerMask, QueryTriggerInteraction query) {
+  const auto ray = PrepareRay(origin, direction, maxDistance, query);
+  if (!ray) return false;
+  PhysicsRayCallback callback(layerMask, ray->hit_triggers, /*all=*/false);
+  world_->world.rayTest(ray->from, ray->to, callback);
+  if (callback.hits.empty()) return false;
+  hit = PhysicsMakeHit(*ray, callback.hits.front());
+  return true;
+}
 
 std::vector<RaycastHit> Physics::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,
                                             int layerMask, QueryTriggerInteraction query) {
   std::vector<RaycastHit> out;
-  const float length = glm::length(direction);
-  if (!(length > 0) || !std::isfinite(length) || !(maxDistance > 0) ||
-      !std::isfinite(origin.x + origin.y + origin.z)) {
-    return out;
-  }
-  AutoSync();
-  World& w = *world_;
-  if (w.world.getNumCollisionObjects() == 0) return out;
-  const Vector3 unit = direction / length;
-  const btVector3 from = ToBullet(origin);
-  const float reach = std::min(maxDistance, w.RayReach(from));
-  const btVector3 to = ToBullet(origin + unit * reach);
-  const bool hit_triggers = query == QueryTriggerInteraction::Collide ||
-                            (query == QueryTriggerInteraction::UseGlobal && queries_hit_triggers_);
-  PhysicsRayCallback callback(layerMask, hit_triggers, /*all=*/true);
-  w.world.rayTest(from, to, callback);
+  const auto ray = PrepareRay(origin, direction, maxDistance, query);
+  if (!ray) return out;
+  PhysicsRayCallback callback(layerMask, ray->hit_triggers, /*all=*/true);
+  world_->world.rayTest(ray->from, ray->to, callback);
   std::sort(callback.hits.begin(), callback.hits.end(), [](const auto& a, const auto& b) {
     return a.fraction != b.fraction ? a.fraction < b.fraction : a.body->serial < b.body->serial;
   });
   out.reserve(callback.hits.size());
-  for (const auto& h : callback.hits) {
-    const float distance = h.fraction * reach;
-    const btVector3 n = h.normal.fuzzyZero() ? h.normal : h.normal.normalized();
-    out.push_back({h.body->collider, origin + unit * distance, FromBullet(n), distance});
-  }
+  for (const auto& h : callback.hits) out.push_back(PhysicsMakeHit(*ray, h));
   return out;
-}
-
-bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
-                      int layerMask, QueryTriggerInteraction query) {
-  const float length = glm::length(direction);
-  if (!(length > 0) || !std::isfinite(length) || !(maxDistance > 0) ||
-      !std::isfinite(origin.x + origin.y + origin.z)) {
-    return false;
-  }
-  AutoSync();
-  World& w = *world_;
-  if (w.world.getNumCollisionObjects() == 0) return false;
-  const Vector3 unit = direction / length;
-  const btVector3 from = ToBullet(origin);
-  const float reach = std::min(maxDistance, w.RayReach(from));
-  const btVector3 to = ToBullet(origin + unit * reach);
-  const bool hit_triggers = query == QueryTriggerInteraction::Collide ||
-                            (query == QueryTriggerInteraction::UseGlobal && queries_hit_triggers_);
-  PhysicsRayCallback callback(layerMask, hit_triggers, /*all=*/false);
-  w.world.rayTest(from, to, callback);
-  if (callback.hits.empty()) return false;
-  const auto& h = callback.hits.front();
-  const float distance = h.fraction * reach;
-  const btVector3 n = h.normal.fuzzyZero() ? h.normal : h.normal.normalized();
-  hit = {h.body->collider, origin + unit * distance, FromBullet(n), distance};
-  return true;
 }
 
 }  // namespace hearth::engine

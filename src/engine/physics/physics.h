@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/error.h"
@@ -46,6 +47,7 @@ enum class QueryTriggerInteraction { UseGlobal = 0, Ignore = 1, Collide = 2 };
 
 class Physics {
  public:
+  struct RayQuery;  // one ray test's settings, in Bullet's terms (physics.cpp)
   static constexpr int kAllLayers = -1;
   static constexpr int kIgnoreRaycastLayer = 2;
   static constexpr int kDefaultRaycastLayers = ~(1 << kIgnoreRaycastLayer);
@@ -94,6 +96,8 @@ class Physics {
  private:
   friend class Collider;
   struct World;
+  std::optional<RayQuery> PrepareRay(Vector3 origin, Vector3 direction, float max_distance,
+                                     QueryTriggerInteraction query);
   void Add(Collider& collider);
   void Remove(Collider& collider);
   void MarkChanged(Collider& collider);

@@ -24,14 +24,14 @@ using engine::Vector3;
 
 // A hit as scripts keep it: the collider through a handle, so a hit held past the collider's
 // end reads nil rather than a dead object.
-struct ScriptRaycastHit {
+struct PhysicsScriptHit {
   engine::Handle<Collider> collider;
   Vector3 point{0};
   Vector3 normal{0};
   float distance = 0;
 };
 
-ScriptRaycastHit ToScriptHit(const engine::RaycastHit& hit) {
+PhysicsScriptHit PhysicsToScriptHit(const engine::RaycastHit& hit) {
   return {engine::Handle<Collider>(hit.collider), hit.point, hit.normal, hit.distance};
 }
 
@@ -39,7 +39,7 @@ float PhysicsRayLength(std::optional<float> max_distance) {
   return max_distance.value_or(std::numeric_limits<float>::infinity());
 }
 
-std::optional<ScriptRaycastHit> PhysicsCastOne(Physics& physics, Vector3 origin, Vector3 direction,
+std::optional<PhysicsScriptHit> PhysicsCastOne(Physics& physics, Vector3 origin, Vector3 direction,
                                                std::optional<float> distance,
                                                std::optional<int> mask,
                                                std::optional<QueryTriggerInteraction> query) {
@@ -49,17 +49,17 @@ std::optional<ScriptRaycastHit> PhysicsCastOne(Physics& physics, Vector3 origin,
                        query.value_or(QueryTriggerInteraction::UseGlobal))) {
     return std::nullopt;
   }
-  return ToScriptHit(hit);
+  return PhysicsToScriptHit(hit);
 }
 
-std::vector<ScriptRaycastHit> PhysicsCastAll(Physics& physics, Vector3 origin, Vector3 direction,
+std::vector<PhysicsScriptHit> PhysicsCastAll(Physics& physics, Vector3 origin, Vector3 direction,
                                              std::optional<float> distance, std::optional<int> mask,
                                              std::optional<QueryTriggerInteraction> query) {
-  std::vector<ScriptRaycastHit> out;
+  std::vector<PhysicsScriptHit> out;
   for (const auto& hit : physics.RaycastAll(origin, direction, PhysicsRayLength(distance),
                                             mask.value_or(Physics::kAllLayers),
                                             query.value_or(QueryTriggerInteraction::UseGlobal))) {
-    out.push_back(ToScriptHit(hit));
+    out.push_back(PhysicsToScriptHit(hit));
   }
   return out;
 }
@@ -93,20 +93,20 @@ void RegisterColliderClasses(State& state) {
 }
 
 void RegisterRaycastHit(State& state) {
-  ValueClass<ScriptRaycastHit>(state, "RaycastHit", "Where a ray met a collider")
+  ValueClass<PhysicsScriptHit>(state, "RaycastHit", "Where a ray met a collider")
       .Property(
-          "collider", [](const ScriptRaycastHit& h) { return MostDerived{h.collider.Get()}; },
+          "collider", [](const PhysicsScriptHit& h) { return MostDerived{h.collider.Get()}; },
           "the collider hit (nil once destroyed)")
       .Property(
           "transform",
-          [](const ScriptRaycastHit& h) -> engine::Transform* {
+          [](const PhysicsScriptHit& h) -> engine::Transform* {
             Collider* c = h.collider.Get();
             return c != nullptr ? &c->transform() : nullptr;
           },
           "the hit collider's transform (nil once destroyed)")
-      .Field("point", &ScriptRaycastHit::point, "the hit point in world space")
-      .Field("normal", &ScriptRaycastHit::normal, "the surface normal at the hit point")
-      .Field("distance", &ScriptRaycastHit::distance, "from the ray's origin to the hit point");
+      .Field("point", &PhysicsScriptHit::point, "the hit point in world space")
+      .Field("normal", &PhysicsScriptHit::normal, "the surface normal at the hit point")
+      .Field("distance", &PhysicsScriptHit::distance, "from the ray's origin to the hit point");
 }
 
 void RegisterPhysicsClass(State& state, Physics& physics) {

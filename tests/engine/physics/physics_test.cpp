@@ -14,13 +14,13 @@
 namespace hearth::engine {
 namespace {
 
-using Log = std::vector<std::string>;
+using TriggerLog = std::vector<std::string>;
 
 // Writes "<object> enter|exit <other object>" and "<object> fixed" into a shared log.
 class TriggerProbe : public Behaviour {
  public:
   explicit TriggerProbe(SceneObject& owner) : Behaviour(owner) {}
-  Log* log = nullptr;
+  TriggerLog* log = nullptr;
   bool log_fixed = false;
   std::function<void(Collider&)> on_enter;
   void FixedUpdate() override {
@@ -52,7 +52,7 @@ class PhysicsTest : public ::testing::Test {
     return c;
   }
   // One frame (one physics step at these settings); returns what it logged.
-  Log Frame() {
+  TriggerLog Frame() {
     log_.clear();
     engine().RunFrame();
     return log_;
@@ -60,21 +60,21 @@ class PhysicsTest : public ::testing::Test {
 
   testing::TempDir dir_;
   std::unique_ptr<Engine> engine_;
-  Log log_;
+  TriggerLog log_;
 };
 
 TEST_F(PhysicsTest, MovingObjectsEnterAndExitOncePerStep) {
   Make("Zone", {0, 0, 0}, true);  // a 1x1x1 trigger box
   SphereCollider& ball = Make<SphereCollider>("Ball", {-3, 0, 0});
   ball.set_radius(0.25f);
-  std::vector<Log> frames;
+  std::vector<TriggerLog> frames;
   for (float x : {-3.0f, -2.0f, -0.5f, 0.0f, 0.5f, 2.0f, 2.0f, 0.0f}) {
     ball.transform().set_position({x, 0, 0});
     frames.push_back(Frame());
   }
-  const Log enter = {"Zone enter Ball", "Ball enter Zone"};
-  const Log exit = {"Zone exit Ball", "Ball exit Zone"};
-  const std::vector<Log> expected = {{}, {}, enter, {}, {}, exit, {}, enter};
+  const TriggerLog enter = {"Zone enter Ball", "Ball enter Zone"};
+  const TriggerLog exit = {"Zone exit Ball", "Ball exit Zone"};
+  const std::vector<TriggerLog> expected = {{}, {}, enter, {}, {}, exit, {}, enter};
   EXPECT_EQ(frames, expected);
   EXPECT_EQ(physics().touching_pair_count(), 1u);
 }
@@ -84,12 +84,12 @@ TEST_F(PhysicsTest, EventsComeAfterFixedUpdateAndBeforeFixedRoutines) {
   BoxCollider& zone = Make("Zone", {0, 0, 0}, true);
   zone.scene_object().GetComponent<TriggerProbe>()->log_fixed = true;
   Make("Box", {0.5f, 0, 0});
-  auto waiter = [](Log* log) -> Routine {
+  auto waiter = [](TriggerLog* log) -> Routine {
     co_yield MakeWaitForFixedUpdate();
     log->push_back("routine");
   };
   engine().routines().Start(*zone.scene_object().GetComponent<TriggerProbe>(), waiter(&log_));
-  EXPECT_EQ(Frame(), (Log{"Zone fixed", "Zone enter Box", "Box enter Zone", "routine"}));
+  EXPECT_EQ(Frame(), (TriggerLog{"Zone fixed", "Zone enter Box", "Box enter Zone", "routine"}));
 }
 
 // Several pairs beginning in one step arrive in the colliders' creation order.
@@ -102,8 +102,8 @@ TEST_F(PhysicsTest, EventsFollowCreationOrder) {
   for (const char* name : {"C", "A", "B"}) {
     engine().Find(name)->transform().set_position({0.2f, 0, 0});
   }
-  EXPECT_EQ(Frame(), (Log{"A enter Zone", "Zone enter A", "Zone enter B", "B enter Zone",
-                          "Zone enter C", "C enter Zone"}));
+  EXPECT_EQ(Frame(), (TriggerLog{"A enter Zone", "Zone enter A", "Zone enter B", "B enter Zone",
+                                 "Zone enter C", "C enter Zone"}));
 }
 
 struct PairCase {
@@ -146,10 +146,10 @@ TEST_F(PhysicsTest, LayerMatrixChangesEndAndStartPairs) {
   Frame();
   physics().IgnoreLayerCollision(9, 0);
   EXPECT_TRUE(physics().GetIgnoreLayerCollision(0, 9));
-  EXPECT_EQ(Frame(), (Log{"Zone exit Box", "Box exit Zone"}));
-  EXPECT_EQ(Frame(), Log{});
+  EXPECT_EQ(Frame(), (TriggerLog{"Zone exit Box", "Box exit Zone"}));
+  EXPECT_EQ(Frame(), TriggerLog{});
   box.scene_object().set_layer(8);  // a layer that still meets 0
-  EXPECT_EQ(Frame(), (Log{"Zone enter Box", "Box enter Zone"}));
+  EXPECT_EQ(Frame(), (TriggerLog{"Zone enter Box", "Box enter Zone"}));
   physics().IgnoreLayerCollision(9, 0, false);
   EXPECT_FALSE(physics().GetIgnoreLayerCollision(9, 0));
   EXPECT_THROW(physics().IgnoreLayerCollision(32, 0), PhysicsError);
@@ -160,7 +160,7 @@ struct LeaveCase {
   const char* name;
   std::function<void(Engine&, BoxCollider&)> leave;
   std::function<void(Engine&, BoxCollider&)> come_back;  // null: it cannot
-  Log exits;
+  TriggerLog exits;
 };
 
 // A collider that stops taking part while inside a trigger ends the pair: the survivor hears the
@@ -205,10 +205,10 @@ TEST_F(PhysicsTest, LeavingWhileInsideDeliversExit) {
     log_.clear();
     c.leave(engine(), box);
     // Destroy takes effect at the end of the frame; everything else at the next step.
-    Log seen = log_;
+    TriggerLog seen = log_;
     for (const auto& s : Frame()) seen.push_back(s);
     EXPECT_EQ(seen, c.exits);
-    EXPECT_EQ(Frame(), Log{});
+    EXPECT_EQ(Frame(), TriggerLog{});
     EXPECT_EQ(physics().touching_pair_count(), 0u);
     if (c.come_back) {
       c.come_back(engine(), *handle);
@@ -227,8 +227,8 @@ TEST_F(PhysicsTest, DestroyingTheOtherInsideTheCallbackIsSafe) {
   zone.scene_object().GetComponent<TriggerProbe>()->on_enter = [this](Collider& other) {
     engine().Destroy(other.scene_object(), true);
   };
-  EXPECT_EQ(Frame(), (Log{"Zone enter Coin", "Zone exit Coin"}));
-  EXPECT_EQ(Frame(), Log{});
+  EXPECT_EQ(Frame(), (TriggerLog{"Zone enter Coin", "Zone exit Coin"}));
+  EXPECT_EQ(Frame(), TriggerLog{});
   EXPECT_EQ(physics().touching_pair_count(), 0u);
   EXPECT_EQ(physics().collider_count(), 1u);
 }
@@ -236,17 +236,36 @@ TEST_F(PhysicsTest, DestroyingTheOtherInsideTheCallbackIsSafe) {
 TEST_F(PhysicsTest, UnchangedCollidersFollowFieldChanges) {
   Make("Zone", {0, 0, 0}, true);
   BoxCollider& box = Make("Box", {3, 0, 0});
-  EXPECT_EQ(Frame(), Log{});
+  EXPECT_EQ(Frame(), TriggerLog{});
   box.set_size({6, 1, 1});  // now reaches x = 0
   EXPECT_EQ(Frame().size(), 2u);
   box.set_center({3, 0, 0});  // the shape moves away, the transform does not
-  EXPECT_EQ(Frame(), (Log{"Zone exit Box", "Box exit Zone"}));
+  EXPECT_EQ(Frame(), (TriggerLog{"Zone exit Box", "Box exit Zone"}));
   // Scale shrinks the shape and pulls in its centre: 0.2 + 0.3 = 0.5, half width 0.3.
   box.transform().set_localScale({0.1f, 1, 1});
   box.transform().set_position({0.2f, 0, 0});
   EXPECT_EQ(Frame().size(), 2u);
   box.set_isTrigger(true);  // two triggers still meet
-  EXPECT_EQ(Frame(), Log{});
+  EXPECT_EQ(Frame(), TriggerLog{});
+}
+
+// A child's own transform never changes here: only its parent's does, and the child follows.
+TEST_F(PhysicsTest, CollidersFollowTheirParentsMoves) {
+  Make("Zone", {0, 0, 0}, true);
+  SceneObject& cart = engine().CreateObject("Cart");
+  cart.transform().set_position({10, 0, 0});
+  BoxCollider& load = Make("Load", {0, 0, 0});
+  load.transform().SetParent(&cart.transform(), false);
+  load.transform().set_localPosition({0, 2, 0});
+  EXPECT_EQ(Frame(), TriggerLog{});
+  cart.transform().set_position({0, -2, 0});
+  EXPECT_EQ(Frame(), (TriggerLog{"Zone enter Load", "Load enter Zone"}));
+  cart.transform().set_eulerAngles({0, 0, 90});  // swings the load to x = -2
+  EXPECT_EQ(Frame(), (TriggerLog{"Zone exit Load", "Load exit Zone"}));
+  RaycastHit hit;
+  ASSERT_TRUE(physics().Raycast({-10, -2, 0}, {1, 0, 0}, hit));
+  EXPECT_EQ(hit.collider, &load);
+  EXPECT_NEAR(hit.distance, 7.5f, 1e-3);
 }
 
 // Ray tests ------------------------------------------------------------------------------
