@@ -112,6 +112,14 @@ INSTANTIATE_TEST_SUITE_P(
                       {75, 5, true, false},
                       {87, 1, true, false},
                       {88, 0, false, false}}},
+        // Half the time scale: the same system time takes twice the frames.
+        ParticleCase{"time_scale_half",
+                     [](ParticleSystem& ps) { ps.engine().time().set_timeScale(0.5f); },
+                     {{150, 10, true, true},
+                      {249, 10, true, true},
+                      {250, 10, true, false},
+                      {349, 1, true, false},
+                      {350, 0, false, false}}},
         ParticleCase{"max_particles",
                      [](ParticleSystem& ps) {
                        ps.main().maxParticles = 7;
