@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string_view>
 
 #include "engine/component_factory.h"
@@ -200,6 +201,7 @@ struct AnimControllerParse {
   const AnimationClipLookup& lookup;
   std::string model;
   std::vector<std::shared_ptr<const AnimationClip>> clips;
+  std::map<std::string, std::shared_ptr<const AnimationClip>> looked_up;
 
   std::shared_ptr<const AnimationClip> Named(const std::string& name, const std::string& path) {
     for (const auto& clip : clips) {
@@ -212,7 +214,11 @@ struct AnimControllerParse {
       clip_name = name.substr(hash + 1);
     }
     if (source.empty()) AnimJsonFail(path, fmt::format("no clip named '{}'", name));
-    return lookup ? lookup(source, clip_name) : nullptr;
+    if (!lookup) return nullptr;
+    // States naming one model clip share it rather than each loading their own.
+    auto [it, fresh] = looked_up.try_emplace(source + "#" + clip_name);
+    if (fresh) it->second = lookup(source, clip_name);
+    return it->second;
   }
 
   AnimatorState State(const rapidjson::Value& v, const std::string& path) {
@@ -268,7 +274,7 @@ std::shared_ptr<RuntimeAnimatorController> ParseAnimatorController(
     const rapidjson::Value& value, const AnimationClipLookup& lookup) {
   AnimJsonRequireObject(value, "");
   AnimJsonOnlyKeys(value, "", {"name", "model", "clips", "layers", "states", "defaultState"});
-  AnimControllerParse parse{value, lookup, AnimJsonString(value, "model", ""), {}};
+  AnimControllerParse parse{value, lookup, AnimJsonString(value, "model", ""), {}, {}};
   const rapidjson::Value& clips = AnimJsonArray(value, "clips", "");
   for (rapidjson::SizeType i = 0; i < clips.Size(); ++i) {
     parse.clips.push_back(ParseAnimClipAt(clips[i], AnimJsonIndex("clips", i)));

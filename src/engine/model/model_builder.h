@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/animation/runtime_animator_controller.h"
 #include "engine/model/model_data.h"
 
 namespace hearth::engine {
@@ -24,8 +25,8 @@ struct BuiltModel {
 BuiltModel BuildModel(const std::shared_ptr<const ModelData>& model, SceneObject& root,
                       std::string_view defaultState = {});
 
-// The controller BuildModel gives its animator: one layer, one looping-as-authored state per
-// clip named like it. Null when the model has no animations.
+// The controller BuildModel gives its animator: one layer with a state per clip, each
+// named like its clip. Null when the model has no animations.
 std::shared_ptr<RuntimeAnimatorController> MakeModelController(const ModelData& model,
                                                                std::string_view defaultState);
 

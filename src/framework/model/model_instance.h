@@ -27,6 +27,8 @@ class ModelInstance final : public engine::Behaviour {
   engine::Transform* FindNode(std::string_view path) const;
 
   void Awake() override;
+  // Gives the asset back (the destructor does it for an instance that never woke).
+  void OnDestroy() override { Release(); }
 
  private:
   void Release();

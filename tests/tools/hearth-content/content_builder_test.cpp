@@ -344,7 +344,25 @@ INSTANTIATE_TEST_SUITE_P(
                    std::filesystem::remove_all(t.dir.path() / "game" / kRoot / "Lua");
                    std::filesystem::remove_all(t.dir.path() / "game" / kRoot / "Shaders");
                  },
-                 "nothing to preload"}),
+                 "nothing to preload"},
+        BadInput{"ModelOfLines",
+                 [](auto& t) {
+                   t.Source("Models/rope.gltf", R"({"asset": {"version": "2.0"},
+                       "nodes": [{"mesh": 0}], "meshes": [{"primitives": [{"attributes": {}, "mode": 1}]}]})");
+                 },
+                 "Models/rope.gltf: meshes[0].primitives[0].mode"},
+        BadInput{"ModelWithoutItsBuffer",
+                 [](auto& t) {
+                   t.Source("Models/crate.gltf", R"({"asset": {"version": "2.0"},
+                       "buffers": [{"uri": "crate.bin", "byteLength": 4}]})");
+                 },
+                 "Models/crate.gltf: buffers[0].uri"},
+        BadInput{"TimelineOfUnknownTracks",
+                 [](auto& t) {
+                   t.Source("Timelines/intro.asset", R"({"type": "TimelineAsset",
+                       "tracks": [{"name": "A", "type": "AudioTrack"}]})");
+                 },
+                 "Timelines/intro.asset: tracks[0].type"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(KeyFileTest, AnExistingKeyIsNotReplacedUnlessAsked) {
