@@ -1,10 +1,11 @@
 #pragma once
 // The storage of a tween list, shared with its handles: one pool per value type, each tween a
-// small record in a contiguous array (what a plain tick reads: setter, start and end, time,
-// easing, flags) beside its rarer parts (getter; delay, loops and callbacks when it has any).
-// Handles find a tween through a slot table (slot and generation), so records can be compacted
-// in creation order. While a tick, KillAll or a kill runs callbacks, new tweens wait in a pending
-// array, so no record moves under a running callback.
+// small record in a contiguous array (what a plain tick reads: setter, start and end, time),
+// its flags and easing in a second one, and its rarer parts in a third (getter; delay, loops
+// and callbacks when it has any), so a tick streams through memory. Handles find a tween
+// through a slot table (slot and generation), so records can be compacted in creation order.
+// While a tick, KillAll or a kill runs callbacks, new tweens wait in pending arrays, so no
+// record moves under a running callback.
 #include <cmath>
 #include <cstdint>
 #include <deque>
@@ -46,6 +47,8 @@ struct Extras {
   bool update_replaced = false;  // OnUpdate replaced itself while it ran
 };
 
+// What a tick of a plain tween reads, apart from its Meta: for floats as small as the record a
+// hand-written loop would keep.
 template <class T>
 struct Hot {
   std::function<void(T)> setter;
@@ -53,7 +56,10 @@ struct Hot {
   T end{};
   float position = 0;  // seconds into the current cycle
   float duration = 0;  // the speed, for a speed-based tween until it starts
-  std::uint32_t slot = 0;
+};
+
+// Flags and easing, in an array of their own so that they do not widen the hot records.
+struct Meta {
   std::uint8_t ease = 0;  // an Ease
   std::uint8_t flags = 0;
 };
@@ -62,14 +68,17 @@ template <class T>
 struct Cold {
   std::function<T()> getter;
   std::unique_ptr<Extras> extras;
+  std::uint32_t slot = 0;
 };
 
 template <class T>
 struct Pool {
   std::vector<Hot<T>> hot;
+  std::vector<Meta> meta;
   std::vector<Cold<T>> cold;
   // Deques: a tween made by a callback must not move one a kill is working on.
   std::deque<Hot<T>> pending_hot;
+  std::deque<Meta> pending_meta;
   std::deque<Cold<T>> pending_cold;
 };
 
@@ -108,24 +117,25 @@ class TweenStore {
     hot.setter = std::move(setter);
     hot.end = end;
     hot.duration = std::isfinite(duration) && duration > 0 ? duration : 0.0f;
-    hot.slot = slot;
-    Cold<T> cold{std::move(getter), nullptr};
+    Cold<T> cold{std::move(getter), nullptr, slot};
     Slot& s = slots_[slot];
     s.kind = KindOf<T>();
     s.pending = busy_ > 0;
     if (s.pending) {
       s.index = static_cast<std::uint32_t>(pool.pending_hot.size());
       pool.pending_hot.push_back(std::move(hot));
+      pool.pending_meta.push_back(Meta{});
       pool.pending_cold.push_back(std::move(cold));
     } else {
       s.index = static_cast<std::uint32_t>(pool.hot.size());
       pool.hot.push_back(std::move(hot));
+      pool.meta.push_back(Meta{});
       pool.cold.push_back(std::move(cold));
     }
     return {slot, s.generation};
   }
 
-  // Calls f(hot, cold) for the live tween of slot and generation; false when there is none.
+  // Calls f(hot, meta, cold) for the live tween of slot and generation; false when there is none.
   template <class F>
   bool Visit(std::uint32_t slot, std::uint32_t generation, F&& f) {
     if (slot >= slots_.size()) return false;
@@ -155,21 +165,21 @@ class TweenStore {
 
   // The general step and the state changes, on one tween's records.
   template <class T>
-  void Step(Hot<T>& hot, Cold<T>& cold, float seconds);
+  void Step(Hot<T>& hot, Meta& meta, Cold<T>& cold, float seconds);
   template <class T>
-  void Kill(Hot<T>& hot, Cold<T>& cold, bool complete);
+  void Kill(Hot<T>& hot, Meta& meta, Cold<T>& cold, bool complete);
   template <class T>
-  void Finish(Hot<T>& hot, Cold<T>& cold, bool complete);
+  void Finish(Hot<T>& hot, Meta& meta, Cold<T>& cold, bool complete);
   // Runs f; a destroyed target ends the tween quietly, any other failure ends it logged.
   template <class T, class F>
-  void Guarded(Hot<T>& hot, Cold<T>& cold, const char* what, F&& f);
+  void Guarded(Hot<T>& hot, Meta& meta, Cold<T>& cold, const char* what, F&& f);
   template <class T>
-  void Failed(Hot<T>& hot, Cold<T>& cold, const char* what, std::exception_ptr error);
+  void Failed(Hot<T>& hot, Meta& meta, Cold<T>& cold, const char* what, std::exception_ptr error);
 
   template <class T>
-  static Extras& ExtrasOf(Hot<T>& hot, Cold<T>& cold) {
+  static Extras& ExtrasOf(Meta& meta, Cold<T>& cold) {
     if (!cold.extras) cold.extras = std::make_unique<Extras>();
-    hot.flags |= kExtras;
+    meta.flags |= kExtras;
     return *cold.extras;
   }
 
@@ -193,9 +203,9 @@ class TweenStore {
       if (s.kind != I) return VisitKind<I + 1>(s, f);
       auto& pool = std::get<I>(pools_);
       if (s.pending) {
-        f(pool.pending_hot[s.index], pool.pending_cold[s.index]);
+        f(pool.pending_hot[s.index], pool.pending_meta[s.index], pool.pending_cold[s.index]);
       } else {
-        f(pool.hot[s.index], pool.cold[s.index]);
+        f(pool.hot[s.index], pool.meta[s.index], pool.cold[s.index]);
       }
       return true;
     }
@@ -203,13 +213,13 @@ class TweenStore {
   template <class T>
   void TickPool(Pool<T>& pool, float scaled, float unscaled);
   template <class T>
-  void Start(Hot<T>& hot, Cold<T>& cold);
+  void Start(Hot<T>& hot, Meta& meta, Cold<T>& cold);
   template <class T>
-  void ApplyAt(Hot<T>& hot, std::int64_t cycle, float t, LoopType type);
+  void ApplyAt(Hot<T>& hot, const Meta& meta, std::int64_t cycle, float t, LoopType type);
   template <class T>
-  void ApplyFinal(Hot<T>& hot, Cold<T>& cold);
+  void ApplyFinal(Hot<T>& hot, Meta& meta, Cold<T>& cold);
   template <class T>
-  void NotifyUpdate(Hot<T>& hot, Cold<T>& cold);
+  void NotifyUpdate(Hot<T>& hot, Meta& meta, Cold<T>& cold);
   std::uint32_t NewSlot();
   // Outside every busy call: pending tweens join their pools, ended ones leave them.
   void Settle();

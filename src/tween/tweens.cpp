@@ -37,35 +37,36 @@ inline void WriteEased(Hot<T>& hot, const T& from, const T& to, float eased) {
 }  // namespace
 
 template <class T, class F>
-void TweenStore::Guarded(Hot<T>& hot, Cold<T>& cold, const char* what, F&& f) {
+void TweenStore::Guarded(Hot<T>& hot, Meta& meta, Cold<T>& cold, const char* what, F&& f) {
   try {
     f();
   } catch (...) {
-    Failed(hot, cold, what, std::current_exception());
+    Failed(hot, meta, cold, what, std::current_exception());
   }
 }
 
 template <class T>
-void TweenStore::Failed(Hot<T>& hot, Cold<T>& cold, const char* what, std::exception_ptr error) {
+void TweenStore::Failed(Hot<T>& hot, Meta& meta, Cold<T>& cold, const char* what,
+                        std::exception_ptr error) {
   try {
     std::rethrow_exception(std::move(error));
   } catch (const engine::DestroyedObjectError&) {
-    Finish(hot, cold, false);
+    Finish(hot, meta, cold, false);
   } catch (const std::exception& e) {
     log().Exception(fmt::format("tween {}: {}", what, e.what()));
-    Finish(hot, cold, false);
+    Finish(hot, meta, cold, false);
   } catch (...) {
     log().Exception(fmt::format("tween {}: an unknown failure", what));
-    Finish(hot, cold, false);
+    Finish(hot, meta, cold, false);
   }
 }
 
 template <class T>
-void TweenStore::Start(Hot<T>& hot, Cold<T>& cold) {
-  hot.flags |= kStarted;
+void TweenStore::Start(Hot<T>& hot, Meta& meta, Cold<T>& cold) {
+  meta.flags |= kStarted;
   hot.start = cold.getter ? cold.getter() : hot.end;
   cold.getter = nullptr;  // read once; let go of what it holds
-  if ((hot.flags & kSpeedBased) != 0) {
+  if ((meta.flags & kSpeedBased) != 0) {
     // duration held the speed; no speed covers no distance.
     const float distance = values::Distance(hot.start, hot.end);
     hot.duration = hot.duration > 0 && std::isfinite(distance) ? distance / hot.duration : 0.0f;
@@ -73,9 +74,10 @@ void TweenStore::Start(Hot<T>& hot, Cold<T>& cold) {
 }
 
 template <class T>
-void TweenStore::ApplyAt(Hot<T>& hot, std::int64_t cycle, float t, LoopType type) {
+void TweenStore::ApplyAt(Hot<T>& hot, const Meta& meta, std::int64_t cycle, float t,
+                         LoopType type) {
   const bool backwards = type == LoopType::Yoyo && cycle % 2 == 1;
-  const float eased = Evaluate(static_cast<Ease>(hot.ease), backwards ? 1 - t : t);
+  const float eased = Evaluate(static_cast<Ease>(meta.ease), backwards ? 1 - t : t);
   if (type != LoopType::Incremental || cycle == 0) {
     WriteEased(hot, hot.start, hot.end, eased);
     return;
@@ -87,39 +89,39 @@ void TweenStore::ApplyAt(Hot<T>& hot, std::int64_t cycle, float t, LoopType type
 }
 
 template <class T>
-void TweenStore::ApplyFinal(Hot<T>& hot, Cold<T>& cold) {
+void TweenStore::ApplyFinal(Hot<T>& hot, Meta& meta, Cold<T>& cold) {
   Extras* x = cold.extras.get();
-  if (x == nullptr) return ApplyAt(hot, 0, 1, LoopType::Restart);
-  ApplyAt(hot, x->loops < 0 ? x->cycle : x->loops - 1, 1, x->loop_type);
+  if (x == nullptr) return ApplyAt(hot, meta, 0, 1, LoopType::Restart);
+  ApplyAt(hot, meta, x->loops < 0 ? x->cycle : x->loops - 1, 1, x->loop_type);
   if (x->loops >= 0) x->cycle = x->loops;
 }
 
 template <class T>
-void TweenStore::NotifyUpdate(Hot<T>& hot, Cold<T>& cold) {
+void TweenStore::NotifyUpdate(Hot<T>& hot, Meta& meta, Cold<T>& cold) {
   Extras* x = cold.extras.get();
-  if ((hot.flags & kEnded) != 0 || x == nullptr || !x->on_update) return;
+  if ((meta.flags & kEnded) != 0 || x == nullptr || !x->on_update) return;
   // Out of its slot while it runs: it may replace or clear itself.
   auto running = std::move(x->on_update);
   x->on_update = nullptr;
   x->in_update = true;
   x->update_replaced = false;
   struct Restore {
-    Hot<T>& hot;
+    Meta& meta;
     Extras& x;
     std::function<void()>& running;
     ~Restore() {
       x.in_update = false;
-      if ((hot.flags & kEnded) == 0 && !x.update_replaced) x.on_update = std::move(running);
+      if ((meta.flags & kEnded) == 0 && !x.update_replaced) x.on_update = std::move(running);
     }
-  } restore{hot, *x, running};
+  } restore{meta, *x, running};
   running();
 }
 
 template <class T>
-void TweenStore::Step(Hot<T>& hot, Cold<T>& cold, float seconds) {
-  Guarded(hot, cold, "tick", [&] {
+void TweenStore::Step(Hot<T>& hot, Meta& meta, Cold<T>& cold, float seconds) {
+  Guarded(hot, meta, cold, "tick", [&] {
     Extras* x = cold.extras.get();
-    if (x != nullptr && x->alive && !x->alive()) return Finish(hot, cold, false);
+    if (x != nullptr && x->alive && !x->alive()) return Finish(hot, meta, cold, false);
     seconds = std::max(seconds, 0.0f);
     if (x != nullptr && x->waited < x->delay) {
       const float wait = std::min(seconds, x->delay - x->waited);
@@ -127,62 +129,62 @@ void TweenStore::Step(Hot<T>& hot, Cold<T>& cold, float seconds) {
       seconds -= wait;
       if (x->waited < x->delay) return;
     }
-    if ((hot.flags & kStarted) == 0) {
-      Start(hot, cold);
-      if ((hot.flags & kEnded) != 0) return;
+    if ((meta.flags & kStarted) == 0) {
+      Start(hot, meta, cold);
+      if ((meta.flags & kEnded) != 0) return;
     }
     const int loops = x != nullptr ? x->loops : 1;
     const LoopType type = x != nullptr ? x->loop_type : LoopType::Restart;
     if (hot.duration <= 0) {
       if (loops < 0) {
         // An endless tween without duration shows a whole cycle every tick.
-        ApplyAt(hot, x->cycle, 1, type);
+        ApplyAt(hot, meta, x->cycle, 1, type);
         ++x->cycle;
-        return NotifyUpdate(hot, cold);
+        return NotifyUpdate(hot, meta, cold);
       }
-      ApplyFinal(hot, cold);
-      NotifyUpdate(hot, cold);
-      return Finish(hot, cold, true);
+      ApplyFinal(hot, meta, cold);
+      NotifyUpdate(hot, meta, cold);
+      return Finish(hot, meta, cold, true);
     }
     hot.position += seconds;
     std::int64_t cycle = x != nullptr ? x->cycle : 0;
     if (hot.position >= hot.duration) {
       const double passed = std::floor(static_cast<double>(hot.position) / hot.duration);
       if (loops >= 0 && static_cast<double>(cycle) + passed >= loops) {
-        ApplyFinal(hot, cold);
-        NotifyUpdate(hot, cold);
-        return Finish(hot, cold, true);
+        ApplyFinal(hot, meta, cold);
+        NotifyUpdate(hot, meta, cold);
+        return Finish(hot, meta, cold, true);
       }
       // More than one cycle: x exists, as it holds the loops.
       cycle += static_cast<std::int64_t>(passed);
       x->cycle = cycle;
       hot.position = static_cast<float>(hot.position - passed * hot.duration);
     }
-    ApplyAt(hot, cycle, hot.position / hot.duration, type);
-    NotifyUpdate(hot, cold);
+    ApplyAt(hot, meta, cycle, hot.position / hot.duration, type);
+    NotifyUpdate(hot, meta, cold);
   });
 }
 
 template <class T>
-void TweenStore::Kill(Hot<T>& hot, Cold<T>& cold, bool complete) {
-  if ((hot.flags & kEnded) != 0) return;
-  if (!complete) return Finish(hot, cold, false);
-  Guarded(hot, cold, "completion", [&] {
+void TweenStore::Kill(Hot<T>& hot, Meta& meta, Cold<T>& cold, bool complete) {
+  if ((meta.flags & kEnded) != 0) return;
+  if (!complete) return Finish(hot, meta, cold, false);
+  Guarded(hot, meta, cold, "completion", [&] {
     Extras* x = cold.extras.get();
-    if (x != nullptr && x->alive && !x->alive()) return Finish(hot, cold, false);
-    if ((hot.flags & kStarted) == 0) {
-      Start(hot, cold);
-      if ((hot.flags & kEnded) != 0) return;
+    if (x != nullptr && x->alive && !x->alive()) return Finish(hot, meta, cold, false);
+    if ((meta.flags & kStarted) == 0) {
+      Start(hot, meta, cold);
+      if ((meta.flags & kEnded) != 0) return;
     }
-    ApplyFinal(hot, cold);
-    Finish(hot, cold, true);
+    ApplyFinal(hot, meta, cold);
+    Finish(hot, meta, cold, true);
   });
 }
 
 template <class T>
-void TweenStore::Finish(Hot<T>& hot, Cold<T>& cold, bool complete) {
-  if ((hot.flags & kEnded) != 0) return;
-  hot.flags |= kEnded;
+void TweenStore::Finish(Hot<T>& hot, Meta& meta, Cold<T>& cold, bool complete) {
+  if ((meta.flags & kEnded) != 0) return;
+  meta.flags |= kEnded;
   dirty_ = true;
   // The setter, getter and liveness check may be running: they go when the records are
   // compacted. The callbacks leave now; the completion may start tweens or kill others.
@@ -206,7 +208,8 @@ void TweenStore::TickPool(Pool<T>& pool, float scaled, float unscaled) {
   const std::size_t count = pool.hot.size();
   for (std::size_t i = 0; i < count; ++i) {
     Hot<T>& hot = pool.hot[i];
-    const std::uint8_t flags = hot.flags;
+    Meta& meta = pool.meta[i];
+    const std::uint8_t flags = meta.flags;
     const float seconds = (flags & kUnscaled) != 0 ? unscaled : scaled;
     if ((flags & (kStarted | kExtras | kEnded | kPaused)) == kStarted && seconds >= 0) {
       // A plain running tween that stays inside its cycle: time, easing, value.
@@ -215,15 +218,15 @@ void TweenStore::TickPool(Pool<T>& pool, float scaled, float unscaled) {
         hot.position = position;
         try {
           WriteEased(hot, hot.start, hot.end,
-                     Evaluate(static_cast<Ease>(hot.ease), position / hot.duration));
+                     Evaluate(static_cast<Ease>(meta.ease), position / hot.duration));
         } catch (...) {
-          Failed(hot, pool.cold[i], "tick", std::current_exception());
+          Failed(hot, meta, pool.cold[i], "tick", std::current_exception());
         }
         continue;
       }
     }
     if ((flags & (kEnded | kPaused)) != 0) continue;
-    Step(hot, pool.cold[i], seconds);
+    Step(hot, meta, pool.cold[i], seconds);
   }
 }
 
@@ -243,13 +246,13 @@ int TweenStore::KillAll(bool complete) {
       const std::size_t count = pool.hot.size();
       const std::size_t pending = pool.pending_hot.size();
       for (std::size_t i = 0; i < count; ++i) {
-        if ((pool.hot[i].flags & kEnded) != 0) continue;
-        Kill(pool.hot[i], pool.cold[i], complete);
+        if ((pool.meta[i].flags & kEnded) != 0) continue;
+        Kill(pool.hot[i], pool.meta[i], pool.cold[i], complete);
         ++killed;
       }
       for (std::size_t i = 0; i < pending; ++i) {
-        if ((pool.pending_hot[i].flags & kEnded) != 0) continue;
-        Kill(pool.pending_hot[i], pool.pending_cold[i], complete);
+        if ((pool.pending_meta[i].flags & kEnded) != 0) continue;
+        Kill(pool.pending_hot[i], pool.pending_meta[i], pool.pending_cold[i], complete);
         ++killed;
       }
     };
@@ -261,8 +264,8 @@ int TweenStore::KillAll(bool complete) {
 int TweenStore::ActiveCount() const {
   int active = 0;
   auto count_pool = [&active](const auto& pool) {
-    for (const auto& hot : pool.hot) active += (hot.flags & kEnded) == 0;
-    for (const auto& hot : pool.pending_hot) active += (hot.flags & kEnded) == 0;
+    for (const auto& meta : pool.meta) active += (meta.flags & kEnded) == 0;
+    for (const auto& meta : pool.pending_meta) active += (meta.flags & kEnded) == 0;
   };
   std::apply([&](const auto&... pool) { (count_pool(pool), ...); }, pools_);
   return active;
@@ -286,31 +289,35 @@ void TweenStore::SettlePool(Pool<T>& pool) {
     // Stable: the survivors keep their order, and their slots learn their new places.
     std::size_t kept = 0;
     for (std::size_t i = 0; i < pool.hot.size(); ++i) {
-      Slot& slot = slots_[pool.hot[i].slot];
-      if ((pool.hot[i].flags & kEnded) != 0) {
+      Slot& slot = slots_[pool.cold[i].slot];
+      if ((pool.meta[i].flags & kEnded) != 0) {
         slot.used = false;
         ++slot.generation;  // its handles go stale
-        free_slots_.push_back(pool.hot[i].slot);
+        free_slots_.push_back(pool.cold[i].slot);
         continue;
       }
       if (kept != i) {
         pool.hot[kept] = std::move(pool.hot[i]);
+        pool.meta[kept] = pool.meta[i];
         pool.cold[kept] = std::move(pool.cold[i]);
       }
       slot.index = static_cast<std::uint32_t>(kept);
       ++kept;
     }
     pool.hot.resize(kept);
+    pool.meta.resize(kept);
     pool.cold.resize(kept);
   }
   for (std::size_t i = 0; i < pool.pending_hot.size(); ++i) {
-    Slot& slot = slots_[pool.pending_hot[i].slot];
+    Slot& slot = slots_[pool.pending_cold[i].slot];
     slot.pending = false;
     slot.index = static_cast<std::uint32_t>(pool.hot.size());
     pool.hot.push_back(std::move(pool.pending_hot[i]));
+    pool.meta.push_back(pool.pending_meta[i]);
     pool.cold.push_back(std::move(pool.pending_cold[i]));
   }
   pool.pending_hot.clear();
+  pool.pending_meta.clear();
   pool.pending_cold.clear();
 }
 
@@ -332,17 +339,17 @@ using detail::kStarted;
 using detail::kUnscaled;
 using detail::TweenStore;
 
-// f(store, hot, cold) on the handle's tween while it is active; false when it is not.
+// f(store, hot, meta, cold) on the handle's tween while it is active; false when it is not.
 template <class F>
 bool WithTween(const std::weak_ptr<TweenStore>& weak, std::uint32_t slot, std::uint32_t generation,
                F&& f) {
   const std::shared_ptr<TweenStore> store = weak.lock();  // held: a callback may drop the list
   if (!store) return false;
   bool active = false;
-  store->Visit(slot, generation, [&](auto& hot, auto& cold) {
-    if ((hot.flags & kEnded) != 0) return;
+  store->Visit(slot, generation, [&](auto& hot, auto& meta, auto& cold) {
+    if ((meta.flags & kEnded) != 0) return;
     active = true;
-    f(*store, hot, cold);
+    f(*store, hot, meta, cold);
   });
   return active;
 }
@@ -350,20 +357,20 @@ bool WithTween(const std::weak_ptr<TweenStore>& weak, std::uint32_t slot, std::u
 }  // namespace
 
 bool TweenHandle::IsActive() const {
-  return WithTween(store_, slot_, generation_, [](auto&, auto&, auto&) {});
+  return WithTween(store_, slot_, generation_, [](auto&, auto&, auto&, auto&) {});
 }
 
 bool TweenHandle::IsPlaying() const {
   bool playing = false;
   WithTween(store_, slot_, generation_,
-            [&](auto&, auto& hot, auto&) { playing = (hot.flags & kPaused) == 0; });
+            [&](auto&, auto&, auto& meta, auto&) { playing = (meta.flags & kPaused) == 0; });
   return playing;
 }
 
 bool TweenHandle::IsStarted() const {
   bool started = false;
   WithTween(store_, slot_, generation_,
-            [&](auto&, auto& hot, auto&) { started = (hot.flags & kStarted) != 0; });
+            [&](auto&, auto&, auto& meta, auto&) { started = (meta.flags & kStarted) != 0; });
   return started;
 }
 
@@ -371,30 +378,33 @@ void TweenHandle::Kill(bool complete) {
   const std::shared_ptr<TweenStore> store = store_.lock();
   if (!store) return;
   store->Busy([&] {
-    store->Visit(slot_, generation_,
-                 [&](auto& hot, auto& cold) { store->Kill(hot, cold, complete); });
+    store->Visit(slot_, generation_, [&](auto& hot, auto& meta, auto& cold) {
+      store->Kill(hot, meta, cold, complete);
+    });
   });
 }
 
 void TweenHandle::Pause() {
-  WithTween(store_, slot_, generation_, [](auto&, auto& hot, auto&) { hot.flags |= kPaused; });
+  WithTween(store_, slot_, generation_,
+            [](auto&, auto&, auto& meta, auto&) { meta.flags |= kPaused; });
 }
 
 void TweenHandle::Play() {
-  WithTween(store_, slot_, generation_,
-            [](auto&, auto& hot, auto&) { hot.flags &= static_cast<std::uint8_t>(~kPaused); });
+  WithTween(store_, slot_, generation_, [](auto&, auto&, auto& meta, auto&) {
+    meta.flags &= static_cast<std::uint8_t>(~kPaused);
+  });
 }
 
 TweenHandle& TweenHandle::OnComplete(std::function<void()> callback) {
-  WithTween(store_, slot_, generation_, [&](auto&, auto& hot, auto& cold) {
-    TweenStore::ExtrasOf(hot, cold).on_complete = std::move(callback);
+  WithTween(store_, slot_, generation_, [&](auto&, auto& hot, auto& meta, auto& cold) {
+    TweenStore::ExtrasOf(meta, cold).on_complete = std::move(callback);
   });
   return *this;
 }
 
 TweenHandle& TweenHandle::OnUpdate(std::function<void()> callback) {
-  WithTween(store_, slot_, generation_, [&](auto&, auto& hot, auto& cold) {
-    detail::Extras& x = TweenStore::ExtrasOf(hot, cold);
+  WithTween(store_, slot_, generation_, [&](auto&, auto& hot, auto& meta, auto& cold) {
+    detail::Extras& x = TweenStore::ExtrasOf(meta, cold);
     // While OnUpdate runs it sits outside its slot; what it sets here wins over putting it back.
     if (x.in_update) x.update_replaced = true;
     x.on_update = std::move(callback);
@@ -404,21 +414,22 @@ TweenHandle& TweenHandle::OnUpdate(std::function<void()> callback) {
 
 TweenHandle& TweenHandle::SetEase(Ease ease) {
   WithTween(store_, slot_, generation_,
-            [&](auto&, auto& hot, auto&) { hot.ease = static_cast<std::uint8_t>(ease); });
+            [&](auto&, auto&, auto& meta, auto&) { meta.ease = static_cast<std::uint8_t>(ease); });
   return *this;
 }
 
 TweenHandle& TweenHandle::SetDelay(float seconds) {
-  WithTween(store_, slot_, generation_, [&](auto&, auto& hot, auto& cold) {
-    if ((hot.flags & kStarted) != 0) return;  // a started tween has no delay left
-    TweenStore::ExtrasOf(hot, cold).delay = std::isfinite(seconds) ? std::max(seconds, 0.0f) : 0.0f;
+  WithTween(store_, slot_, generation_, [&](auto&, auto& hot, auto& meta, auto& cold) {
+    if ((meta.flags & kStarted) != 0) return;  // a started tween has no delay left
+    TweenStore::ExtrasOf(meta, cold).delay =
+        std::isfinite(seconds) ? std::max(seconds, 0.0f) : 0.0f;
   });
   return *this;
 }
 
 TweenHandle& TweenHandle::SetLoops(int loops, LoopType type) {
-  WithTween(store_, slot_, generation_, [&](auto&, auto& hot, auto& cold) {
-    detail::Extras& x = TweenStore::ExtrasOf(hot, cold);
+  WithTween(store_, slot_, generation_, [&](auto&, auto& hot, auto& meta, auto& cold) {
+    detail::Extras& x = TweenStore::ExtrasOf(meta, cold);
     x.loops = loops < 0 ? -1 : std::max(loops, 1);
     x.loop_type = type;
   });
@@ -426,31 +437,31 @@ TweenHandle& TweenHandle::SetLoops(int loops, LoopType type) {
 }
 
 TweenHandle& TweenHandle::SetSpeedBased(bool speedBased) {
-  WithTween(store_, slot_, generation_, [&](auto&, auto& hot, auto&) {
-    if ((hot.flags & kStarted) != 0) return;  // its duration is fixed once it starts
+  WithTween(store_, slot_, generation_, [&](auto&, auto&, auto& meta, auto&) {
+    if ((meta.flags & kStarted) != 0) return;  // its duration is fixed once it starts
     if (speedBased) {
-      hot.flags |= kSpeedBased;
+      meta.flags |= kSpeedBased;
     } else {
-      hot.flags &= static_cast<std::uint8_t>(~kSpeedBased);
+      meta.flags &= static_cast<std::uint8_t>(~kSpeedBased);
     }
   });
   return *this;
 }
 
 TweenHandle& TweenHandle::SetUpdate(bool unscaledTime) {
-  WithTween(store_, slot_, generation_, [&](auto&, auto& hot, auto&) {
+  WithTween(store_, slot_, generation_, [&](auto&, auto&, auto& meta, auto&) {
     if (unscaledTime) {
-      hot.flags |= kUnscaled;
+      meta.flags |= kUnscaled;
     } else {
-      hot.flags &= static_cast<std::uint8_t>(~kUnscaled);
+      meta.flags &= static_cast<std::uint8_t>(~kUnscaled);
     }
   });
   return *this;
 }
 
 TweenHandle& TweenHandle::SetAlive(std::function<bool()> alive) {
-  WithTween(store_, slot_, generation_, [&](auto&, auto& hot, auto& cold) {
-    TweenStore::ExtrasOf(hot, cold).alive = std::move(alive);
+  WithTween(store_, slot_, generation_, [&](auto&, auto& hot, auto& meta, auto& cold) {
+    TweenStore::ExtrasOf(meta, cold).alive = std::move(alive);
   });
   return *this;
 }

@@ -46,10 +46,16 @@ class Tweens {
 
   // Moves every tween on: by scaled seconds, or by unscaled ones for tweens on unscaled time.
   // A tick from inside a callback of this list does nothing.
-  void Tick(float scaled, float unscaled) { store_->Tick(scaled, unscaled); }
+  void Tick(float scaled, float unscaled) {
+    const auto store = store_;  // held: a callback may destroy this list's owner
+    store->Tick(scaled, unscaled);
+  }
   // Kills every active tween (with complete at its end, with its completion); returns how many.
   // Tweens their completions start keep running.
-  int KillAll(bool complete = false) { return store_->KillAll(complete); }
+  int KillAll(bool complete = false) {
+    const auto store = store_;
+    return store->KillAll(complete);
+  }
   int active_count() const { return store_->ActiveCount(); }
 
  private:
