@@ -1,6 +1,7 @@
 #include "host/entities/entity_extension.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/render/particle_system.h"
 #include "engine/scene_object.h"
@@ -82,7 +83,12 @@ int EntityExtension::GetEffectTimes(const framework::Entity& entity) {
                                          : std::max(main.duration, main.startLifetimeMultiplier));
     result = std::max(result, t);
   }
-  return static_cast<int>(result * 1000.0f);
+  // Truncated; an effect longer than a 32-bit count of milliseconds reads as the longest one.
+  const float milliseconds = result * 1000.0f;
+  if (milliseconds >= static_cast<float>(std::numeric_limits<int>::max())) {
+    return std::numeric_limits<int>::max();
+  }
+  return static_cast<int>(milliseconds);
 }
 
 void EntityExtension::ChangeEffectSpeed(const framework::Entity& entity, float speed) {
