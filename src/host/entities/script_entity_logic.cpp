@@ -120,9 +120,6 @@ void ScriptEntityLogic::OnShow(const std::any& userData) {
 
 void ScriptEntityLogic::ApplyRecord(const std::shared_ptr<EntityLuaData>& record) {
   if (!entityLuaData || record->fn != entityLuaData->fn) {
-    // The record a script reshows after changing its fn keeps its fields: only a record
-    // that stops being bound is released.
-    if (entityLuaData == record) entityLuaData.reset();
     Clear();
     entityLuaData = record;
     BindScriptEnv();
