@@ -4,6 +4,8 @@
 #include "host/app/app_subsystem.h"
 #include "host/app/client_app.h"
 #include "host/app/subsystem.h"
+#include "host/entities/entities_subsystem.h"
+#include "host/gameplay/gameplay_subsystem.h"
 #include "host/luahost/luahost_subsystem.h"
 #include "host/net/net_subsystem.h"
 #include "host/scenes/scenes_subsystem.h"
@@ -20,9 +22,9 @@ namespace hearth {
 namespace {
 // Lowest first: a subsystem's script classes may derive from those of the ones before it.
 const Subsystem* const kSubsystems[] = {
-    &AppSubsystem(),      &LuahostSubsystem(), &TimersSubsystem(), &UtilSubsystem(),
-    &ServicesSubsystem(), &NetSubsystem(),     &UiSubsystem(),     &SdkSubsystem(),
-    &StartupSubsystem(),  &ScenesSubsystem(),
+    &AppSubsystem(),      &LuahostSubsystem(), &TimersSubsystem(),   &UtilSubsystem(),
+    &ServicesSubsystem(), &NetSubsystem(),     &EntitiesSubsystem(), &UiSubsystem(),
+    &SdkSubsystem(),      &StartupSubsystem(), &ScenesSubsystem(),   &GameplaySubsystem(),
 };
 }  // namespace
 

@@ -57,9 +57,10 @@ TEST_F(PlayerTest, TheDemoStartSceneFillsTheRegistryAndEntersTheLaunchChain) {
   EXPECT_EQ(player.frames_run(), 3);
   const std::string trace = player.Trace();
   EXPECT_NE(trace.find("platform:    LinuxPlayer"), std::string::npos) << trace;
-  EXPECT_NE(trace.find("Base Download Event Localization Network Procedure Resource Setting UI "
-                       "WebRequest Lua UINative Timer UIPackage PreLoad SDK CustomResource"),
-            std::string::npos)
+  EXPECT_NE(
+      trace.find("Base Download Entity Event Localization Network Procedure Resource Setting UI "
+                 "WebRequest Lua UINative Timer UIPackage PreLoad SDK CustomResource"),
+      std::string::npos)
       << trace;
   EXPECT_NE(trace.find("procedure ProcedureLaunch"), std::string::npos) << trace;
   EXPECT_NE(trace.find("start-up did not finish within 3 frames"), std::string::npos) << trace;

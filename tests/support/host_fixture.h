@@ -35,6 +35,7 @@ class HostFixture : public ::testing::Test {
       {"name": "Framework", "children": [
         {"name": "Base", "components": [{"type": "BaseComponent"}]},
         {"name": "Download", "components": [{"type": "DownloadComponent"}]},
+        {"name": "Entity", "components": [{"type": "EntityComponent"}]},
         {"name": "Event", "components": [{"type": "EventComponent"}]},
         {"name": "Localization", "components": [{"type": "LocalizationComponent"}]},
         {"name": "Network", "components": [{"type": "NetworkComponent"}]},

@@ -24,10 +24,10 @@ std::string_view AssetKindName(AssetKind kind) {
       return "ShaderVariantCollection";
     case AssetKind::PostProcessProfile:
       return "PostProcessProfile";
-    case AssetKind::Skeleton:
-      return "Skeleton";
     case AssetKind::Model:
       return "Model";
+    case AssetKind::Skeleton:
+      return "Skeleton";
     case AssetKind::Timeline:
       return "TimelineAsset";
   }

@@ -7,6 +7,7 @@
 #include "framework/core/base_component.h"
 #include "framework/core/procedure_owner.h"
 #include "framework/core/setting_component.h"
+#include "framework/entity/entity_component.h"
 #include "framework/http/web_request_component.h"
 #include "framework/resource/resource_component.h"
 #include "framework/ui_forms/ui_component.h"
@@ -40,6 +41,18 @@ struct UIGroupEntry {
   const char* name;
   int depth;
 };
+struct EntityGroupEntry {
+  const char* name;
+  float autoReleaseInterval;
+  int capacity;
+  float expireTime;
+  int priority;
+};
+constexpr EntityGroupEntry kEntityGroups[] = {
+    {"Camera", 60, 3, 60, 100},
+    {"MainCamera", 60, 1, 60, 100},
+};
+
 constexpr UIGroupEntry kUIGroups[] = {
     {"HeadBar", -10000}, {"Package", -1},    {"UI", 10},     {"Main", 100},
     {"Box", 200},        {"Tips", 300},      {"Guide", 400}, {"WaitBox", 500},
@@ -139,9 +152,17 @@ void ProcedureLaunch::AddUIGroups() {
   for (const UIGroupEntry& group : kUIGroups) ui->AddUIGroup(group.name, group.depth);
 }
 
-// The camera groups ("Camera" and "MainCamera") belong to the entity manager, which the start
-// scene does not carry yet; there is nothing to create them in.
-void ProcedureLaunch::AddEntityGroups() {}
+void ProcedureLaunch::AddEntityGroups() {
+  framework::EntityComponent* entities = ClientApp::Get<framework::EntityComponent>();
+  if (entities == nullptr) {
+    engine_->log().Error("ProcedureLaunch: there is no EntityComponent in the start scene");
+    return;
+  }
+  for (const EntityGroupEntry& group : kEntityGroups) {
+    entities->AddEntityGroup(group.name, group.autoReleaseInterval, group.capacity,
+                             group.expireTime, group.priority);
+  }
+}
 
 void ProcedureLaunch::OnUpdate(framework::ProcedureOwner& owner, float elapseSeconds,
                                float realElapseSeconds) {

@@ -1,7 +1,6 @@
 #pragma once
 // What a 3D-object holder's scene object carries beyond its model: the entity it may belong to
-// and the animator it may have. Scene objects gain entities with the entity manager and
-// animators with the engine's animation; until then neither lookup finds anything.
+// and the animator it may have.
 #include <string>
 
 #include "engine/scene_object.h"

@@ -6,16 +6,21 @@
 #include "engine/engine.h"
 #include "framework/core/event_component.h"
 #include "framework/core/reference_pool.h"
+#include "framework/entity/entity.h"
+#include "framework/entity/entity_component.h"
 #include "framework/ui_forms/ui_component.h"
 #include "framework/ui_forms/ui_form.h"
 #include "framework/ui_forms/ui_group.h"
 #include "host/app/asset_utility.h"
 #include "host/app/client_app.h"
+#include "host/entities/entity_extension.h"
 #include "host/luahost/lua_component.h"
 #include "host/timers/timer_component.h"
+#include "host/ui/go_warper_data.h"
 #include "host/ui/script_value.h"
 #include "host/ui/ui_assets.h"
 #include "host/ui/ui_extension.h"
+#include "host/ui/ui_toolkit_extension.h"
 #include "host/ui/wait_one_frame_routine.h"
 #include "host/ui/window_events.h"
 #include "host/ui/window_file_name.h"
@@ -23,6 +28,7 @@
 #include "lua/uikit/ui_object_stack.h"
 #include "uikit/stage.h"
 #include "uikit/ui_button.h"
+#include "uikit/ui_object_holder.h"
 
 namespace hearth {
 
@@ -52,6 +58,13 @@ std::shared_ptr<uikit::UiObject> ChildNamed(const uikit::UiObject& object,
   return component != nullptr ? component->GetChild(name).get() : nullptr;
 }
 }  // namespace
+
+UILogic::UILogic(engine::SceneObject& owner)
+    : UIFormLogic(owner),
+      showSuccess_(
+          [self = engine::Handle<UILogic>(this)](framework::ShowEntitySuccessEventArgs& args) {
+            if (UILogic* logic = self.Get()) logic->OnEntityShown(args);
+          }) {}
 
 // ---- where the form is ---------------------------------------------------------------------
 
@@ -128,7 +141,9 @@ void UILogic::FetchCallbacks() {
   luaOnDepthChanged = scriptEnv.Fetch<void(int, int)>("OnDepthChanged");
   luaOnEscape = scriptEnv.Fetch<void()>("OnEscape");
   luaOnEvent = scriptEnv.Fetch<void(std::string, lua::Value)>("OnEvent");
-  luaOnAttachEntity = scriptEnv.Fetch<void(lua::Value, lua::Value, lua::Value)>("OnAttachEntity");
+  luaOnAttachEntity =
+      scriptEnv.Fetch<void(std::shared_ptr<uikit::UiGraph>, framework::Entity*, lua::Value)>(
+          "OnAttachEntity");
   luaFixedUpdate = scriptEnv.Fetch<void()>("FixedUpdate");
 }
 
@@ -157,8 +172,17 @@ void UILogic::OnClose(bool isShutdown, const std::any& userData) {
 }
 
 void UILogic::ReleaseAttachments() {
+  for (const auto& [graph, id] : PoolEntity) {
+    if (auto live = graph.lock()) {
+      auto* holder = dynamic_cast<uikit::UiObjectHolder*>(live->native_object().get());
+      if (holder != nullptr && holder->target() != nullptr) holder->ClearTarget();
+    }
+    EntityExtension::SafeHideEntity(id);
+  }
   PoolEntity.clear();
+  for (int id : WaitEntitysID) EntityExtension::SafeHideEntity(id);
   WaitEntitysID.clear();
+  showSuccess_.Unsubscribe();
 }
 
 void UILogic::HideWindows() {
@@ -452,7 +476,50 @@ engine::RoutineId UILogic::StartCoroutine(std::shared_ptr<WaitOneFrameRoutine> r
 int UILogic::AttachEntity(const std::shared_ptr<uikit::UiGraph>& graph,
                           const std::string& AssetName, const std::string& group,
                           lua::Value userData, bool isPre) {
-  return kNoEntity;
+  framework::EntityComponent* entities = ClientApp::Get<framework::EntityComponent>();
+  if (entities == nullptr) return kNoEntity;
+  showSuccess_.Subscribe();
+  auto data = std::make_shared<GoWarperData>(graph, std::move(userData));
+  const int id = EntityExtension::ShowEmptyEntity(*entities, AssetName, group, std::any(data));
+  WaitEntitysID.push_back(id);
+  return id;
+}
+
+void UILogic::OnEntityShown(framework::ShowEntitySuccessEventArgs& args) {
+  framework::Entity* entity = args.Entity.Get();
+  if (entity == nullptr) return;
+  auto it = std::find(WaitEntitysID.begin(), WaitEntitysID.end(), entity->Id());
+  if (it == WaitEntitysID.end()) return;
+  WaitEntitysID.erase(it);
+  if (WaitEntitysID.empty()) showSuccess_.Unsubscribe();
+  std::shared_ptr<GoWarperData> data = GoWarperData::From(args.UserData);
+  if (!data || !data->ui) return;
+  const std::shared_ptr<uikit::UiGraph>& graph = data->ui;
+  PutIntoGraph(*graph, entity->scene_object());
+  if (auto pooled = PoolEntity.find(graph); pooled != PoolEntity.end()) {
+    EntityExtension::SafeHideEntity(pooled->second);
+    pooled->second = entity->Id();
+  } else {
+    PoolEntity.emplace(graph, entity->Id());
+  }
+  engine::Transform& transform = entity->scene_object().transform();
+  transform.set_localPosition(engine::Vector3(0));
+  transform.set_localRotation(engine::Quaternion(1, 0, 0, 0));
+  Call(luaOnAttachEntity, graph, entity, data->userData);
+}
+
+void UILogic::PutIntoGraph(uikit::UiGraph& graph, engine::SceneObject& object) {
+  auto* holder = dynamic_cast<uikit::UiObjectHolder*>(graph.native_object().get());
+  if (holder == nullptr) {
+    UIToolkitExtension::SetNativeObjectEx(graph, std::make_shared<uikit::UiObjectHolder>(&object));
+    return;
+  }
+  if (engine::SceneObject* shown = holder->target()) {
+    if (const auto* previous = shown->GetComponent<framework::Entity>()) {
+      EntityExtension::SafeHideEntity(previous->Id());
+    }
+  }
+  holder->SetTarget(&object);
 }
 
 void UILogic::PlayVideo(const std::shared_ptr<uikit::UiLoader>& loader,

@@ -17,7 +17,9 @@
 #include "engine/object.h"
 #include "engine/routine.h"
 #include "engine/scene_object.h"
+#include "framework/entity/entity_events.h"
 #include "framework/ui_forms/ui_form_logic.h"
+#include "host/entities/show_success_subscription.h"
 #include "host/luahost/script_environment.h"
 #include "host/timers/timer_helper.h"
 #include "host/ui/ui_injection.h"
@@ -37,7 +39,7 @@ class WaitOneFrameRoutine;
 
 class UILogic : public framework::UIFormLogic {
  public:
-  explicit UILogic(engine::SceneObject& owner) : UIFormLogic(owner) {}
+  explicit UILogic(engine::SceneObject& owner);
 
   using Window = std::shared_ptr<uikit::UiObject>;
   using WindowMap = std::map<std::string, Window, std::less<>>;
@@ -116,9 +118,9 @@ class UILogic : public framework::UIFormLogic {
   void CloseBackgroundBlur() {}
   void UpdateBlur() {}
 
-  // Hook points of the entity and video attachments. Until the window shows entities and videos
-  // they accept the request and show nothing: AttachEntity returns kNoEntity, PlayVideo starts
-  // no video, StopVideo forgets the loader's record.
+  // Shows an entity without a script and puts it into the graph (through a 3D-object holder)
+  // once shown, hiding the one the graph showed before; the id. Until the window shows videos,
+  // PlayVideo starts no video and StopVideo forgets the loader's record.
   static constexpr int kNoEntity = -1;
   virtual int AttachEntity(const std::shared_ptr<uikit::UiGraph>& graph,
                            const std::string& AssetName, const std::string& group,
@@ -171,6 +173,8 @@ class UILogic : public framework::UIFormLogic {
   std::any ScriptLuaData() const;
 
   void ReleaseAttachments();
+  void OnEntityShown(framework::ShowEntitySuccessEventArgs& args);
+  void PutIntoGraph(uikit::UiGraph& graph, engine::SceneObject& object);
   void HideWindows();
   void StopVideos();
   void DeleteTimers();
@@ -196,8 +200,10 @@ class UILogic : public framework::UIFormLogic {
   lua::Function<void(int, int)> luaOnDepthChanged;
   Callback luaOnEscape;
   lua::Function<void(std::string, lua::Value)> luaOnEvent;
-  lua::Function<void(lua::Value, lua::Value, lua::Value)> luaOnAttachEntity;
+  lua::Function<void(std::shared_ptr<uikit::UiGraph>, framework::Entity*, lua::Value)>
+      luaOnAttachEntity;
   Callback luaFixedUpdate;
+  ShowSuccessSubscription showSuccess_;
 };
 
 }  // namespace hearth

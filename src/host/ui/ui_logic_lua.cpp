@@ -117,7 +117,9 @@ void RegisterHooks(lua::Class<L>& cls) {
                                   isPre.value_or(false));
           },
           {"graph", "AssetName", "group", "userData", "isPre"},
-          "entity id; no entity is shown yet (returns -1)")
+          "shows an entity without a script and puts it into the graph once shown (hiding the "
+          "one it showed before), then calls OnAttachEntity(graph, entity, userData); its id "
+          "(isPre is ignored)")
       .Method("PlayVideo", &L::PlayVideo, {"loader", "VideoName", "startCallback", "action"},
               "no video is played yet")
       .Method("StopVideo", &L::StopVideo, {"loader"}, "forgets the loader's video");

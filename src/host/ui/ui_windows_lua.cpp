@@ -7,7 +7,8 @@ using Registration = void (*)(lua::State&, engine::Engine&);
 
 // Bases and field types before the classes that use them.
 constexpr Registration kUiWindowsRegistrations[] = {
-    &RegisterUILuaDataScript,           &RegisterInjectionScript, &RegisterUIInjectionScript,
+    &RegisterUILuaDataScript,           &RegisterGoWarperDataScript,
+    &RegisterInjectionScript,           &RegisterUIInjectionScript,
     &RegisterWaitOneFrameRoutineScript, &RegisterUILogicScript,   &RegisterUIExtensionScript,
 };
 }  // namespace

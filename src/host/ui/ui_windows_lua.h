@@ -15,6 +15,7 @@ class Engine;
 void RegisterUiWindowsScriptApi(lua::State& state, engine::Engine& engine);
 
 void RegisterUILuaDataScript(lua::State& state, engine::Engine& engine);
+void RegisterGoWarperDataScript(lua::State& state, engine::Engine& engine);
 void RegisterInjectionScript(lua::State& state, engine::Engine& engine);
 void RegisterUIInjectionScript(lua::State& state, engine::Engine& engine);
 void RegisterWaitOneFrameRoutineScript(lua::State& state, engine::Engine& engine);

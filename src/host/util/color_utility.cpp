@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "engine/render/particle_system.h"
+
 namespace hearth {
 
 namespace {
@@ -51,6 +53,14 @@ engine::Color ColorUtility::HexToColor(std::string_view hex) {
   color.b = Channel(digits, 4, hex);
   color.a = digits.size() == kDigitsWithAlpha ? Channel(digits, 6, hex) : 1.0f;
   return color;
+}
+
+void ColorUtility::ParticleColor(engine::SceneObject* object, std::string_view hex) {
+  if (object == nullptr) return;
+  const engine::Color color = HexToColor(hex);
+  for (engine::ParticleSystem* system : object->GetComponentsInChildren<engine::ParticleSystem>()) {
+    system->main().startColor = color;
+  }
 }
 
 }  // namespace hearth

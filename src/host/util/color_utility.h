@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/scene_object.h"
 #include "engine/types.h"
 
 namespace hearth {
@@ -22,6 +23,8 @@ class ColorUtility {
   // RRGGBB with an optional AA (only when exactly eight digits remain after dropping every "0x"
   // and "#"); throws HexColorError for fewer than six digits or a pair that is not hexadecimal.
   static engine::Color HexToColor(std::string_view hex);
+  // Gives every particle system of the object and its active descendants that start colour.
+  static void ParticleColor(engine::SceneObject* object, std::string_view hex);
 };
 
 }  // namespace hearth

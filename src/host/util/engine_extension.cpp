@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "engine/animation/animator.h"
 #include "framework/localization/localization_component.h"
 
 namespace hearth {
@@ -37,6 +38,34 @@ engine::SceneObject* EngineExtension::FindName(engine::SceneObject* object, std:
     if (engine::SceneObject* found = FindName(&child->scene_object(), name)) return found;
   }
   return nullptr;
+}
+
+bool EngineExtension::PlayAnimation(engine::SceneObject* object, const std::string& aniname) {
+  if (object == nullptr) return false;
+  for (engine::Animator* animator : object->GetComponentsInChildren<engine::Animator>()) {
+    if (animator->runtimeAnimatorController()) animator->Play(aniname);
+  }
+  return false;
+}
+
+bool EngineExtension::isPlayAnimation(engine::SceneObject* object, const std::string& aniname) {
+  if (object == nullptr) return false;
+  const auto* animator = object->GetComponent<engine::Animator>();
+  if (animator == nullptr || !animator->runtimeAnimatorController()) return false;
+  return animator->GetCurrentAnimatorStateInfo(0).IsName(aniname);
+}
+
+void EngineExtension::SetBindValue(engine::PlayableDirector* pr, const std::string& key,
+                                   engine::Object* value) {
+  if (pr == nullptr) return;
+  if (const auto asset = pr->playableAsset()) {
+    for (const engine::PlayableBinding& binding : asset->outputs()) {
+      if (binding.streamName != key) continue;
+      pr->SetGenericBinding(binding.sourceObject, value);
+      return;
+    }
+  }
+  pr->engine().log().Error(std::string(kBindingNotFound) + key);
 }
 
 framework::Language EngineExtension::CurrentLanguage(engine::Engine& engine) {

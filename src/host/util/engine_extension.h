@@ -4,12 +4,13 @@
 #include <string>
 #include <string_view>
 
+#include "engine/animation/playable_director.h"
 #include "engine/engine.h"
 #include "engine/object.h"
 #include "engine/scene_object.h"
 #include "engine/transform.h"
-#include "framework/localization/language.h"
 #include "framework/core/setting_component.h"
+#include "framework/localization/language.h"
 
 namespace hearth {
 
@@ -42,6 +43,19 @@ class EngineExtension {
   static bool IsNull(const engine::Handle<engine::Transform>& transform) {
     return transform.IsNull();
   }
+
+  // Plays the state on every animator with a controller in the object and its active
+  // descendants; always false.
+  static bool PlayAnimation(engine::SceneObject* object, const std::string& aniname);
+  // Whether the object's own animator (with a controller) is in that state on layer 0.
+  static bool isPlayAnimation(engine::SceneObject* object, const std::string& aniname);
+  // Binds value to the source object of the director's first output named key; logs
+  // "没找到: " + key when there is none.
+  static void SetBindValue(engine::PlayableDirector* pr, const std::string& key,
+                           engine::Object* value);
+
+  // The log line of SetBindValue without a matching output; part of the interface.
+  static constexpr std::string_view kBindingNotFound = "没找到: ";
 
   // The stored language; stores the current one first when nothing is stored, and falls back to
   // the current one (silently) when the stored name is not a language.

@@ -66,6 +66,15 @@ void RegisterEngineExtensionScript(lua::State& state, engine::Engine&) {
       .Extension<SceneObject>("FindName", &E::FindName, {"obj", "name"},
                               "the first object of that name, depth first from obj itself, "
                               "inactive ones included; nil when none")
+      .Extension<SceneObject>("PlayAnimation", &E::PlayAnimation, {"obj", "aniname"},
+                              "plays the state on every animator with a controller in obj and "
+                              "its active descendants; always false")
+      .Extension<SceneObject>("isPlayAnimation", &E::isPlayAnimation, {"obj", "aniname"},
+                              "whether obj's own animator is in that state on layer 0")
+      .Extension<engine::PlayableDirector>(
+          "SetBindValue", &E::SetBindValue, {"pr", "key", "value"},
+          "binds value to the source of the director's output named key (logs \"没找到: \" + key "
+          "when there is none)")
       .Static("IsNull", lua::Resolve<bool(const engine::Handle<SceneObject>&)>(&E::IsNull), {"obj"},
               "true for nil and for a destroyed scene object")
       .Static("IsNull", lua::Resolve<bool(const engine::Handle<engine::Transform>&)>(&E::IsNull),

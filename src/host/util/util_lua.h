@@ -12,5 +12,7 @@ void RegisterMathUtilltyScript(lua::State& state, engine::Engine& engine);
 void RegisterColorUtilityScript(lua::State& state, engine::Engine& engine);
 void RegisterYieldHelperScript(lua::State& state, engine::Engine& engine);
 void RegisterEngineExtensionScript(lua::State& state, engine::Engine& engine);
+void RegisterTweenUtilityScript(lua::State& state, engine::Engine& engine);
+void RegisterTouchExScript(lua::State& state, engine::Engine& engine);
 
 }  // namespace hearth

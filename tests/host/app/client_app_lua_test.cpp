@@ -40,12 +40,12 @@ TEST_F(ClientAppLuaTest, RegistryEntriesAreTheStartSceneComponents) {
   EXPECT_TRUE(Eval<bool>("return ClientApp.Lua.m_UnloadUnusedAssetsInterval == 60"));
   EXPECT_TRUE(Eval<bool>("return ClientApp.Timer.tiemrCount == 0"));
   EXPECT_TRUE(Eval<bool>("return rawequal(ClientApp.Timer, ClientApp.Timer)"));
-  for (const char* present : {"Base", "Event", "Localization", "Procedure", "Setting", "UI", "Lua",
-                              "UINative", "Timer", "UIPackage", "PreLoad", "SDK"}) {
+  for (const char* present : {"Base", "Entity", "Event", "Localization", "Procedure", "Setting",
+                              "UI", "Lua", "UINative", "Timer", "UIPackage", "PreLoad", "SDK"}) {
     EXPECT_FALSE(Eval<bool>(std::string("return ClientApp.") + present + " == nil")) << present;
   }
   // The start scene of the fixture lacks these: their entries are nil.
-  for (const char* absent : {"DataNode", "Entity", "QualitySetting"}) {
+  for (const char* absent : {"DataNode", "QualitySetting"}) {
     EXPECT_TRUE(Eval<bool>(std::string("return ClientApp.") + absent + " == nil")) << absent;
   }
   // An entry of a component the host reaches by its framework type pushes that component.

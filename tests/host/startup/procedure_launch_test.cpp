@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "framework/core/setting_component.h"
+#include "framework/entity/entity_component.h"
+#include "framework/entity/entity_group.h"
 #include "framework/http/web_request_component.h"
 #include "framework/ui_forms/ui_component.h"
 #include "framework/ui_forms/ui_group.h"
@@ -59,6 +61,20 @@ TEST_F(LaunchTest, PreparesTheToolkitGroupsAndLoadingScreenThenHandsOverToTheUpd
     groups.emplace_back(group->Name(), group->Depth());
   }
   EXPECT_EQ(groups, expected);
+
+  // The camera groups of the entity manager: name, auto-release interval, capacity, expire
+  // time, priority.
+  using EntityGroupRow = std::tuple<std::string, float, int, float, int>;
+  const std::vector<EntityGroupRow> expected_entities = {{"Camera", 60, 3, 60, 100},
+                                                         {"MainCamera", 60, 1, 60, 100}};
+  std::vector<EntityGroupRow> entity_groups;
+  for (framework::EntityGroup* group :
+       ClientApp::Component<framework::EntityComponent>()->GetAllEntityGroups()) {
+    entity_groups.emplace_back(group->Name(), group->InstanceAutoReleaseInterval(),
+                               group->InstanceCapacity(), group->InstanceExpireTime(),
+                               group->InstancePriority());
+  }
+  EXPECT_EQ(entity_groups, expected_entities);
 
   ASSERT_TRUE(RunUntilProcedure("ProcedureUpdatableMode"));
   EXPECT_TRUE(Launch().IsInitSDK);

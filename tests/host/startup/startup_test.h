@@ -178,6 +178,7 @@ class StartupTest : public HostFixture, protected LoadingScreenProbe {
         {"name": "Base", "components": [{"type": "BaseComponent", "m_EditorResourceMode": )") +
            b(s.editor_switch) + R"(}]},
         {"name": "Download", "components": [{"type": "DownloadComponent"}]},
+        {"name": "Entity", "components": [{"type": "EntityComponent"}]},
         {"name": "Event", "components": [{"type": "EventComponent"}]},
         {"name": "Localization", "components": [{"type": "LocalizationComponent"}]},
         {"name": "Procedure", "components": [{"type": "ProcedureComponent",

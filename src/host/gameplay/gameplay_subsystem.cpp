@@ -1,0 +1,26 @@
+#include "host/gameplay/gameplay_subsystem.h"
+
+#include "engine/component_factory.h"
+#include "host/app/subsystem.h"
+#include "host/gameplay/gameplay_lua.h"
+#include "host/gameplay/object_shake.h"
+
+namespace hearth {
+
+namespace {
+void RegisterGameplayComponents(engine::ComponentFactory& factory) {
+  factory.Register<ObjectShake>("ObjectShake");
+}
+
+void RegisterGameplayScripts(lua::State& state, engine::Engine& engine) {
+  RegisterObjectShakeScript(state, engine);
+}
+}  // namespace
+
+const Subsystem& GameplaySubsystem() {
+  static const Subsystem subsystem{.register_components = &RegisterGameplayComponents,
+                                   .register_script_api = &RegisterGameplayScripts};
+  return subsystem;
+}
+
+}  // namespace hearth
