@@ -313,6 +313,9 @@ std::string Player::Trace() const {
     out << "  downloaded:  " << watcher_->bytes_downloaded() << " bytes in "
         << watcher_->packs_downloaded() << " packs\n";
     out << "  windows:     " << watcher_->windows_opened() << " opened\n";
+    out << "  entities:    " << watcher_->entities_shown() << " shown, "
+        << watcher_->entities_hidden() << " hidden; " << watcher_->triggers_entered()
+        << " trigger contacts\n";
     if (watcher_->errors_logged() > 0) {
       out << "  errors:      " << watcher_->errors_logged() << " logged (the log has them)\n";
     }

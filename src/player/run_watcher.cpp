@@ -5,8 +5,13 @@
 #include <filesystem>
 
 #include "engine/engine.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
 #include "framework/core/event_component.h"
 #include "framework/core/procedure_component.h"
+#include "framework/entity/entity.h"
+#include "framework/entity/entity_events.h"
+#include "framework/entity/entity_group.h"
 #include "framework/resource/resource_update_events.h"
 #include "framework/ui_forms/ui_form.h"
 #include "framework/ui_forms/ui_form_events.h"
@@ -49,6 +54,7 @@ RunWatcher::RunWatcher(engine::Engine& engine, RunStory& story, std::string answ
 
 RunWatcher::~RunWatcher() {
   engine_.log().RemoveCallback(log_token_);
+  engine_.physics().set_trigger_observer(nullptr);
   if (framework::EventComponent* bus = bus_.Get()) {
     for (const Subscription& s : subscriptions_) bus->Unsubscribe(s.id, s.handler);
   }
@@ -109,6 +115,10 @@ void RunWatcher::Subscribe() {
   add(PreLoadAllCompleteEventArgs::EventId(), &RunWatcher::OnPreloadDone);
   add(framework::OpenUIFormSuccessEventArgs::EventId(), &RunWatcher::OnWindowOpened);
   add(framework::CloseUIFormCompleteEventArgs::EventId(), &RunWatcher::OnWindowClosed);
+  add(framework::ShowEntitySuccessEventArgs::EventId(), &RunWatcher::OnEntityShown);
+  add(framework::HideEntityCompleteEventArgs::EventId(), &RunWatcher::OnEntityHidden);
+  engine_.physics().set_trigger_observer(
+      [this](engine::Collider& a, engine::Collider& b, bool enter) { OnTrigger(a, b, enter); });
 }
 
 void RunWatcher::OnPackDownloaded(framework::GameEventArgs& args) {
@@ -153,6 +163,31 @@ void RunWatcher::OnWindowClosed(framework::GameEventArgs& args) {
   auto& e = static_cast<framework::CloseUIFormCompleteEventArgs&>(args);
   story_.Add(frame_, "window closed: " + WindowName(e.UIFormAssetName) + " (group " + e.UIGroup +
                          ", serial " + std::to_string(e.SerialId) + ")");
+}
+
+void RunWatcher::OnEntityShown(framework::GameEventArgs& args) {
+  auto& e = static_cast<framework::ShowEntitySuccessEventArgs&>(args);
+  const framework::Entity* entity = e.Entity.Get();
+  if (entity == nullptr) return;
+  ++entities_shown_;
+  const framework::EntityGroup* group = entity->EntityGroup();
+  story_.Add(frame_, "entity shown: " + WindowName(entity->EntityAssetName()) + " (group " +
+                         (group != nullptr ? group->Name() : std::string("?")) + ", id " +
+                         std::to_string(entity->Id()) + ")");
+}
+
+void RunWatcher::OnEntityHidden(framework::GameEventArgs& args) {
+  auto& e = static_cast<framework::HideEntityCompleteEventArgs&>(args);
+  ++entities_hidden_;
+  story_.Add(frame_, "entity hidden: " + WindowName(e.EntityAssetName) + " (group " +
+                         (e.EntityGroup != nullptr ? e.EntityGroup->Name() : std::string("?")) +
+                         ", id " + std::to_string(e.EntityId) + ")");
+}
+
+void RunWatcher::OnTrigger(engine::Collider& a, engine::Collider& b, bool enter) {
+  if (enter) ++triggers_entered_;
+  story_.Add(frame_, a.scene_object().name() + " and " + b.scene_object().name() +
+                         (enter ? " touch" : " part"));
 }
 
 }  // namespace hearth::player

@@ -1,6 +1,7 @@
 #pragma once
 // Watches a run for its story: the procedure changes, the packs a resource update downloads, the
-// assets preloaded, the windows that open and close, and the boxes of the loading screen, which its
+// assets preloaded, the windows that open and close, the entities shown and hidden, the trigger
+// volumes entered and left, and the boxes of the loading screen, which its
 // headless answerer answers. Owns its event subscriptions (given back when it goes) and the
 // answerer.
 #include <cstdint>
@@ -11,6 +12,10 @@
 #include "engine/object.h"
 #include "framework/core/event_pool.h"
 #include "player/headless_answerer.h"
+
+namespace hearth::engine {
+class Collider;
+}
 
 namespace hearth::framework {
 class EventComponent;
@@ -39,6 +44,9 @@ class RunWatcher {
   std::int64_t bytes_downloaded() const { return bytes_downloaded_; }
   int packs_downloaded() const { return packs_downloaded_; }
   int windows_opened() const { return windows_opened_; }
+  int entities_shown() const { return entities_shown_; }
+  int entities_hidden() const { return entities_hidden_; }
+  int triggers_entered() const { return triggers_entered_; }
   // Error, assert and exception lines the log received.
   int errors_logged() const { return errors_logged_; }
   // Why a failed start-up stopped: the box it ended on, else the latest error logged; empty when
@@ -55,6 +63,9 @@ class RunWatcher {
   void OnPreloadDone(framework::GameEventArgs& args);
   void OnWindowOpened(framework::GameEventArgs& args);
   void OnWindowClosed(framework::GameEventArgs& args);
+  void OnEntityShown(framework::GameEventArgs& args);
+  void OnEntityHidden(framework::GameEventArgs& args);
+  void OnTrigger(engine::Collider& a, engine::Collider& b, bool enter);
 
   engine::Engine& engine_;
   RunStory& story_;
@@ -74,6 +85,9 @@ class RunWatcher {
   std::int64_t bytes_downloaded_ = 0;
   int packs_downloaded_ = 0;
   int windows_opened_ = 0;
+  int entities_shown_ = 0;
+  int entities_hidden_ = 0;
+  int triggers_entered_ = 0;
   int assets_preloaded_ = 0;
   int scripts_preloaded_ = 0;
   int errors_logged_ = 0;

@@ -509,6 +509,16 @@ void Physics::Step() {
     }
   }
   w.touching.swap(now);
+  if (trigger_observer_) {
+    // The events come in twos, one per end of a pair: the observer hears each pair once.
+    for (const auto* list : {&exits, &enters}) {
+      for (std::size_t i = 0; i < list->size(); i += 2) {
+        Collider* a = (*list)[i].receiver.Get();
+        Collider* b = (*list)[i].other.Get();
+        if (a != nullptr && b != nullptr) trigger_observer_(*a, *b, (*list)[i].enter);
+      }
+    }
+  }
   for (const PhysicsTriggerEvent& e : exits) PhysicsDeliverTriggerEvent(engine_, e);
   for (const PhysicsTriggerEvent& e : enters) PhysicsDeliverTriggerEvent(engine_, e);
 }

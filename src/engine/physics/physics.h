@@ -15,6 +15,7 @@
 // immediate destroy): the other sides hear OnTriggerExit then, while it still exists, so no exit
 // names a collider that is gone. Shutting down delivers no exits.
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -72,6 +73,11 @@ class Physics {
       QueryTriggerInteraction query = QueryTriggerInteraction::UseGlobal);
 
   // Layers 0 to 31; anything else throws PhysicsError. Takes effect at the next step.
+  // Told of each pair that begins or stops touching in a step, before its behaviours are (run
+  // reports and tools; at most one observer). Not told of exits caused by a destroy.
+  using TriggerObserver = std::function<void(Collider& a, Collider& b, bool enter)>;
+  void set_trigger_observer(TriggerObserver observer) { trigger_observer_ = std::move(observer); }
+
   void IgnoreLayerCollision(int layer1, int layer2, bool ignore = true);
   bool GetIgnoreLayerCollision(int layer1, int layer2) const;
 
@@ -105,6 +111,7 @@ class Physics {
 
   Engine& engine_;
   std::unique_ptr<World> world_;
+  TriggerObserver trigger_observer_;
   bool queries_hit_triggers_ = true;
   bool auto_sync_transforms_ = true;
 };

@@ -4,6 +4,7 @@
 local events = require("demo.events")
 local clock = require("demo.clock")
 local session = require("demo.session")
+local world = require("world.world")
 
 print(string.format("demo: main started on %s, resources %s", ClientApp.runPlatform,
   ClientApp.Version))
@@ -48,6 +49,7 @@ ClientApp.Localization:RemoveAllRawStrings()
 ClientApp.Localization:ReadData(LocalizationData.dictionaryPath, function()
   if hasGreeting then print("demo: " .. greeting.Text(ClientApp.Localization)) end
   session.Start()
+  world.Start()
 end, function(name, err)
   print("demo: the dictionary did not load (" .. tostring(err) .. "); starting anyway")
   session.Start()
@@ -56,6 +58,8 @@ end, nil)
 function OnGameUpdate(elapsed, realElapsed)
   clock.advance(elapsed)
 end
+
+ClientApp.Lua:Subscribe(events.SessionOver, function() world.Stop() end)
 
 function OnApplicationQuit()
   print(string.format("demo: quit after %d updates, %.2f s of game time", clock.updates(),

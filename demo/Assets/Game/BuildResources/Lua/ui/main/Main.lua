@@ -13,10 +13,17 @@ function OnOpen(account)
     self.m_CloseBttun and self.m_CloseBttun.name or "missing"))
   self.isCloseOnEsc = false
   ClientApp.UI:OpenUI("Tips", "Box", UILuaData("ui.tips.Main", "main_tip"))
+  -- The hero's portrait: a script-less copy of the model in the window's 3D holder.
+  self:AttachEntity(mx_hero, AssetUtility.GetModelsPath("HeroShow"), "Role", "portrait")
   self:CreateTimer(250, 250, function()
     mx_gold.text = tostring(tonumber(mx_gold.text) + 10)
     return true
   end)
+end
+
+function OnAttachEntity(graph, entity, userData)
+  print(string.format("demo: the main window shows %s in %s (%s)", entity.sceneObject.name,
+    graph.name, tostring(userData)))
 end
 
 -- The host closes the window after this when isCloseOnEsc is set.
