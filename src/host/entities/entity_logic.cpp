@@ -56,13 +56,7 @@ void EntityLogic::BindEnvironment(lua::State& state, const engine::Bytes* chunk,
 
 void EntityLogic::FetchCallbacks() {
   FetchCommonHead();
-  FetchInto(luaOnAttachTo, "OnAttachTo");
-  FetchInto(luaOnDetached, "OnDetached");
-  FetchInto(luaOnDetachFrom, "OnDetachFrom");
-  FetchInto(luaOnUpdate, "OnUpdate");
-  luaOnEvent = scriptEnv.Fetch<void()>("OnEvent").ref();
-  FetchInto(luaLateUpdate, "LateUpdate");
-  FetchInto(luaOnClick, "OnClick");
+  FetchCommonTail();
   FetchInto(luaOnKeyPoint, "OnKeyPoint");
   FetchInto(luaOnTriggerEnter, "OnTriggerEnter");
   FetchInto(luaOnTriggerExit, "OnTriggerExit");

@@ -83,6 +83,16 @@ void ScriptEntityLogic::FetchCommonHead() {
   FetchInto(luaOnShow, "OnShow");
 }
 
+void ScriptEntityLogic::FetchCommonTail() {
+  FetchInto(luaOnAttachTo, "OnAttachTo");
+  FetchInto(luaOnDetached, "OnDetached");
+  FetchInto(luaOnDetachFrom, "OnDetachFrom");
+  FetchInto(luaOnUpdate, "OnUpdate");
+  luaOnEvent = scriptEnv.Fetch<void()>("OnEvent").ref();
+  FetchInto(luaLateUpdate, "LateUpdate");
+  FetchInto(luaOnClick, "OnClick");
+}
+
 void ScriptEntityLogic::Clear() {
   scriptEnv.Release();
   if (entityLuaData) entityLuaData->Release();

@@ -136,6 +136,8 @@ class ScriptEntityLogic : public framework::EntityLogic {
   }
   // The default callbacks' fetch, in the order both logics share up to "OnShow".
   void FetchCommonHead();
+  // From "OnAttachTo" to "OnClick": the keys both kinds fetch after their own.
+  void FetchCommonTail();
 
   // Calls a callback when the script defines it. A script error goes on to whoever ran the
   // hook (the entity manager, the engine), which logs it: its message then carries the Lua

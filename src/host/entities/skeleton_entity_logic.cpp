@@ -17,13 +17,7 @@ void SkeletonEntityLogic::BindEnvironment(lua::State& state, const engine::Bytes
 void SkeletonEntityLogic::FetchCallbacks() {
   FetchCommonHead();
   FetchInto(luaOnAttachEntity, "OnAttachEntity");
-  FetchInto(luaOnAttachTo, "OnAttachTo");
-  FetchInto(luaOnDetached, "OnDetached");
-  FetchInto(luaOnDetachFrom, "OnDetachFrom");
-  FetchInto(luaOnUpdate, "OnUpdate");
-  luaOnEvent = scriptEnv.Fetch<void()>("OnEvent").ref();
-  FetchInto(luaLateUpdate, "LateUpdate");
-  FetchInto(luaOnClick, "OnClick");
+  FetchCommonTail();
 }
 
 void SkeletonEntityLogic::AfterBinding() {

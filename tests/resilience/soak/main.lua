@@ -6,6 +6,7 @@
 -- setting and a file. Every round prints one "soak: round" line for the runner.
 local events = require("demo.events")
 local clock = require("demo.clock")
+local world = require("world.world")
 
 local contentUrl = os.getenv("HEARTH_SOAK_CONTENT_URL") or ""
 local gamePort = tonumber(os.getenv("HEARTH_GAME_SERVER_PORT") or "")
@@ -112,9 +113,14 @@ local function StorageStep()
   AssetUtility.SaveFile("soak/round.txt", string.rep(tostring(soak.round), 100))
 end
 
--- Entities and scenes join the round here once the host has them (show an entity, load and
--- unload a scene), each as a step like the ones above.
-local steps = { TimerStep, NetworkStep, WebStep, DownloadStep, StorageStep }
+-- The demo's world each round: its entities shown from their groups' pools (the first round
+-- makes them), the fight, and all of them hidden when the session ends. Scenes join the round
+-- here once the host has them.
+local function WorldStep()
+  world.Start()
+end
+
+local steps = { TimerStep, NetworkStep, WebStep, DownloadStep, StorageStep, WorldStep }
 
 local function StartRound()
   soak.round = soak.round + 1
@@ -131,6 +137,7 @@ ClientApp.Lua:Subscribe(events.LoggedIn, function(account)
   end)
 end)
 ClientApp.Lua:Subscribe(events.SessionOver, function()
+  world.Stop()
   print(string.format("soak: round %d done at %.1f s: %d timers, %d sent, %d answers, %d web " ..
     "requests (%d failed), %d downloads (%d failed), Lua heap %.0f KiB", soak.round,
     Time.realtimeSinceStartup, soak.timers, soak.sent, soak.answers, soak.requests,

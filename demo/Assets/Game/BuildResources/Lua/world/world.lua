@@ -36,7 +36,11 @@ function world.Start()
     local check = zone.sceneObject:GetComponent("BoxRangeCheck")
     local ids = check and check:GetEnterEntityList() or {}
     local names = {}
-    for _, id in ipairs(ids) do names[#names + 1] = entities:GetEntity(id).sceneObject.name end
+    for _, id in ipairs(ids) do
+      -- One hidden this frame is still listed until the next physics step tells the zone.
+      local entity = entities:GetEntity(id)
+      if entity ~= nil then names[#names + 1] = entity.sceneObject.name end
+    end
     print("demo: the zone holds " .. (#names > 0 and table.concat(names, ", ") or "nobody"))
     return true
   end)
