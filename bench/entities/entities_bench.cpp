@@ -7,8 +7,8 @@
 // - pooled show+hide pairs of entities bound to a script (EntityExtension.ShowEntity with one
 //   record, the frames until all are shown, then the hides): pairs per second of wall time, the
 //   frames included. Target: at least 50,000 pairs per second.
-// Prints each figure with its target and "met" or "NOT met" on one line; the best of several
-// repetitions.
+// Prints each figure with its target and "met" or "NOT met" on one line: the update as the median
+// of paired ratios over several repetitions, the pairs per second as the best repetition.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -155,21 +155,45 @@ double ManagerSeconds(World& world) {
   return SecondsSince(start);
 }
 
-void UpdateRatio(double& manager_ns, double& bare_ns) {
+struct UpdateFigures {
+  double manager_ns = 0;  // medians per entity
+  double bare_ns = 0;
+  double ratio = 0;  // the median of the paired ratios, and their spread
+  double low = 0;
+  double high = 0;
+};
+
+// Each repetition times the bare loop and the manager on the same functions; the ratio of the
+// pair is taken per repetition, so the machine's drift between repetitions cancels.
+UpdateFigures UpdateRatio() {
   World world;
   world.ShowAll(kUpdated);
   world.FramesUntilShown(kUpdated);
   const std::vector<int> refs = UpdateFunctions(world);
   const float dt = world.engine().time().deltaTime();
-  double best_manager = 1e300;
-  double best_bare = 1e300;
+  std::vector<double> manager;
+  std::vector<double> bare;
+  std::vector<double> ratios;
   for (int repetition = 0; repetition < kRepetitions; ++repetition) {
-    best_bare = std::min(best_bare, BareLoopSeconds(world.L(), refs, dt));
-    best_manager = std::min(best_manager, ManagerSeconds(world));
+    // Whichever runs second finds more of the scripts' data in cache: the order alternates.
+    if (repetition % 2 == 0) {
+      bare.push_back(BareLoopSeconds(world.L(), refs, dt));
+      manager.push_back(ManagerSeconds(world));
+    } else {
+      manager.push_back(ManagerSeconds(world));
+      bare.push_back(BareLoopSeconds(world.L(), refs, dt));
+    }
+    ratios.push_back(manager.back() / bare.back());
   }
-  manager_ns = best_manager * 1e9 / kUpdateFrames / kUpdated;
-  bare_ns = best_bare * 1e9 / kUpdateFrames / kUpdated;
   for (int ref : refs) luaL_unref(world.L(), LUA_REGISTRYINDEX, ref);
+  const auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  const double per_entity = 1e9 / kUpdateFrames / kUpdated;
+  return {median(manager) * per_entity, median(bare) * per_entity, median(ratios),
+          *std::min_element(ratios.begin(), ratios.end()),
+          *std::max_element(ratios.begin(), ratios.end())};
 }
 
 double PooledPairsPerSecond() {
@@ -193,15 +217,13 @@ double PooledPairsPerSecond() {
 }  // namespace
 
 int main() {
-  double manager_ns = 0;
-  double bare_ns = 0;
-  UpdateRatio(manager_ns, bare_ns);
-  const double ratio = manager_ns / bare_ns;
+  const UpdateFigures u = UpdateRatio();
   std::printf(
       "entities update of %d script-bound entities with OnUpdate: %.1f ns per entity against "
-      "%.1f ns of bare lua_rawgeti + lua_pcall, ratio %.3f, target <= %.2f: %s\n",
-      kUpdated, manager_ns, bare_ns, ratio, kTargetRatio,
-      ratio <= kTargetRatio ? "met" : "NOT met");
+      "%.1f ns of bare lua_rawgeti + lua_pcall (medians), ratio %.3f (pairwise median of %d, "
+      "%.2f-%.2f), target <= %.2f: %s\n",
+      kUpdated, u.manager_ns, u.bare_ns, u.ratio, kRepetitions, u.low, u.high, kTargetRatio,
+      u.ratio <= kTargetRatio ? "met" : "NOT met");
   const double pairs = PooledPairsPerSecond();
   std::printf(
       "entities pooled show+hide of script-bound entities (%d per round, frames included): %.0f "

@@ -231,7 +231,8 @@ void EntityComponent::ShowInstance(Entity& entity, Loading& loading, float durat
   shown_.insert_or_assign(loading.id, handle);
   loading.group->Add(entity);
   entity.live_index_ = static_cast<int>(live_.size());
-  live_.push_back({entity.logic_, handle});
+  EntityLogic* logic = entity.logic_.Get();
+  live_.push_back({entity.logic_, handle, logic, logic != nullptr ? logic->UpdateData() : nullptr});
   entity.scene_object().SetActive(true);
   try {
     if (EntityLogic* logic = entity.logic_.Get(); logic != nullptr)
@@ -576,7 +577,17 @@ void EntityComponent::Update() {
   CompletePooledShows();
   // By index: a logic may hide entities (leaving null slots) while the walk goes on.
   const std::size_t count = live_.size();
+  constexpr std::size_t kAhead = 4;
   for (std::size_t i = 0; i < count; ++i) {
+    if (i + kAhead < count) {
+      __builtin_prefetch(live_[i + kAhead].logic_memory);
+      // The data may straddle two cache lines.
+      const char* data = static_cast<const char*>(live_[i + kAhead].update_data);
+      if (data != nullptr) {
+        __builtin_prefetch(data);
+        __builtin_prefetch(data + 32);
+      }
+    }
     EntityLogic* logic = live_[i].logic.Get();
     if (logic == nullptr) continue;
     try {

@@ -155,6 +155,9 @@ class EntityComponent final : public FrameworkComponent {
   struct LiveSlot {
     engine::Handle<EntityLogic> logic;
     engine::Handle<Entity> entity;  // to renumber on compaction
+    // Only ever prefetched, never read through: a stale address costs nothing.
+    const void* logic_memory = nullptr;
+    const void* update_data = nullptr;
   };
   std::vector<LiveSlot> live_;
   bool live_holes_ = false;

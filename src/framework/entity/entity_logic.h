@@ -46,6 +46,10 @@ class EntityLogic : public engine::Behaviour {
                           const std::any& userData);                               // nothing
   virtual void OnDetachFrom(EntityLogic& parentEntity, const std::any& userData);  // nothing
   virtual void OnUpdate(float elapseSeconds, float realElapseSeconds);             // nothing
+  // Memory this logic's OnUpdate reads first (a script logic: its callback's reference), or
+  // null. The manager's walk prefetches it a few entities ahead, since thousands of shown
+  // logics do not stay in cache between frames. Read at each show; must stay valid while shown.
+  virtual const void* UpdateData() const { return nullptr; }
 
  private:
   friend class EntityComponent;

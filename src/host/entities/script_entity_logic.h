@@ -63,6 +63,7 @@ class ScriptEntityLogic : public framework::EntityLogic {
                   const std::any& userData) override;
   void OnDetachFrom(framework::EntityLogic& parentEntity, const std::any& userData) override;
   void OnUpdate(float elapseSeconds, float realElapseSeconds) override;
+  const void* UpdateData() const override { return &luaOnUpdate; }
   // The engine's.
   void LateUpdate() override;
   void OnDestroy() override;
