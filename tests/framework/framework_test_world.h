@@ -1,13 +1,19 @@
 #pragma once
 // A small real engine for framework tests: its own temporary folders, a fixed-step clock, one
 // scene object to carry framework components, and every log line the engine wrote.
+#include <gtest/gtest.h>
+
 #include <algorithm>
+#include <any>
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <random>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "engine/engine.h"
@@ -28,6 +34,12 @@ inline engine::EngineConfig TestEngineConfig(const std::filesystem::path& root) 
 }
 
 // One engine on a fixed 0.1 s step, in a temporary folder, its log captured.
+// The text of a std::string user data, "-" for none.
+inline std::string TextOf(const std::any& userData) {
+  if (const auto* text = std::any_cast<std::string>(&userData)) return *text;
+  return "-";
+}
+
 class TestWorld {
  public:
   static constexpr double kStep = 0.1;
@@ -48,6 +60,23 @@ class TestWorld {
   }
   void RunFrames(int frames) {
     for (int i = 0; i < frames; ++i) engine_->RunFrame();
+  }
+  // Runs frames until `done` holds (a test failure, never a hang, when it does not come within
+  // `patience` of wall-clock time), then one more, so the bus dispatches what the last frame
+  // fired.
+  bool RunUntil(const std::function<bool()>& done,
+                std::chrono::seconds patience = std::chrono::seconds(30)) {
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        ADD_FAILURE() << "gave up waiting\n" << log_.Dump();
+        return false;
+      }
+      RunFrames(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    RunFrames(1);
+    return true;
   }
   // Ends the engine (and every component) now; the folder and the log stay for checks.
   void DestroyEngine() {

@@ -27,11 +27,6 @@
 
 namespace hearth::framework::testing {
 
-inline std::string EntityTextOf(const std::any& userData) {
-  if (const auto* text = std::any_cast<std::string>(&userData)) return *text;
-  return "-";
-}
-
 // Lines "<entity id>:<slot>(<arguments>)", in call order, for every JournalLogic.
 inline std::vector<std::string>& EntityJournal() {
   static std::vector<std::string> lines;
@@ -44,7 +39,7 @@ class JournalLogic : public EntityLogic {
 
   void OnInit(const std::any& userData) override {
     EntityLogic::OnInit(userData);
-    Write("Init(" + EntityTextOf(userData) + ")");
+    Write("Init(" + TextOf(userData) + ")");
   }
   void OnRecycle() override {
     EntityLogic::OnRecycle();
@@ -52,31 +47,30 @@ class JournalLogic : public EntityLogic {
   }
   void OnShow(const std::any& userData) override {
     EntityLogic::OnShow(userData);
-    Write("Show(" + EntityTextOf(userData) + ")");
+    Write("Show(" + TextOf(userData) + ")");
   }
   void OnHide(bool isShutdown, const std::any& userData) override {
     EntityLogic::OnHide(isShutdown, userData);
-    Write(std::string("Hide(") + (isShutdown ? "shutdown" : "normal") + "," +
-          EntityTextOf(userData) + ")");
+    Write(std::string("Hide(") + (isShutdown ? "shutdown" : "normal") + "," + TextOf(userData) +
+          ")");
   }
   void OnAttached(EntityLogic& child, engine::Transform& at, const std::any& userData) override {
     EntityLogic::OnAttached(child, at, userData);
     Write("Attached(" + std::to_string(child.entity().Id()) + "," + at.scene_object().name() + "," +
-          EntityTextOf(userData) + ")");
+          TextOf(userData) + ")");
   }
   void OnDetached(EntityLogic& child, const std::any& userData) override {
     EntityLogic::OnDetached(child, userData);
-    Write("Detached(" + std::to_string(child.entity().Id()) + "," + EntityTextOf(userData) + ")");
+    Write("Detached(" + std::to_string(child.entity().Id()) + "," + TextOf(userData) + ")");
   }
   void OnAttachTo(EntityLogic& parent, engine::Transform& at, const std::any& userData) override {
     EntityLogic::OnAttachTo(parent, at, userData);
     Write("AttachTo(" + std::to_string(parent.entity().Id()) + "," + at.scene_object().name() +
-          "," + EntityTextOf(userData) + ")");
+          "," + TextOf(userData) + ")");
   }
   void OnDetachFrom(EntityLogic& parent, const std::any& userData) override {
     EntityLogic::OnDetachFrom(parent, userData);
-    Write("DetachFrom(" + std::to_string(parent.entity().Id()) + "," + EntityTextOf(userData) +
-          ")");
+    Write("DetachFrom(" + std::to_string(parent.entity().Id()) + "," + TextOf(userData) + ")");
   }
   void OnUpdate(float elapseSeconds, float realElapseSeconds) override {
     EntityLogic::OnUpdate(elapseSeconds, realElapseSeconds);
@@ -118,8 +112,6 @@ class ShowThrowingLogic : public JournalLogic {
 
 class EntityTestWorld {
  public:
-  static constexpr auto kPatience = std::chrono::seconds(30);
-
   EntityTestWorld() {
     EntityJournal().clear();
     RegisterComponentTypes(engine().factories());
@@ -156,21 +148,7 @@ class EntityTestWorld {
     entities_->ShowEntity<TLogic>(id, Asset(name), group, userData);
   }
 
-  // Runs frames until `done` holds (a failure, never a hang, when it does not come), then one
-  // more, so the bus dispatches what the last frame fired.
-  bool RunUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) {
-        ADD_FAILURE() << "gave up waiting\n" << world_.log().Dump();
-        return false;
-      }
-      world_.RunFrames(1);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    world_.RunFrames(1);
-    return true;
-  }
+  bool RunUntil(const std::function<bool()>& done) { return world_.RunUntil(done); }
   // Until no show is loading and the bus has dispatched the outcome.
   bool Settle() {
     return RunUntil([&] {
@@ -193,7 +171,7 @@ class EntityTestWorld {
           auto& e = static_cast<ShowEntitySuccessEventArgs&>(a);
           Entity* entity = e.Entity.Get();
           events_.push_back("shown:" + (entity ? std::to_string(entity->Id()) : "gone") + ":" +
-                            EntityTextOf(e.UserData));
+                            TextOf(e.UserData));
           logic_types.push_back(e.EntityLogicType);
         }));
     bus_->Subscribe(ShowEntityFailureEventArgs::EventId(),
@@ -201,7 +179,7 @@ class EntityTestWorld {
                       auto& e = static_cast<ShowEntityFailureEventArgs&>(a);
                       events_.push_back("failure:" + std::to_string(e.EntityId) + ":" +
                                         e.EntityAssetName + ":" + e.EntityGroupName + ":" +
-                                        EntityTextOf(e.UserData));
+                                        TextOf(e.UserData));
                       failure_messages.push_back(e.ErrorMessage);
                     }));
     bus_->Subscribe(HideEntityCompleteEventArgs::EventId(),
@@ -209,7 +187,7 @@ class EntityTestWorld {
                       auto& e = static_cast<HideEntityCompleteEventArgs&>(a);
                       events_.push_back("hidden:" + std::to_string(e.EntityId) + ":" +
                                         (e.EntityGroup ? e.EntityGroup->Name() : "-") + ":" +
-                                        EntityTextOf(e.UserData));
+                                        TextOf(e.UserData));
                     }));
   }
 

@@ -26,12 +26,6 @@
 
 namespace hearth::framework::testing {
 
-// The text of a std::string user data, "-" for none.
-inline std::string TextOf(const std::any& userData) {
-  if (const auto* text = std::any_cast<std::string>(&userData)) return *text;
-  return "-";
-}
-
 // Lines "<object name>:<slot>(<arguments>)", in call order, for every RecordingLogic.
 inline std::vector<std::string>& Journal() {
   static std::vector<std::string> lines;
@@ -111,8 +105,6 @@ class ThrowingLogic : public RecordingLogic {
 
 class UIFormTestWorld {
  public:
-  static constexpr auto kPatience = std::chrono::seconds(30);
-
   UIFormTestWorld() {
     Journal().clear();
     RegisterComponentTypes(engine().factories());
@@ -146,21 +138,7 @@ class UIFormTestWorld {
     return asset;
   }
 
-  // Runs frames until `done` holds (a failure, never a hang, when it does not come), then one
-  // more, so the bus dispatches what the last frame fired.
-  bool RunUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) {
-        ADD_FAILURE() << "gave up waiting\n" << world_.log().Dump();
-        return false;
-      }
-      world_.RunFrames(1);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    world_.RunFrames(1);
-    return true;
-  }
+  bool RunUntil(const std::function<bool()>& done) { return world_.RunUntil(done); }
   // Until no load is in flight and the bus has dispatched the outcome.
   bool Settle() {
     return RunUntil([&] { return resources_->pending_load_count() == 0; });
