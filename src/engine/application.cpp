@@ -6,7 +6,7 @@
 namespace hearth::engine {
 
 namespace {
-constexpr std::array<std::pair<RuntimePlatform, std::string_view>, 9> kPlatformNames{{
+constexpr std::array<PlatformEntry, 34> kPlatforms{{
     {RuntimePlatform::OSXEditor, "OSXEditor"},
     {RuntimePlatform::OSXPlayer, "OSXPlayer"},
     {RuntimePlatform::WindowsPlayer, "WindowsPlayer"},
@@ -16,18 +16,47 @@ constexpr std::array<std::pair<RuntimePlatform, std::string_view>, 9> kPlatformN
     {RuntimePlatform::LinuxPlayer, "LinuxPlayer"},
     {RuntimePlatform::LinuxEditor, "LinuxEditor"},
     {RuntimePlatform::WebGLPlayer, "WebGLPlayer"},
+    {RuntimePlatform::WSAPlayerX86, "WSAPlayerX86"},
+    {RuntimePlatform::WSAPlayerX64, "WSAPlayerX64"},
+    {RuntimePlatform::WSAPlayerARM, "WSAPlayerARM"},
+    {RuntimePlatform::PS4, "PS4"},
+    {RuntimePlatform::XboxOne, "XboxOne"},
+    {RuntimePlatform::tvOS, "tvOS"},
+    {RuntimePlatform::Switch, "Switch"},
+    {RuntimePlatform::Lumin, "Lumin"},
+    {RuntimePlatform::Stadia, "Stadia"},
+    {RuntimePlatform::CloudRendering, "CloudRendering"},
+    {RuntimePlatform::GameCoreXboxSeries, "GameCoreXboxSeries"},
+    {RuntimePlatform::GameCoreXboxOne, "GameCoreXboxOne"},
+    {RuntimePlatform::PS5, "PS5"},
+    {RuntimePlatform::EmbeddedLinuxArm64, "EmbeddedLinuxArm64"},
+    {RuntimePlatform::EmbeddedLinuxArm32, "EmbeddedLinuxArm32"},
+    {RuntimePlatform::EmbeddedLinuxX64, "EmbeddedLinuxX64"},
+    {RuntimePlatform::EmbeddedLinuxX86, "EmbeddedLinuxX86"},
+    {RuntimePlatform::LinuxServer, "LinuxServer"},
+    {RuntimePlatform::WindowsServer, "WindowsServer"},
+    {RuntimePlatform::OSXServer, "OSXServer"},
+    {RuntimePlatform::QNXArm32, "QNXArm32"},
+    {RuntimePlatform::QNXArm64, "QNXArm64"},
+    {RuntimePlatform::QNXX64, "QNXX64"},
+    {RuntimePlatform::QNXX86, "QNXX86"},
+    {RuntimePlatform::VisionOS, "VisionOS"},
 }};
 }  // namespace
 
+std::span<const PlatformEntry> AllPlatforms() {
+  return kPlatforms;
+}
+
 std::string PlatformName(RuntimePlatform platform) {
-  for (const auto& [p, name] : kPlatformNames) {
+  for (const auto& [p, name] : kPlatforms) {
     if (p == platform) return std::string(name);
   }
   return std::to_string(static_cast<int>(platform));
 }
 
 std::optional<RuntimePlatform> PlatformFromName(std::string_view name) {
-  for (const auto& [p, n] : kPlatformNames) {
+  for (const auto& [p, n] : kPlatforms) {
     if (n == name) return p;
   }
   return std::nullopt;

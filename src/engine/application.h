@@ -3,21 +3,64 @@
 // (quit, open an address, a screen resolution). Configured, so tests can play another platform.
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 namespace hearth::engine {
 
 // Spelled as the platform names scripts compare against.
+// The numbers are the ones scripts and stored settings compare against; gaps are retired
+// platforms.
 enum class RuntimePlatform {
-  OSXEditor = 0, OSXPlayer = 1, WindowsPlayer = 2, WindowsEditor = 7, IPhonePlayer = 8,
-  Android = 11, LinuxPlayer = 13, LinuxEditor = 16, WebGLPlayer = 17,
+  OSXEditor = 0,
+  OSXPlayer = 1,
+  WindowsPlayer = 2,
+  WindowsEditor = 7,
+  IPhonePlayer = 8,
+  Android = 11,
+  LinuxPlayer = 13,
+  LinuxEditor = 16,
+  WebGLPlayer = 17,
+  WSAPlayerX86 = 18,
+  WSAPlayerX64 = 19,
+  WSAPlayerARM = 20,
+  PS4 = 25,
+  XboxOne = 27,
+  tvOS = 31,
+  Switch = 32,
+  Lumin = 33,
+  Stadia = 34,
+  CloudRendering = 35,
+  GameCoreXboxSeries = 36,
+  GameCoreXboxOne = 37,
+  PS5 = 38,
+  EmbeddedLinuxArm64 = 39,
+  EmbeddedLinuxArm32 = 40,
+  EmbeddedLinuxX64 = 41,
+  EmbeddedLinuxX86 = 42,
+  LinuxServer = 43,
+  WindowsServer = 44,
+  OSXServer = 45,
+  QNXArm32 = 46,
+  QNXArm64 = 47,
+  QNXX64 = 48,
+  QNXX86 = 49,
+  VisionOS = 50,
 };
+struct PlatformEntry {
+  RuntimePlatform platform;
+  std::string_view name;
+};
+// Every platform with its name, in number order.
+std::span<const PlatformEntry> AllPlatforms();
 std::string PlatformName(RuntimePlatform platform);
 std::optional<RuntimePlatform> PlatformFromName(std::string_view name);
 
 enum class NetworkReachability {
-  NotReachable = 0, ReachableViaCarrierDataNetwork = 1, ReachableViaLocalAreaNetwork = 2,
+  NotReachable = 0,
+  ReachableViaCarrierDataNetwork = 1,
+  ReachableViaLocalAreaNetwork = 2,
 };
 
 struct Resolution {

@@ -37,6 +37,18 @@ TEST(ApplicationTest, PlatformNamesRoundTrip) {
   EXPECT_EQ(PlatformName(static_cast<RuntimePlatform>(99)), "99");
 }
 
+// Scripts get the enumeration from the same table; a duplicate name or number would shadow one.
+TEST(ApplicationTest, EveryPlatformHasOneNameAndNumber) {
+  int previous = -1;
+  for (const auto& [platform, name] : AllPlatforms()) {
+    SCOPED_TRACE(std::string(name));
+    EXPECT_GT(static_cast<int>(platform), previous);
+    previous = static_cast<int>(platform);
+    EXPECT_EQ(PlatformName(platform), name);
+    EXPECT_EQ(PlatformFromName(name), platform);
+  }
+}
+
 TEST(ApplicationTest, FoldersAreCreatedOnFirstUse) {
   TempFolder folder;
   const EngineConfig config = TestConfig(folder.path());

@@ -13,17 +13,13 @@ using engine::NetworkReachability;
 using engine::RuntimePlatform;
 
 void RegisterEnums(State& state) {
-  Enum<RuntimePlatform>(state, "RuntimePlatform",
-                        {{"OSXEditor", RuntimePlatform::OSXEditor},
-                         {"OSXPlayer", RuntimePlatform::OSXPlayer},
-                         {"WindowsPlayer", RuntimePlatform::WindowsPlayer},
-                         {"WindowsEditor", RuntimePlatform::WindowsEditor},
-                         {"IPhonePlayer", RuntimePlatform::IPhonePlayer},
-                         {"Android", RuntimePlatform::Android},
-                         {"LinuxPlayer", RuntimePlatform::LinuxPlayer},
-                         {"LinuxEditor", RuntimePlatform::LinuxEditor},
-                         {"WebGLPlayer", RuntimePlatform::WebGLPlayer}},
-                        "The platform the game runs on (Application.platform)");
+  std::vector<std::pair<std::string, lua_Integer>> platforms;
+  for (const auto& [platform, name] : engine::AllPlatforms()) {
+    platforms.emplace_back(std::string(name), static_cast<lua_Integer>(platform));
+  }
+  state.registry().AddEnum(detail::TypeIndex<RuntimePlatform>(), "RuntimePlatform",
+                           "The platform the game runs on (Application.platform)",
+                           std::move(platforms));
   Enum<NetworkReachability>(
       state, "NetworkReachability",
       {{"NotReachable", NetworkReachability::NotReachable},
