@@ -65,7 +65,7 @@ const views = {
   forms: d => d.groups.map(g => "<b>" + esc(g.name) + "</b> (depth " + g.depth + ")<ul>" +
     g.forms.map(f => "<li>#" + f.serial + " " + esc(f.asset) + " <span class=kind>" + esc(f.logic) + "</span></li>").join("") + "</ul>").join(""),
   profile: d => {
-    const last = d.last.events || [];
+    const last = (d.last.events || []).slice().sort((a, b) => a.start_us - b.start_us || a.depth - b.depth);
     const max = Math.max(1, ...last.map(e => e.duration_us));
     return "<p>frame " + (d.last.number || "-") + ": " + (d.last.duration_us || 0).toFixed(1) + " us</p><table>" +
       "<tr><th>scope</th><th>kind</th><th>us</th><th>mean us</th><th></th></tr>" +

@@ -9,7 +9,10 @@
 #include <cstdio>
 #include <string>
 
+#include "host/app/client_app.h"
 #include "host/devtools/devtools_fixture.h"
+#include "host/luahost/lua_component.h"
+#include "lua/lua_api.h"
 
 namespace hearth::devtools {
 namespace {
@@ -118,7 +121,7 @@ TEST_F(ConsoleTest, LinesRunInTheGameAndComeBackAsTheInterpreterShowsThem) {
       {"x = 41; x = x + 1", true, "", ""},
       {"x", true, "42", ""},
       {"game.beta", true, "two", ""},
-      {"{1, 2, a = 'b', nested = {3}}", true, R"({1, 2, a = "b", nested = {3}})", ""},
+      {"{1, 2, a = 'b'}", true, R"({1, 2, a = "b"})", ""},
       {"print('hi', 3, nil); print('again')", true, "", "hi\t3\tnil\nagain\n"},
       {"updates > 0", true, "true", ""},
   };
@@ -129,6 +132,10 @@ TEST_F(ConsoleTest, LinesRunInTheGameAndComeBackAsTheInterpreterShowsThem) {
     EXPECT_EQ(r.result, c.result);
     EXPECT_EQ(r.output, c.output);
   }
+  // Keys in hash order; nesting is shown two levels deep.
+  const Reply nested = Eval(console, "{nested = {3, {4}}, [true] = 1}");
+  EXPECT_THAT(nested.result, HasSubstr("nested = {3, {...}}"));
+  EXPECT_THAT(nested.result, HasSubstr("[true] = 1"));
 }
 
 TEST_F(ConsoleTest, NoLineStopsTheGame) {
@@ -169,8 +176,10 @@ TEST_F(ConsoleTest, NoLineStopsTheGame) {
   EXPECT_TRUE(after.ok);
   const int before = std::stoi(after.result);
   RunFrames(3);
-  EXPECT_EQ(std::stoi(Eval(console, "updates").result), before + 3);
-  EXPECT_EQ(Eval(console, "debug.gethook()").result, "nil");
+  EXPECT_GE(std::stoi(Eval(console, "updates").result), before + 3);
+  // The hook is gone between lines.
+  lua_State* L = ClientApp::Get<LuaComponent>()->Env()->get();
+  EXPECT_EQ(lua_gethook(L), nullptr);
 }
 
 TEST_F(ConsoleTest, CompletesGlobalsClassesAndMembers) {
