@@ -26,7 +26,7 @@ volatile double g_bench_sink = 0;
 
 class Worker final : public hearth::engine::Behaviour {
  public:
-  using Behaviour::Behaviour;
+  explicit Worker(hearth::engine::SceneObject& owner) : Behaviour(owner) {}
   void Update() override {
     double x = seed_;
     for (int i = 0; i < 40; ++i) x = std::sin(x) + 1.0001;
@@ -44,19 +44,24 @@ double FrameSeconds(hearth::engine::Engine& engine) {
   return std::chrono::duration<double>(Clock::now() - start).count() / kFrames;
 }
 
-double DisabledScopeSeconds() {
-  hearth::engine::Profiler profiler;
-  constexpr int kScopes = 10'000'000;
-  const auto start = Clock::now();
-  for (int i = 0; i < kScopes; ++i) {
-    hearth::engine::ProfileScope scope(profiler, "bench", "bench");
-    g_bench_sink = g_bench_sink + 1;
+// The memory barrier in both loops makes each scope load the flag again, as a scope in a frame
+// does, instead of the compiler testing it once for the whole loop.
+double DisabledScopeSeconds(hearth::engine::Profiler& profiler) {
+  constexpr int kScopes = 20'000'000;
+  double best = std::numeric_limits<double>::max();
+  for (int r = 0; r < kRepetitions; ++r) {
+    const auto start = Clock::now();
+    for (int i = 0; i < kScopes; ++i) {
+      hearth::engine::ProfileScope scope(profiler, "bench", "bench");
+      asm volatile("" ::: "memory");
+    }
+    const double with = std::chrono::duration<double>(Clock::now() - start).count();
+    const auto bare_start = Clock::now();
+    for (int i = 0; i < kScopes; ++i) asm volatile("" ::: "memory");
+    const double bare = std::chrono::duration<double>(Clock::now() - bare_start).count();
+    best = std::min(best, std::max(0.0, with - bare) / kScopes);
   }
-  const double with = std::chrono::duration<double>(Clock::now() - start).count();
-  const auto bare_start = Clock::now();
-  for (int i = 0; i < kScopes; ++i) g_bench_sink = g_bench_sink + 1;
-  const double bare = std::chrono::duration<double>(Clock::now() - bare_start).count();
-  return std::max(0.0, with - bare) / kScopes;
+  return best;
 }
 
 }  // namespace
@@ -78,7 +83,8 @@ int main() {
     engine.profiler().SetEnabled(true);
     on = std::min(on, FrameSeconds(engine));
   }
-  const double scope_off = DisabledScopeSeconds();
+  engine.profiler().SetEnabled(false);
+  const double scope_off = DisabledScopeSeconds(engine.profiler());
   const double off_share = 100.0 * scope_off * kScopesPerFrame / off;
   const double on_cost = 100.0 * (on - off) / off;
   std::printf(

@@ -73,12 +73,12 @@ void ConsoleServer::Stop() {
     for (int fd : client_fds_) ::shutdown(fd, SHUT_RDWR);
   }
   if (acceptor_.joinable()) acceptor_.join();
-  std::vector<std::thread> threads;
+  std::vector<Connection> threads;
   {
     std::lock_guard lock(threads_mutex_);
     threads.swap(threads_);
   }
-  for (auto& thread : threads) thread.join();
+  for (auto& connection : threads) connection.thread.join();
   for (int fd : {listen_fd_, wake_[0], wake_[1]}) {
     if (fd >= 0) ::close(fd);
   }
@@ -107,12 +107,22 @@ void ConsoleServer::AcceptLoop() {
     }
     ++connections_;
     std::lock_guard lock(threads_mutex_);
+    ReapEnded();
     client_fds_.push_back(fd);
-    threads_.emplace_back([this, fd] { Serve(fd); });
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    threads_.push_back({std::thread([this, fd, done] { Serve(fd, *done); }), done});
   }
 }
 
-void ConsoleServer::Serve(int fd) {
+void ConsoleServer::ReapEnded() {
+  std::erase_if(threads_, [](Connection& connection) {
+    if (!*connection.done) return false;
+    connection.thread.join();
+    return true;
+  });
+}
+
+void ConsoleServer::Serve(int fd, std::atomic<bool>& done) {
   std::string buffer;
   char chunk[4096];
   bool open = true;
@@ -140,6 +150,7 @@ void ConsoleServer::Serve(int fd) {
   }
   ::close(fd);
   --connections_;
+  done = true;
 }
 
 }  // namespace hearth::devtools

@@ -36,7 +36,7 @@ class ConsoleServer {
 
  private:
   void AcceptLoop();
-  void Serve(int fd);
+  void Serve(int fd, std::atomic<bool>& done);
   bool WaitReadable(int fd);
 
   MainThreadQueue& queue_;
@@ -47,8 +47,15 @@ class ConsoleServer {
   std::atomic<bool> stopping_{false};
   std::atomic<int> connections_{0};
   std::thread acceptor_;
+  struct Connection {
+    std::thread thread;
+    std::shared_ptr<std::atomic<bool>> done;
+  };
+  // Joins the threads of connections that have ended (called with threads_mutex_ held).
+  void ReapEnded();
+
   std::mutex threads_mutex_;
-  std::vector<std::thread> threads_;
+  std::vector<Connection> threads_;
   std::vector<int> client_fds_;
 };
 

@@ -232,3 +232,30 @@ TEST_F(ConsoleTest, TheClientRunsLinesFromStandardInput) {
 
 }  // namespace
 }  // namespace hearth::devtools
+
+namespace hearth::devtools {
+namespace {
+
+class DevToolsBootTest : public DevToolsFixture {};
+
+TEST_F(DevToolsBootTest, APortInUseFailsTheBootNamingIt) {
+  const int taken = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(taken, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::listen(taken, 1), 0);
+  socklen_t size = sizeof address;
+  ::getsockname(taken, reinterpret_cast<sockaddr*>(&address), &size);
+  const int port = ntohs(address.sin_port);
+  player::PlayerOptions o = Options();
+  o.console_port = port;
+  player_ = std::make_unique<player::Player>(o);
+  EXPECT_FALSE(player_->Boot());
+  EXPECT_THAT(player_->failure(),
+              ::testing::HasSubstr("cannot listen on 127.0.0.1:" + std::to_string(port)));
+  ::close(taken);
+}
+
+}  // namespace
+}  // namespace hearth::devtools

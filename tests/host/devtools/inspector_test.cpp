@@ -95,7 +95,8 @@ TEST_F(InspectorTest, TheViewsShowTheRunningGame) {
   EXPECT_GT(profile["frames"].GetUint64(), 0u);
   std::set<std::string> scopes;
   for (const auto& e : profile["last"]["events"].GetArray()) scopes.insert(e["name"].GetString());
-  for (const char* phase : {"Frame", "Update", "LateUpdate", "Timer callbacks", "UIForm.OnUpdate"}) {
+  for (const char* phase :
+       {"Frame", "Update", "LateUpdate", "Timer callbacks", "UIForm.OnUpdate"}) {
     EXPECT_TRUE(scopes.count(phase)) << phase;
   }
 }
