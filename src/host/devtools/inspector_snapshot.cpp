@@ -153,7 +153,9 @@ void InspectorHistory::SampleNetwork(engine::Engine& engine, std::int64_t frame)
     auto found = std::find_if(channels.begin(), channels.end(),
                               [&](const ChannelTraffic& c) { return c.name == channel->name(); });
     if (found == channels.end()) {
-      channels.push_back({channel->name()});
+      ChannelTraffic traffic;
+      traffic.name = channel->name();
+      channels.push_back(std::move(traffic));
       found = channels.end() - 1;
     }
     const std::uint64_t sent = channel->sent_packet_count();
