@@ -3,6 +3,7 @@
 // and set their editor fields. Field values are JSON; each setter checks its value's type.
 #include <rapidjson/document.h>
 
+#include <cmath>
 #include <functional>
 #include <map>
 #include <optional>
@@ -116,21 +117,27 @@ struct Reader<std::vector<T>> {
 using Allocator = rapidjson::MemoryPoolAllocator<>;
 template <class T>
 rapidjson::Value Write(const T& value, Allocator& allocator) {
-  if constexpr (std::is_same_v<T, bool> || std::is_arithmetic_v<T>) {
+  if constexpr (std::is_floating_point_v<T>) {
+    // JSON has no NaN or infinity.
+    return std::isfinite(value) ? rapidjson::Value(value) : rapidjson::Value();
+  } else if constexpr (std::is_same_v<T, bool> || std::is_arithmetic_v<T>) {
     return rapidjson::Value(value);
   } else if constexpr (std::is_same_v<T, std::string>) {
     return rapidjson::Value(value.c_str(), static_cast<rapidjson::SizeType>(value.size()),
                             allocator);
   } else if constexpr (std::is_same_v<T, Color>) {
     rapidjson::Value out(rapidjson::kArrayType);
-    for (float c : {value.r, value.g, value.b, value.a}) out.PushBack(c, allocator);
+    for (float c : {value.r, value.g, value.b, value.a})
+      out.PushBack(Write(c, allocator), allocator);
     return out;
   } else if constexpr (requires {
                          value.length();
                          value[0];
                        }) {
     rapidjson::Value out(rapidjson::kArrayType);
-    for (int i = 0; i < value.length(); ++i) out.PushBack(static_cast<float>(value[i]), allocator);
+    for (int i = 0; i < value.length(); ++i) {
+      out.PushBack(Write(static_cast<float>(value[i]), allocator), allocator);
+    }
     return out;
   } else if constexpr (requires {
                          value.begin();

@@ -49,6 +49,8 @@ char* NextMatch(const char* text, int state) {
 
 char** CompleteLine(const char* text, int, int) {
   rl_attempted_completion_over = 1;
+  // A completed name is often followed by '.', ':' or '(', not a space.
+  rl_completion_append_character = '\0';
   return rl_completion_matches(text, &NextMatch);
 }
 

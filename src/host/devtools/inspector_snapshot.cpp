@@ -5,6 +5,7 @@
 #include <rapidjson/writer.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -44,6 +45,15 @@ std::string InspectorTypeName(const std::type_info& type) {
   std::string text = status == 0 && name ? name.get() : type.name();
   const std::size_t colon = text.rfind("::");
   return colon == std::string::npos ? text : text.substr(colon + 2);
+}
+
+// JSON has no NaN or infinity: such a number shows as null.
+void InspectorNumber(InspectorWriter& w, double value) {
+  if (std::isfinite(value)) {
+    w.Double(value);
+  } else {
+    w.Null();
+  }
 }
 
 void InspectorString(InspectorWriter& w, const char* key, std::string_view value) {
@@ -114,16 +124,16 @@ void InspectorUiNode(InspectorWriter& w, const uikit::UiObject& node, int& budge
   w.Bool(node.visible());
   w.Key("position");
   w.StartArray();
-  w.Double(node.position().x);
-  w.Double(node.position().y);
+  InspectorNumber(w, node.position().x);
+  InspectorNumber(w, node.position().y);
   w.EndArray();
   w.Key("size");
   w.StartArray();
-  w.Double(node.size().x);
-  w.Double(node.size().y);
+  InspectorNumber(w, node.size().x);
+  InspectorNumber(w, node.size().y);
   w.EndArray();
   w.Key("alpha");
-  w.Double(node.alpha());
+  InspectorNumber(w, node.alpha());
   if (const auto* container = dynamic_cast<const uikit::UiComponent*>(&node)) {
     w.Key("children");
     w.StartArray();
@@ -301,9 +311,9 @@ std::string Timers(engine::Engine&) {
     w.Key("live");
     w.Int(helper.Count());
     w.Key("clock_seconds");
-    w.Double(helper.clockSecs());
+    InspectorNumber(w, helper.clockSecs());
     w.Key("tick_seconds");
-    w.Double(helper.tickSecs());
+    InspectorNumber(w, helper.tickSecs());
     w.Key("last_serial");
     w.Int(helper.lastSerial());
     w.EndObject();
