@@ -3,10 +3,13 @@
 // and set their editor fields. Field values are JSON; each setter checks its value's type.
 #include <rapidjson/document.h>
 
+#include <cmath>
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/error.h"
@@ -110,6 +113,43 @@ struct Reader<std::vector<T>> {
     return out;
   }
 };
+// The other way: a field's value as JSON, for tools that show a component (the inspector).
+using Allocator = rapidjson::MemoryPoolAllocator<>;
+template <class T>
+rapidjson::Value Write(const T& value, Allocator& allocator) {
+  if constexpr (std::is_floating_point_v<T>) {
+    // JSON has no NaN or infinity.
+    return std::isfinite(value) ? rapidjson::Value(value) : rapidjson::Value();
+  } else if constexpr (std::is_same_v<T, bool> || std::is_arithmetic_v<T>) {
+    return rapidjson::Value(value);
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    return rapidjson::Value(value.c_str(), static_cast<rapidjson::SizeType>(value.size()),
+                            allocator);
+  } else if constexpr (std::is_same_v<T, Color>) {
+    rapidjson::Value out(rapidjson::kArrayType);
+    for (float c : {value.r, value.g, value.b, value.a})
+      out.PushBack(Write(c, allocator), allocator);
+    return out;
+  } else if constexpr (requires {
+                         value.length();
+                         value[0];
+                       }) {
+    rapidjson::Value out(rapidjson::kArrayType);
+    for (int i = 0; i < value.length(); ++i) {
+      out.PushBack(Write(static_cast<float>(value[i]), allocator), allocator);
+    }
+    return out;
+  } else if constexpr (requires {
+                         value.begin();
+                         value.end();
+                       }) {
+    rapidjson::Value out(rapidjson::kArrayType);
+    for (const auto& item : value) out.PushBack(Write(item, allocator), allocator);
+    return out;
+  } else {
+    return rapidjson::Value();  // null: a value the tools cannot show
+  }
+}
 }  // namespace json_field
 
 class ComponentFactory {
@@ -117,11 +157,14 @@ class ComponentFactory {
   struct Field {
     std::function<void(const rapidjson::Value&)> check;  // throws FieldError
     std::function<void(Component&, const rapidjson::Value&)> apply;
+    // The current value; empty for a field set through a function (it has no getter).
+    std::function<rapidjson::Value(const Component&, json_field::Allocator&)> read;
   };
   struct Type {
     std::string name;
     std::function<Component&(SceneObject&)> create;
     std::map<std::string, Field> fields;
+    const std::type_info* cpp_type = nullptr;
   };
 
   template <class T>
@@ -134,6 +177,9 @@ class ComponentFactory {
       type_.fields[name] = {[](const rapidjson::Value& v) { (void)json_field::Reader<M>::Read(v); },
                             [member](Component& c, const rapidjson::Value& v) {
                               static_cast<T&>(c).*member = json_field::Reader<M>::Read(v);
+                            },
+                            [member](const Component& c, json_field::Allocator& allocator) {
+                              return json_field::Write(static_cast<const T&>(c).*member, allocator);
                             }};
       return *this;
     }
@@ -143,7 +189,8 @@ class ComponentFactory {
       type_.fields[name] = {[](const rapidjson::Value& v) { (void)json_field::Reader<M>::Read(v); },
                             [setter](Component& c, const rapidjson::Value& v) {
                               setter(static_cast<T&>(c), json_field::Reader<M>::Read(v));
-                            }};
+                            },
+                            {}};
       return *this;
     }
 
@@ -156,6 +203,7 @@ class ComponentFactory {
   Builder<T> Register(const std::string& name) {
     Type& type = types_[name];
     type.name = name;
+    type.cpp_type = &typeid(T);
     type.create = [](SceneObject& object) -> Component& { return object.AddComponent<T>(); };
     type.fields.clear();
     return Builder<T>(type);
@@ -166,6 +214,13 @@ class ComponentFactory {
     return it == types_.end() ? nullptr : &it->second;
   }
   std::vector<std::string> type_names() const;
+  // The registered type of this component, or nullptr (a component no template can name).
+  const Type* FindOf(const Component& component) const {
+    for (const auto& [name, type] : types_) {
+      if (type.cpp_type != nullptr && *type.cpp_type == typeid(component)) return &type;
+    }
+    return nullptr;
+  }
 
  private:
   std::map<std::string, Type> types_;

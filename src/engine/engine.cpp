@@ -4,8 +4,8 @@
 
 #include "engine/animation/animation_types.h"
 #include "engine/camera.h"
-#include "engine/render/render_types.h"
 #include "engine/physics/collider.h"
+#include "engine/render/render_types.h"
 #include "engine/serial_number.h"
 
 namespace hearth::engine {
@@ -358,17 +358,46 @@ void Engine::CompactBehaviours() {
 
 bool Engine::RunFrame() {
   if (!running_) return false;
-  time_.BeginFrame(clock_->NextFrameDelta());
-  input_.BeginFrame();
-  StartPendingBehaviours();
-  RunFixedSteps();
-  ForEachLiveBehaviour([](Behaviour& b) { b.Update(); });
-  RunFrameTicks();
-  routines_.ResumeUpdate();
-  ForEachLiveBehaviour([](Behaviour& b) { b.LateUpdate(); });
-  routines_.ResumeEndOfFrame();
-  FlushDestroys();
-  CompactBehaviours();
+  profiler_.BeginFrame();
+  {
+    ProfileScope frame(profiler_, "Frame", "engine");
+    time_.BeginFrame(clock_->NextFrameDelta());
+    input_.BeginFrame();
+    {
+      ProfileScope scope(profiler_, "Start", "engine");
+      StartPendingBehaviours();
+    }
+    {
+      ProfileScope scope(profiler_, "FixedUpdate", "engine");
+      RunFixedSteps();
+    }
+    {
+      ProfileScope scope(profiler_, "Update", "engine");
+      ForEachLiveBehaviour([](Behaviour& b) { b.Update(); });
+    }
+    {
+      ProfileScope scope(profiler_, "FrameTicks", "engine");
+      RunFrameTicks();
+    }
+    {
+      ProfileScope scope(profiler_, "Routines", "engine");
+      routines_.ResumeUpdate();
+    }
+    {
+      ProfileScope scope(profiler_, "LateUpdate", "engine");
+      ForEachLiveBehaviour([](Behaviour& b) { b.LateUpdate(); });
+    }
+    {
+      ProfileScope scope(profiler_, "EndOfFrame", "engine");
+      routines_.ResumeEndOfFrame();
+    }
+    {
+      ProfileScope scope(profiler_, "Destroys", "engine");
+      FlushDestroys();
+      CompactBehaviours();
+    }
+  }
+  profiler_.EndFrame();
   if (application_.quit_requested()) {
     Shutdown();
     return false;

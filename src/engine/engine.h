@@ -18,6 +18,7 @@
 #include "engine/layers.h"
 #include "engine/log.h"
 #include "engine/physics/physics.h"
+#include "engine/profiler.h"
 #include "engine/project_settings.h"
 #include "engine/routine.h"
 #include "engine/scene.h"
@@ -98,6 +99,8 @@ class Engine {
   const Application& application() const { return application_; }
   Screen& screen() { return screen_; }
   Logger& log() { return *log_; }
+  // The frame profiler: the loop times its phases in it while it is on.
+  Profiler& profiler() { return profiler_; }
   Layers& layers() { return layers_; }
   // Shaders by name and the global LOD ceiling (engine/render/shader.h).
   ShaderLibrary& shaders();
@@ -148,6 +151,7 @@ class Engine {
   std::unique_ptr<Clock> clock_;
   std::unique_ptr<AndroidBridge> android_;
   std::unique_ptr<Physics> physics_;  // before the objects: colliders leave it as they go
+  Profiler profiler_;
   Time time_;
   Input input_;
   Application application_;

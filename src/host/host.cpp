@@ -4,6 +4,7 @@
 #include "host/app/app_subsystem.h"
 #include "host/app/client_app.h"
 #include "host/app/subsystem.h"
+#include "host/devtools/devtools_subsystem.h"
 #include "host/entities/entities_subsystem.h"
 #include "host/gameplay/gameplay_subsystem.h"
 #include "host/luahost/luahost_subsystem.h"
@@ -25,6 +26,7 @@ const Subsystem* const kSubsystems[] = {
     &AppSubsystem(),      &LuahostSubsystem(), &TimersSubsystem(),   &UtilSubsystem(),
     &ServicesSubsystem(), &NetSubsystem(),     &EntitiesSubsystem(), &UiSubsystem(),
     &SdkSubsystem(),      &StartupSubsystem(), &ScenesSubsystem(),   &GameplaySubsystem(),
+    &DevtoolsSubsystem(),
 };
 }  // namespace
 

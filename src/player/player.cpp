@@ -17,6 +17,7 @@
 #include "framework/resource/builtin_resources.h"
 #include "framework/resource/crypt_utility.h"
 #include "host/app/client_app.h"
+#include "host/devtools/devtools.h"
 #include "host/host.h"
 #include "host/luahost/lua_component.h"
 #include "host/startup/procedure_types.h"
@@ -99,7 +100,8 @@ Player::Player(PlayerOptions options) : options_(std::move(options)) {
 }
 
 Player::~Player() {
-  // Both hold log callbacks of the engine's logger.
+  // All three hold log callbacks of the engine's logger.
+  devtools_.reset();
   watcher_.reset();
   console_.reset();
   engine_.reset();
@@ -120,6 +122,7 @@ bool Player::Boot() {
     return false;
   }
   StartWatching();
+  if (!StartDevTools()) return false;
   booted_ = true;
   return true;
 }
@@ -187,6 +190,19 @@ void Player::StartWatching() {
   story_.Add(0, policy);
 }
 
+bool Player::StartDevTools() {
+  devtools::DevToolsOptions tools;
+  tools.console_port = options_.console_port;
+  tools.inspect_port = options_.inspect_port;
+  tools.profile_file = options_.profile_file;
+  if (!tools.any()) return true;
+  devtools_ = std::make_unique<devtools::DevTools>(*engine_, std::move(tools));
+  if (auto started = devtools_->Start(); !started) {
+    return Fail(ExitCode::kUsage, fmt::format("developer tools: {}", started.error()));
+  }
+  return true;
+}
+
 bool Player::ApplyProcedureOverrides() {
   auto* procedures = framework::GetComponent<framework::ProcedureComponent>(*engine_);
   if (procedures == nullptr) return true;
@@ -246,10 +262,12 @@ int Player::Run() {
   }
   Finish();
   if (engine_->running()) engine_->Shutdown();
+  if (devtools_) devtools_->Stop();
   return exit_code_;
 }
 
 void Player::AfterFrame() {
+  if (devtools_) devtools_->AfterFrame(frames_run_);
   watcher_->AfterFrame(frames_run_);
   presses_->AfterFrame(*engine_, watcher_->main_started(), frames_run_, story_);
 }

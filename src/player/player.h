@@ -11,6 +11,10 @@
 #include "player/player_options.h"
 #include "player/run_story.h"
 
+namespace hearth::devtools {
+class DevTools;
+}
+
 namespace hearth::player {
 
 class ConsoleLog;
@@ -37,6 +41,8 @@ class Player {
   // Why the run failed, empty when it did not.
   const std::string& failure() const { return failure_; }
   const RunStory& story() const { return story_; }
+  // The developer tools the options asked for, or nullptr.
+  devtools::DevTools* devtools() const { return devtools_.get(); }
 
  private:
   bool Fail(int exit_code, const std::string& message);
@@ -47,6 +53,7 @@ class Player {
   bool LoadStartScene(const std::string& scene);
   bool ApplyProcedureOverrides();
   void StartWatching();
+  bool StartDevTools();
   void AfterFrame();
   void Finish();
   int Outcome(bool quit);
@@ -56,6 +63,7 @@ class Player {
   std::unique_ptr<ConsoleLog> console_;
   std::unique_ptr<RunWatcher> watcher_;
   std::unique_ptr<KeyPresses> presses_;
+  std::unique_ptr<devtools::DevTools> devtools_;
   RunStory story_;
   engine::Resolution native_;
   std::int64_t frames_run_ = 0;

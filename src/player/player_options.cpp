@@ -121,6 +121,15 @@ void AddRunOptions(CLI::App& app, PlayerOptions& o) {
   app.add_option(
       "--describe-api", o.describe_api,
       "write the script API reference (markdown) to this file, or - for stdout, and stop");
+  // Developer tools: off unless asked for, and on 127.0.0.1 only (docs/developing.md).
+  app.add_option("--console", o.console_port,
+                 "serve the live Lua console on 127.0.0.1:PORT (0: a free port, logged)")
+      ->check(CLI::Range(0, 65535));
+  app.add_option("--inspect", o.inspect_port,
+                 "serve the browser inspector on http://127.0.0.1:PORT/ (0: a free port, logged)")
+      ->check(CLI::Range(0, 65535));
+  app.add_option("--profile", o.profile_file,
+                 "write the frame profile to this file as a Chrome trace (Perfetto opens it)");
 }
 
 void CopyUnset(CLI::App& app, const Unset& u, PlayerOptions& o) {

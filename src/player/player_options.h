@@ -39,8 +39,11 @@ struct PlayerOptions {
   std::vector<std::string> presses;  // "KEY@SECONDS" after the main script started
   std::string log_level = "info";    // console: info, warning, error, off
   std::string log_file;
-  bool quiet = false;        // no console log (the story still prints)
-  std::string describe_api;  // write the script API reference (markdown) here and stop
+  bool quiet = false;               // no console log (the story still prints)
+  std::string describe_api;         // write the script API reference (markdown) here and stop
+  std::optional<int> console_port;  // the live console on 127.0.0.1 (0: a free port)
+  std::optional<int> inspect_port;  // the browser inspector on 127.0.0.1 (0: a free port)
+  std::string profile_file;         // the frame profile as a Chrome trace
 };
 
 // Parses argv (and the configuration file it names); returns the exit code to end with when the

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/engine.h"
+#include "engine/profiler.h"
 #include "uikit/stage.h"
 
 namespace hearth::uikit {
@@ -12,6 +13,7 @@ Point StageComponent::ToolkitScreenPoint(engine::Engine& engine, engine::Vector2
 }
 
 void StageComponent::Update() {
+  engine::ProfileScope profile_scope(engine().profiler(), "UI toolkit", "ui");
   Stage& stage = Stage::Of(engine());
   UiRoot& root = stage.root();
   const auto& screen = engine().screen();

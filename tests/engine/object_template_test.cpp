@@ -1,6 +1,10 @@
 #include "engine/object_template.h"
 
 #include <gtest/gtest.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <cmath>
 
 #include "engine/camera.h"
 #include "engine/component_factory.h"
@@ -64,6 +68,36 @@ class ObjectTemplateTest : public EngineTest {
     return ObjectTemplate::Parse(json, "hero.json", engine().factories(), engine().layers());
   }
 };
+
+// Tools (the inspector) show a component through the factory: each data-member field reads
+// back as the JSON it was set from; a field set through a function has no reader.
+TEST_F(ObjectTemplateTest, FieldsReadBackAsJson) {
+  SceneObject& root = Parse(kHero)->Instantiate(engine());
+  Spinner* spinner = root.GetComponent<Spinner>();
+  const ComponentFactory::Type* type = engine().factories().FindOf(*spinner);
+  ASSERT_NE(type, nullptr);
+  EXPECT_EQ(type->name, "Spinner");
+  EXPECT_EQ(engine().factories().FindOf(root.transform()), nullptr);
+  rapidjson::Document doc;
+  const auto read = [&](const char* field) {
+    rapidjson::Value value = type->fields.at(field).read(*spinner, doc.GetAllocator());
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    value.Accept(writer);
+    return std::string(buffer.GetString());
+  };
+  EXPECT_EQ(read("speed"), "2.5");
+  EXPECT_EQ(read("turns"), "3");
+  EXPECT_EQ(read("axis"), "[0.0,1.0,0.0]");
+  EXPECT_EQ(read("tint"), "[1.0,0.0,0.0,0.5]");
+  EXPECT_EQ(read("names"), R"(["a","b"])");
+  EXPECT_FALSE(type->fields.at("label").read);
+  // JSON has no NaN: such a value reads as null.
+  spinner->speed = std::nanf("");
+  spinner->axis.y = INFINITY;
+  EXPECT_EQ(read("speed"), "null");
+  EXPECT_EQ(read("axis"), "[0.0,null,0.0]");
+}
 
 TEST_F(ObjectTemplateTest, InstantiatesTheTreeWithComponentsAndFields) {
   auto hero = Parse(kHero);

@@ -121,6 +121,8 @@ TEST_F(PlayerOptionsTest, RefusedInputEndsWithTheUsageExitCode) {
       {"--platform", "Amiga"},
       {"--frames", "-1"},
       {"--log-level", "chatty"},
+      {"--console", "70000"},
+      {"--inspect", "-1"},
       {"--no-such-option"},
       {"--config", (dir_.path() / "missing.json").string()},
       {"--config", Config(R"({"frames": "many"})", "wrong_type.json")},
@@ -134,6 +136,20 @@ TEST_F(PlayerOptionsTest, RefusedInputEndsWithTheUsageExitCode) {
     PlayerOptions o;
     EXPECT_EQ(Parse(words, o), ExitCode::kUsage) << words.front() << " " << words.back();
   }
+}
+
+TEST_F(PlayerOptionsTest, DeveloperToolsAreOffUnlessAskedFor) {
+  PlayerOptions off;
+  ASSERT_EQ(Parse({"--frames", "1"}, off), std::nullopt);
+  EXPECT_EQ(off.console_port, std::nullopt);
+  EXPECT_EQ(off.inspect_port, std::nullopt);
+  EXPECT_EQ(off.profile_file, "");
+  PlayerOptions on;
+  ASSERT_EQ(Parse({"--console", "0", "--inspect", "7001", "--profile", "frames.json"}, on),
+            std::nullopt);
+  EXPECT_EQ(on.console_port, 0);
+  EXPECT_EQ(on.inspect_port, 7001);
+  EXPECT_EQ(on.profile_file, "frames.json");
 }
 
 TEST_F(PlayerOptionsTest, HelpStopsWithExitCodeZero) {

@@ -2,6 +2,7 @@
 // The event bus as a framework component: the pool, dispatched once per frame in Update.
 #include <string_view>
 
+#include "engine/profiler.h"
 #include "framework/core/event_pool.h"
 #include "framework/core/framework_component.h"
 
@@ -30,7 +31,10 @@ class EventComponent final : public FrameworkComponent {
   }
   EventPool& pool() { return pool_; }
 
-  void Update() override { pool_.Update(); }
+  void Update() override {
+    engine::ProfileScope profile_scope(engine().profiler(), "Events", "script");
+    pool_.Update();
+  }
   void OnDestroy() override { pool_.Shutdown(); }
 
  private:

@@ -1,5 +1,7 @@
 #include "framework/core/procedure_component.h"
 
+#include "engine/profiler.h"
+
 namespace hearth::framework {
 
 ProcedureComponent::ProcedureComponent(engine::SceneObject& owner)
@@ -30,6 +32,7 @@ engine::Routine ProcedureComponent::EnterEntrance() {
 }
 
 void ProcedureComponent::Update() {
+  engine::ProfileScope profile_scope(engine().profiler(), "Procedure.OnUpdate", "script");
   owner_.Update(engine().time().deltaTime(), engine().time().unscaledDeltaTime());
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/engine.h"
 #include "engine/object_template.h"
+#include "engine/profiler.h"
 #include "engine/transform.h"
 #include "framework/core/event_component.h"
 #include "framework/core/reference_pool.h"
@@ -571,6 +572,7 @@ void EntityComponent::Detach(Entity& child, const std::any& userData) {
 // Frame and teardown ------------------------------------------------------------------------
 
 void EntityComponent::Update() {
+  engine::ProfileScope profile_scope(engine().profiler(), "Entity.OnUpdate", "script");
   const float elapseSeconds = engine().time().deltaTime();
   const float realElapseSeconds = engine().time().unscaledDeltaTime();
   clock_ += realElapseSeconds;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/profiler.h"
 #include "framework/core/event_component.h"
 
 namespace hearth::framework {
@@ -60,6 +61,7 @@ bool NetworkComponent::DestroyNetworkChannel(const std::string& name) {
 }
 
 void NetworkComponent::Update() {
+  engine::ProfileScope profile_scope(engine().profiler(), "Network channels", "framework");
   const float elapsed = engine().time().unscaledDeltaTime();
   // A copy: handlers may create or destroy channels while we walk.
   const std::vector<std::shared_ptr<NetworkChannel>> channels = channels_;

@@ -9,6 +9,7 @@
 
 #include "engine/engine.h"
 #include "engine/object_template.h"
+#include "engine/profiler.h"
 #include "framework/core/event_component.h"
 #include "framework/core/reference_pool.h"
 #include "framework/resource/resource_component.h"
@@ -379,6 +380,7 @@ int UIComponent::PooledInstanceCount(const std::string& assetName) const {
 // Frame and teardown ------------------------------------------------------------------------
 
 void UIComponent::Update() {
+  engine::ProfileScope profile_scope(engine().profiler(), "UIForm.OnUpdate", "script");
   const float elapseSeconds = engine().time().deltaTime();
   const float realElapseSeconds = engine().time().unscaledDeltaTime();
   clock_ += realElapseSeconds;

@@ -1,5 +1,7 @@
 #include "host/timers/timer_component.h"
 
+#include "engine/profiler.h"
+
 namespace hearth {
 
 TimerComponent::TimerComponent(engine::SceneObject& owner) : FrameworkComponent(owner) {
@@ -8,6 +10,7 @@ TimerComponent::TimerComponent(engine::SceneObject& owner) : FrameworkComponent(
 }
 
 void TimerComponent::Update() {
+  engine::ProfileScope profile_scope(engine().profiler(), "Timer callbacks", "script");
   tiemrCount = helper.Count();
   // A failing handler ends the frame's ticking here: the unscaled wheel waits for the next frame.
   helper.tick(engine().time().deltaTime());
