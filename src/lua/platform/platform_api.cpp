@@ -68,6 +68,9 @@ constexpr Registration kRegistrations[] = {
     &RegisterEntityEventArgs,
     &RegisterPhysics,
     &RegisterModelInstance,
+    &RegisterScenes,
+    &RegisterSceneComponent,
+    &RegisterSceneEventArgs,
     &RegisterPostProcess,
 };
 }  // namespace
