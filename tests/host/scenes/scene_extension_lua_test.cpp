@@ -261,3 +261,37 @@ TEST_F(SceneExtensionLuaTest, AnUnloadedSceneLeavesNoObjectEntityTimerAssetOrEnv
 
 }  // namespace
 }  // namespace hearth
+
+namespace hearth {
+namespace {
+
+// A scene's own script may unload its scene from its update or from one of its timers: the
+// logic is quit and destroyed under its own running callback.
+TEST_F(SceneExtensionLuaTest, ASceneScriptCanUnloadItsOwnSceneFromItsUpdateOrItsTimer) {
+  AddScript("scene.leaver", R"(
+    function OnInit(d) mode = d end
+    function OnEnter(d)
+      if mode == 'timer' then
+        self:CreateTimer(10, 10, function()
+          ClientApp.Scene:SafeUnloadScene(self.SceneName, 'from timer')
+          return true
+        end)
+      end
+    end
+    function OnUpdate(dt, rdt)
+      if mode == 'update' then ClientApp.Scene:SafeUnloadScene(self.SceneName, 'from update') end
+    end
+    function OnQuit(d) note('quit:' .. tostring(d)) end)");
+  LoadWithLogic("Forest", "scene.leaver", "'update'");
+  LoadWithLogic("Town", "scene.leaver", "'timer'");
+  Frames(10);
+  Settle();
+  EXPECT_EQ(Scene("Forest"), nullptr);
+  EXPECT_EQ(Scene("Town"), nullptr);
+  const std::string recorded = notes();
+  EXPECT_NE(recorded.find("quit:from update"), std::string::npos) << recorded;
+  EXPECT_NE(recorded.find("quit:from timer"), std::string::npos) << recorded;
+}
+
+}  // namespace
+}  // namespace hearth
