@@ -295,3 +295,22 @@ TEST_F(SceneExtensionLuaTest, ASceneScriptCanUnloadItsOwnSceneFromItsUpdateOrIts
 
 }  // namespace
 }  // namespace hearth
+
+namespace hearth {
+namespace {
+
+// A scene file whose "name" is not its file name is still the scene its asset name loads.
+TEST_F(SceneExtensionLuaTest, ASceneNamedOtherThanItsFileGetsItsLogicAndSwitchesByItsFileName) {
+  LoadWithLogic("Marsh", "scene.switch", "'m'");
+  ASSERT_NE(Logic("Swamp"), nullptr);
+  EXPECT_EQ(notes(), "init:Swamp:m,enter:Swamp:m");
+  SetActive("Marsh");
+  EXPECT_EQ(engine_->active_scene().name(), "Swamp");
+  EXPECT_EQ(SceneExtension::ActiveScenePath, Path("Marsh"));
+  Unload("Marsh");
+  EXPECT_EQ(Scene("Swamp"), nullptr);
+  EXPECT_EQ(SceneExtension::ActiveScenePath, "Assets/Game/Start.scene");
+}
+
+}  // namespace
+}  // namespace hearth
