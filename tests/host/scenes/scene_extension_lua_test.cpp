@@ -81,6 +81,14 @@ TEST_F(SceneExtensionLuaTest, SetActiveSceneTellsTheLogicsAndSwitchesTheMainCame
   SetActive("Nowhere");
   EXPECT_EQ(notes(), "");
   EXPECT_EQ(SceneExtension::ActiveScenePath, Path("Town"));
+  // The switch itself, towards no scene (or one since unloaded): the current scene's logics hear
+  // it, nothing becomes active.
+  Exec(
+      "ClientApp.Scene:activeSceneChanged(ClientApp.Scene:GetScene(AssetUtility.GetScenePath("
+      "'Town')), nil)");
+  EXPECT_EQ(notes(), "inactive:Town");
+  EXPECT_EQ(engine_->active_scene().name(), "Town");
+  EXPECT_EQ(SceneExtension::ActiveScenePath, Path("Town"));
 }
 
 TEST_F(SceneExtensionLuaTest, OnlyScreensTallerThanTwoToOneGetTheMainCameraSizeEightAndAHalf) {
