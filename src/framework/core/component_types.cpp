@@ -2,6 +2,7 @@
 
 #include "engine/animation/animation_types.h"
 #include "engine/component_factory.h"
+#include "engine/render/post_process_types.h"
 #include "framework/core/base_component.h"
 #include "framework/core/event_component.h"
 #include "framework/core/procedure_component.h"
@@ -13,7 +14,9 @@
 #include "framework/model/model_assets.h"
 #include "framework/model/model_instance.h"
 #include "framework/net/network_component.h"
+#include "framework/resource/post_process_assets.h"
 #include "framework/resource/resource_component.h"
+#include "framework/scene/scene_component.h"
 #include "framework/ui_forms/ui_component.h"
 #include "framework/ui_forms/ui_form_logic.h"
 
@@ -46,6 +49,7 @@ void RegisterComponentTypes(engine::ComponentFactory& factory) {
       .Field("m_UpdateRetryDelaySeconds", &ResourceComponent::m_UpdateRetryDelaySeconds)
       .Field("m_UpdateRetryMaxDelaySeconds", &ResourceComponent::m_UpdateRetryMaxDelaySeconds)
       .Field("m_DownloadDeadlineSeconds", &ResourceComponent::m_DownloadDeadlineSeconds);
+  factory.Register<SceneComponent>("SceneComponent");
   factory.Register<SettingComponent>("SettingComponent")
       .Field("m_FileName", &SettingComponent::m_FileName);
   factory.Register<UIComponent>("UIComponent")
@@ -65,6 +69,8 @@ void RegisterComponentTypes(engine::ComponentFactory& factory) {
                            [](ModelInstance& m, std::string name) { m.set_model(std::move(name)); })
       .Field("defaultState", &ModelInstance::defaultState);
   engine::RegisterAnimationTypes(factory, MakeAnimationAssetResolver());
+  // Volumes by profile asset name.
+  engine::RegisterPostProcessTypes(factory, MakePostProcessAssetResolver());
 }
 
 }  // namespace hearth::framework

@@ -68,6 +68,10 @@ constexpr Registration kRegistrations[] = {
     &RegisterEntityEventArgs,
     &RegisterPhysics,
     &RegisterModelInstance,
+    &RegisterScenes,
+    &RegisterSceneComponent,
+    &RegisterSceneEventArgs,
+    &RegisterPostProcess,
 };
 }  // namespace
 
