@@ -22,6 +22,7 @@
 #include "framework/entity/entity_logic.h"
 #include "host/entities/entity_lua_data.h"
 #include "host/entities/show_success_subscription.h"
+#include "host/luahost/script_bindings.h"
 #include "host/luahost/script_environment.h"
 #include "host/timers/timer_helper.h"
 #include "lua/error.h"
@@ -105,6 +106,8 @@ class ScriptEntityLogic : public framework::EntityLogic {
 
   // Raised when a script lacks the one required callback.
   static constexpr std::string_view kNoOnInit = "the entity script defines no OnInit: ";
+  // The callback a reloaded script may define to take over what the old version held.
+  static constexpr std::string_view kOnReload = "OnReload";
 
  protected:
   using DataCallback = lua::Function<void(lua::Value)>;
@@ -152,6 +155,23 @@ class ScriptEntityLogic : public framework::EntityLogic {
       throw ScriptCallbackError(e.Describe());
     }
   }
+  // The per-frame callbacks: an error is reported (counted when it repeats every frame) as
+  // "<logic> '<entity>' <slot>" and the frame goes on.
+  template <class F, class... A>
+  void CallReported(std::string_view slot, const F& callback, A&&... args) {
+    if (!callback) return;
+    try {
+      callback(std::forward<A>(args)...);
+    } catch (const lua::Error& e) {
+      ReportError(callback.ref(), slot, e);
+    }
+  }
+  void ReportError(const lua::Ref& callback, std::string_view slot, const lua::Error& e);
+  // Hot reload: runs the changed script in a fresh environment for this entity, keeping the
+  // entity, its record (userData) and its store; callbacks and "OnReload" (with the old
+  // environment) come from the new version, "OnInit" does not run again. The old version stays
+  // when the new one fails.
+  void Rebind();
   std::string FileName() const;
 
   ScriptEnvironment scriptEnv;
@@ -175,6 +195,7 @@ class ScriptEntityLogic : public framework::EntityLogic {
   void OnShown(framework::ShowEntitySuccessEventArgs& args);
 
   ShowSuccessSubscription showSuccess_;
+  ScriptBinding reload_;
 };
 
 // The text a show's user data carries (a C++ string or a script string), if any.
