@@ -85,8 +85,8 @@ void ScriptEntityLogic::BindScriptEnv() {
 
 void ScriptEntityLogic::ReportError(const lua::Ref& callback, std::string_view slot,
                                     const lua::Error& e) {
-  lua::ReportScriptError(callback, engine().log(),
-                         fmt::format("EntityLogic '{}' {}", Name(), slot), e);
+  lua::ReportScriptError(callback, engine().log(), fmt::format("EntityLogic '{}' {}", Name(), slot),
+                         e);
 }
 
 void ScriptEntityLogic::Rebind() {

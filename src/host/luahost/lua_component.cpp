@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "engine/files.h"
-
 #include "framework/core/base_component.h"
 #include "framework/core/event_component.h"
 #include "framework/core/reference_pool.h"
@@ -120,10 +119,9 @@ void LuaComponent::RequireAgain(const std::string& key) {
   lua::Table loaded = lua_->GetGlobal<lua::Table>("package").Get<lua::Table>("loaded");
   // A package's init script is loaded under the package's name.
   constexpr std::string_view kInit = ".init";
-  const std::string name =
-      module.ends_with(kInit) && loaded.Get(module).IsNil()
-          ? module.substr(0, module.size() - kInit.size())
-          : module;
+  const std::string name = module.ends_with(kInit) && loaded.Get(module).IsNil()
+                               ? module.substr(0, module.size() - kInit.size())
+                               : module;
   if (loaded.Get(name).IsNil()) return;  // never required: only its bound objects use it
   loaded.Set(name, lua::Value());
   try {
@@ -182,8 +180,7 @@ void LuaComponent::ReloadChangedFile(const std::string& path, bool removed) {
     return;
   }
   refused_.erase(key);
-  engine().log().Info("{}{} reloaded, {} object(s) rebound", kReloadLog, file.string(),
-                      *reloaded);
+  engine().log().Info("{}{} reloaded, {} object(s) rebound", kReloadLog, file.string(), *reloaded);
 }
 
 void LuaComponent::AddScripts(const std::string& AssetName, engine::Bytes bytes) {

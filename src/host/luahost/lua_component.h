@@ -21,10 +21,10 @@
 #include "framework/core/event_pool.h"
 #include "framework/core/framework_component.h"
 #include "host/luahost/script_bindings.h"
-#include "lua/function.h"
-#include "lua/script_errors.h"
 #include "host/luahost/script_contract.h"
 #include "lua/error.h"
+#include "lua/function.h"
+#include "lua/script_errors.h"
 #include "lua/state.h"
 #include "lua/value.h"
 

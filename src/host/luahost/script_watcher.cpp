@@ -46,15 +46,20 @@ void ScriptWatcher::WatchFolder(const std::filesystem::path& dir, const std::str
   if (wd >= 0) folders_[wd] = relative;
 }
 
-void ScriptWatcher::WatchTree(const std::filesystem::path& dir, const std::string& relative) {
+void ScriptWatcher::WatchTree(const std::filesystem::path& dir, const std::string& relative,
+                              std::vector<Change>* found) {
   WatchFolder(dir, relative);
   std::error_code ec;
   for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
     if (folders_.size() >= kMaxFolders) return;
     std::error_code type_ec;
-    if (!it->is_directory(type_ec) || it->is_symlink(type_ec)) continue;
     const std::string name = it->path().filename().string();
-    WatchTree(it->path(), WatcherJoinRelative(relative, name));
+    if (it->is_symlink(type_ec)) continue;
+    if (it->is_directory(type_ec)) {
+      WatchTree(it->path(), WatcherJoinRelative(relative, name), found);
+    } else if (found != nullptr) {
+      found->push_back({WatcherJoinRelative(relative, name), false});
+    }
   }
 }
 
@@ -74,7 +79,7 @@ std::vector<ScriptWatcher::Change> ScriptWatcher::Poll() {
       if (folder == folders_.end() || event->len == 0) continue;
       const std::string path = WatcherJoinRelative(folder->second, event->name);
       if (event->mask & IN_ISDIR) {
-        if (event->mask & (IN_CREATE | IN_MOVED_TO)) WatchTree(folder_ / path, path);
+        if (event->mask & (IN_CREATE | IN_MOVED_TO)) WatchTree(folder_ / path, path, &changes);
         continue;
       }
       if (event->mask & IN_CREATE) continue;  // its close after writing follows

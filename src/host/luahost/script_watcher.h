@@ -42,7 +42,10 @@ class ScriptWatcher {
 
  private:
   ScriptWatcher(int fd, std::filesystem::path folder);
-  void WatchTree(const std::filesystem::path& dir, const std::string& relative);
+  // Watches `dir` and the folders below it; with `found`, the files already in them count as
+  // changed (a new folder's files may be written before its watch exists).
+  void WatchTree(const std::filesystem::path& dir, const std::string& relative,
+                 std::vector<Change>* found = nullptr);
   void WatchFolder(const std::filesystem::path& dir, const std::string& relative);
 
   int fd_ = -1;

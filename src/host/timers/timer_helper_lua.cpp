@@ -5,7 +5,6 @@
 #include <stdexcept>
 
 #include "engine/log.h"
-
 #include "host/timers/timer_component.h"
 #include "host/timers/timers_lua.h"
 #include "lua/class.h"

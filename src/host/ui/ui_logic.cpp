@@ -136,8 +136,7 @@ bool UILogic::BindScript() {
 }
 
 void UILogic::ReportError(const lua::Ref& callback, std::string_view slot, const lua::Error& e) {
-  lua::ReportScriptError(callback, engine().log(), fmt::format("UILogic '{}' {}", Name(), slot),
-                         e);
+  lua::ReportScriptError(callback, engine().log(), fmt::format("UILogic '{}' {}", Name(), slot), e);
 }
 
 void UILogic::Rebind() {

@@ -7,8 +7,8 @@
 #include "lua/class.h"
 #include "lua/error.h"
 #include "lua/function.h"
-#include "lua/skeleton/skeleton_bindings.h"
 #include "lua/script_errors.h"
+#include "lua/skeleton/skeleton_bindings.h"
 #include "skeleton/animation_state.h"
 
 namespace hearth::lua::skeleton {
