@@ -38,6 +38,14 @@ void ScriptErrors::Report(std::string_view frame, std::string_view message,
   for (const Entry& entry : listeners) entry.listener(last_frame_, last_message_);
 }
 
+void ScriptErrors::Note(std::string_view frame, std::string_view message) {
+  ++reported_;
+  const std::string frame_text(frame);
+  const std::string message_text(message);
+  const std::vector<Entry> listeners = listeners_;
+  for (const Entry& entry : listeners) entry.listener(frame_text, message_text);
+}
+
 void ScriptErrors::Flush() {
   LogRepeats("more");
 }

@@ -35,6 +35,9 @@ class ScriptErrors {
 
   void Report(std::string_view frame, const Error& error);
   void Report(std::string_view frame, std::string_view message, std::string_view traceback);
+  // An error whose caller logs it itself (with more of its context): counted and told to the
+  // listeners, not logged here.
+  void Note(std::string_view frame, std::string_view message);
   // Logs the repeats not yet logged.
   void Flush();
 

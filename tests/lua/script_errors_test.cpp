@@ -63,6 +63,17 @@ TEST_F(ScriptErrorsTest, AnErrorRepeatingEveryFrameIsLoggedOnceAndThenCountedEac
   EXPECT_EQ(Lines("other"), 2);
 }
 
+TEST_F(ScriptErrorsTest, ANotedErrorReachesTheListenersWithoutALogLine) {
+  std::string heard;
+  errors_.AddListener([&heard](const std::string& frame, const std::string& message) {
+    heard = frame + " | " + message;
+  });
+  errors_.Note("EntityLogic callback", "test:3: bad show");
+  EXPECT_EQ(heard, "EntityLogic callback | test:3: bad show");
+  EXPECT_TRUE(capture_.lines().empty());
+  EXPECT_EQ(errors_.reported(), 1);
+}
+
 TEST_F(ScriptErrorsTest, TheSameMessageFromAnotherFrameIsANewError) {
   errors_.Report("event 1", "bad", "stack traceback:\n\t[C]: in ?");
   errors_.Report("event 2", "bad", "stack traceback:\n\t[C]: in ?");

@@ -72,7 +72,13 @@ void ScriptEntityLogic::BindScriptEnv() {
   if (state == nullptr) {
     throw lua::Error(std::string(ScriptEnvironment::kMissingScript) + entityLuaData->fn);
   }
-  BindEnvironment(*state, host->GetScripts(entityLuaData->fn), entityLuaData->fn);
+  try {
+    BindEnvironment(*state, host->GetScripts(entityLuaData->fn), entityLuaData->fn);
+  } catch (const lua::Error& e) {
+    // The entity manager logs the failed show; the listeners hear of the script error.
+    host->errors().Note(fmt::format("EntityLogic '{}' script", entityLuaData->fn), e.what());
+    throw;
+  }
   FetchCallbacks();
   if (!luaOnInit) throw lua::Error(std::string(kNoOnInit) + entityLuaData->fn);
   reload_.Bind(*host, LuaComponent::GameScriptKey(entityLuaData->fn),

@@ -28,6 +28,7 @@
 #include "lua/error.h"
 #include "lua/function.h"
 #include "lua/platform/ui_user_data_lua.h"
+#include "lua/script_errors.h"
 #include "lua/value.h"
 
 namespace hearth {
@@ -145,13 +146,15 @@ class ScriptEntityLogic : public framework::EntityLogic {
 
   // Calls a callback when the script defines it. A script error goes on to whoever ran the
   // hook (the entity manager, the engine), which logs it: its message then carries the Lua
-  // traceback, which those layers know nothing of.
+  // traceback, which those layers know nothing of. The script errors' listeners hear of it.
   template <class F, class... A>
   static void Call(const F& callback, A&&... args) {
     if (!callback) return;
     try {
       callback(std::forward<A>(args)...);
     } catch (const lua::Error& e) {
+      if (lua::ScriptErrors* errors = lua::ScriptErrors::Of(callback.ref()))
+        errors->Note("EntityLogic callback", e.what());
       throw ScriptCallbackError(e.Describe());
     }
   }

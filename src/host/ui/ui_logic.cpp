@@ -42,6 +42,8 @@ constexpr std::string_view kVariablePrefix = "mx_";
 constexpr std::string_view kEffectPrefix = "ef_";
 constexpr char kLogicPathSeparator = '.';
 constexpr const char* kInjectionGap = "   ";
+// Between the frame and the message of a script error's line.
+constexpr std::string_view kFrameSeparator = ": ";
 
 std::vector<std::string> SplitPath(const std::string& path) {
   std::vector<std::string> segments;
@@ -124,7 +126,7 @@ bool UILogic::BindScript() {
     scriptEnv.Bind(*state, chunk, luaData->fn, this);
   } catch (const lua::Error& e) {
     // The window stays up without callbacks; the script's author learns why.
-    engine().log().Error(std::string(kBindFailed) + e.what());
+    host->errors().Report(kBindFailed.substr(0, kBindFailed.size() - kFrameSeparator.size()), e);
     return false;
   }
   const std::string key = game_script ? LuaComponent::GameScriptKey(luaData->fn)
