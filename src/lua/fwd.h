@@ -5,6 +5,7 @@ namespace hearth::lua {
 
 class State;
 class Ref;
+class ScriptErrors;
 class Value;
 class Table;
 class Error;

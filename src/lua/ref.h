@@ -9,10 +9,13 @@
 
 namespace hearth::lua {
 
+class ScriptErrors;
+
 namespace detail {
 // Liveness of one state, shared by the state and every reference into it.
 struct Core {
-  lua_State* L = nullptr;  // the main thread; null once the state is closed
+  lua_State* L = nullptr;          // the main thread; null once the state is closed
+  ScriptErrors* errors = nullptr;  // where errors of its scripts are reported; may be null
 };
 }  // namespace detail
 

@@ -41,8 +41,9 @@ int StateLoadSource(lua_State* L, std::string_view code, const std::string& chun
 
 // With the module name at 1 and package.preload's places at 2: the loaders' verdict, pushed as
 // (chunk, name) for a module found, or as their places followed by package.preload's.
-int StateSearchLoaders(lua_State* L, const std::vector<std::unique_ptr<State::Loader>>& loaders) {
-  return detail::Protect(L, [&loaders, L] {
+int StateSearchLoaders(lua_State* L, State& state,
+                       const std::vector<std::unique_ptr<State::Loader>>& loaders) {
+  return detail::Protect(L, [&state, &loaders, L] {
     size_t length = 0;
     const char* name = lua_tolstring(L, 1, &length);
     const std::string module(name, length);
@@ -55,8 +56,8 @@ int StateSearchLoaders(lua_State* L, const std::vector<std::unique_ptr<State::Lo
         continue;
       }
       const engine::Bytes& code = found->code;
-      if (StateLoadSource(L, {reinterpret_cast<const char*>(code.data()), code.size()},
-                          found->chunk_name) != LUA_OK) {
+      if (state.LoadSource({reinterpret_cast<const char*>(code.data()), code.size()},
+                           found->chunk_name) != LUA_OK) {
         lua_pushfstring(L, kLoadingFailed, module.c_str(), TopMessage(L).c_str());
         throw Error(TopMessage(L));
       }
@@ -72,8 +73,10 @@ int StateSearchLoaders(lua_State* L, const std::vector<std::unique_ptr<State::Lo
   });
 }
 
-// package.preload's own searcher (upvalue 1) first, then the loaders (upvalue 2). No C++ object
-// lives in this frame: a Lua error may leave it.
+}  // namespace
+
+// package.preload's own searcher (upvalue 1) first, then the state's loaders (upvalue 2). No C++
+// object lives in this frame: a Lua error may leave it.
 int StateSearchPreloadThenLoaders(lua_State* L) {
   luaL_checkstring(L, 1);
   lua_settop(L, 1);
@@ -86,11 +89,9 @@ int StateSearchPreloadThenLoaders(lua_State* L) {
     lua_pop(L, 1);
     lua_pushliteral(L, "");
   }
-  const auto* loaders = static_cast<const std::vector<std::unique_ptr<State::Loader>>*>(
-      lua_touserdata(L, lua_upvalueindex(2)));
-  return StateSearchLoaders(L, *loaders);
+  auto* state = static_cast<State*>(lua_touserdata(L, lua_upvalueindex(2)));
+  return StateSearchLoaders(L, *state, state->loaders_);
 }
-}  // namespace
 
 State::State() : core_(std::make_shared<detail::Core>()) {
   L_ = luaL_newstate();
@@ -114,8 +115,21 @@ Table State::Globals() const {
   return globals;
 }
 
+int State::LoadSource(std::string_view code, const std::string& chunk_name) {
+  const auto start = std::chrono::steady_clock::now();
+  const int status = StateLoadSource(L_, code, chunk_name);
+  compile_time_ += std::chrono::steady_clock::now() - start;
+  return status;
+}
+
+Result<> State::Compile(std::string_view code, const std::string& chunk_name) {
+  StackRestore restore(L_);
+  if (LoadSource(code, chunk_name) != LUA_OK) return Fail(TopMessage(L_));
+  return Ok();
+}
+
 void State::Load(std::string_view code, const std::string& chunk_name, const Table* env) {
-  if (StateLoadSource(L_, code, chunk_name) != LUA_OK) throw Error(TopMessage(L_));
+  if (LoadSource(code, chunk_name) != LUA_OK) throw Error(TopMessage(L_));
   if (env == nullptr) return;
   env->Push(L_);
   if (lua_setupvalue(L_, -2, 1) == nullptr) lua_pop(L_, 1);
@@ -130,7 +144,7 @@ void State::InstallLoaderSearcher() {
     lua_settop(L_, guard_top);
     throw Error("package.searchers is missing");
   }
-  lua_pushlightuserdata(L_, &loaders_);
+  lua_pushlightuserdata(L_, this);
   lua_pushcclosure(L_, &StateSearchPreloadThenLoaders, 2);
   lua_rawseti(L_, -2, kPreloadSearcher);
   lua_settop(L_, guard_top);

@@ -3,6 +3,7 @@
 // (optionally inside an environment table, under a chunk name), installs module loaders that
 // `require` consults before the file searchers (which it can remove), and documents what was
 // registered.
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <iterator>
@@ -95,6 +96,21 @@ class State {
   // package.path and for native libraries go, and so does package.loadlib.
   void RemoveFileSearchers();
 
+  // Compiles `code` as Run would, without running it: the compiler's message ("name:line: ...")
+  // when it does not compile.
+  Result<> Compile(std::string_view code, const std::string& chunk_name);
+
+  // Where errors of this state's scripts are reported (not owned; null: nowhere).
+  void set_errors(ScriptErrors* errors) { core_->errors = errors; }
+  ScriptErrors* errors() const { return core_->errors; }
+
+  // Compiles as the stand-alone interpreter would, leaving the chunk or the message on the stack
+  // and adding the time taken to compile_time().
+  int LoadSource(std::string_view code, const std::string& chunk_name);
+
+  // Time spent compiling chunks (Run, Compile and `require`'s loaders), on a steady clock.
+  std::chrono::steady_clock::duration compile_time() const { return compile_time_; }
+
   // A full garbage collection.
   void CollectGarbage();
   std::size_t MemoryInUse() const;
@@ -105,11 +121,13 @@ class State {
  private:
   void Load(std::string_view code, const std::string& chunk_name, const Table* env);
   void InstallLoaderSearcher();
+  friend int StateSearchPreloadThenLoaders(lua_State* L);
 
   std::shared_ptr<detail::Core> core_;
   lua_State* L_ = nullptr;
   std::unique_ptr<detail::Registry> registry_;
   std::vector<std::unique_ptr<Loader>> loaders_;
+  std::chrono::steady_clock::duration compile_time_{};
 };
 
 }  // namespace hearth::lua

@@ -14,6 +14,8 @@ struct ExitCode {
   // The game quit during start-up because of a headless answer (a declined download, an
   // application update).
   static constexpr int kQuitDuringStartup = 3;
+  // A script raised an error into the host and --fail-on-script-error was given.
+  static constexpr int kScriptError = 4;
 };
 
 }  // namespace hearth::player

@@ -20,6 +20,7 @@
 #include "host/devtools/devtools.h"
 #include "host/host.h"
 #include "host/luahost/lua_component.h"
+#include "host/luahost/script_watcher.h"
 #include "host/startup/procedure_types.h"
 #include "host/ui/ui_extension.h"
 #include "native/native_sdk_factory.h"
@@ -123,6 +124,7 @@ bool Player::Boot() {
   }
   StartWatching();
   if (!StartDevTools()) return false;
+  ApplyDeveloperSwitches();
   booted_ = true;
   return true;
 }
@@ -184,6 +186,7 @@ bool Player::LoadStartScene(const std::string& scene) {
 
 void Player::StartWatching() {
   watcher_ = std::make_unique<RunWatcher>(*engine_, story_, options_.answer);
+  watcher_->set_started(created_);
   const std::string policy =
       fmt::format("headless answers to the loading screen's boxes: {}", options_.answer);
   engine_->log().Info(policy);
@@ -201,6 +204,36 @@ bool Player::StartDevTools() {
     return Fail(ExitCode::kUsage, fmt::format("developer tools: {}", started.error()));
   }
   return true;
+}
+
+void Player::ApplyDeveloperSwitches() {
+  if (options_.watch) {
+    if (options_.entrance == kDevelopmentEntrance) {
+      engine_->Context<ScriptReloadSettings>().watch = true;
+    } else {
+      // A shipped game's entrance runs what its packs delivered and never reloads it.
+      engine_->log().Warning(
+          "--watch is ignored: scripts are reloaded only in the development entrance (--entrance "
+          "development), never in the launch entrance");
+    }
+  }
+  if (options_.fail_on_script_error) {
+    if (auto* lua = framework::GetComponent<LuaComponent>(*engine_)) {
+      lua->errors().AddListener([this](const std::string& frame, const std::string& message) {
+        OnScriptError(frame, message);
+      });
+    }
+  }
+}
+
+void Player::OnScriptError(const std::string& frame, const std::string& message) {
+  if (!script_error_.empty()) return;
+  script_error_ = fmt::format("{}: {}", frame, message.substr(0, message.find('\n')));
+  story_.Add(frames_run_ + 1,
+             fmt::format("script error ({}); --fail-on-script-error ends the run", script_error_));
+  // The normal quit path: the game hears OnApplicationQuit, the story and the trace are written.
+  engine_->application().Quit(ExitCode::kScriptError);
+  ClientApp::Quit();
 }
 
 bool Player::ApplyProcedureOverrides() {
@@ -287,6 +320,10 @@ void Player::Finish() {
 int Player::Outcome(bool quit) {
   const int app_code = engine_->application().exit_code();
   const std::string procedure = watcher_->last_procedure();
+  if (!script_error_.empty()) {
+    failure_ = fmt::format("a script raised an error (--fail-on-script-error): {}", script_error_);
+    return ExitCode::kScriptError;
+  }
   // After start-up a code is the game's own (os.exit, Application.Quit): the run ends with it.
   if (quit && app_code != 0 && watcher_->main_started()) {
     failure_ = fmt::format("the game quit with exit code {}", app_code);

@@ -3,6 +3,7 @@
 // options' editor fields written into it), installs the native SDK of the simulated platform,
 // runs the frame loop headless and tells what happened. Owns the engine, its console and the
 // run's watchers.
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,6 +55,9 @@ class Player {
   bool ApplyProcedureOverrides();
   void StartWatching();
   bool StartDevTools();
+  // --watch and --fail-on-script-error: developer switches, set up once the scene is loaded.
+  void ApplyDeveloperSwitches();
+  void OnScriptError(const std::string& frame, const std::string& message);
   void AfterFrame();
   void Finish();
   int Outcome(bool quit);
@@ -71,6 +75,9 @@ class Player {
   bool booted_ = false;
   int exit_code_ = 0;
   std::string failure_;
+  std::string script_error_;
+  std::chrono::steady_clock::time_point created_ =
+      std::chrono::steady_clock::now();  // the first script error, when it ended the run
 };
 
 // Writes the script API reference to `path` ("-": standard output); returns the exit code.

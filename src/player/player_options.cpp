@@ -23,7 +23,8 @@ file are taken from the file's folder.
 Exit codes: 0 the game quit normally (or the frame limit came after the main script started);
 1 start-up failed (start scene, a failure box on the loading screen, the main script, or start-up
 unfinished at the frame limit); 2 the command line or the configuration file was refused;
-3 the game quit during start-up after a headless answer (a declined download, an app update).)";
+3 the game quit during start-up after a headless answer (a declined download, an app update);
+4 a script raised an error and --fail-on-script-error was given.)";
 
 std::string DefaultPersistentPath() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0') {
@@ -118,6 +119,11 @@ void AddRunOptions(CLI::App& app, PlayerOptions& o) {
       ->capture_default_str();
   app.add_option("--log-file", o.log_file, "also write the whole log to this file");
   app.add_flag("--quiet", o.quiet, "no log on the console (same as --log-level off)");
+  app.add_flag("--watch", o.watch,
+               "development entrance only: reload a script of ./Lua when its file changes and "
+               "rebind the windows and entities running it");
+  app.add_flag("--fail-on-script-error", o.fail_on_script_error,
+               "end the run with exit code 4 after the first error a script raises (for CI)");
   app.add_option(
       "--describe-api", o.describe_api,
       "write the script API reference (markdown) to this file, or - for stdout, and stop");

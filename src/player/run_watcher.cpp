@@ -17,6 +17,8 @@
 #include "framework/ui_forms/ui_form_events.h"
 #include "framework/ui_forms/ui_group.h"
 #include "host/app/client_app.h"
+#include "host/app/startup_timings.h"
+#include "host/luahost/lua_component.h"
 #include "host/startup/pre_load_events.h"
 #include "host/startup/procedure_lua.h"
 #include "host/util/math_utillty.h"
@@ -86,6 +88,7 @@ void RunWatcher::WatchProcedure(std::int64_t frame) {
   if (name == last_procedure_) return;
   last_procedure_ = name;
   procedures_.push_back(name);
+  procedure_starts_.push_back(std::chrono::steady_clock::now());
   story_.Add(frame, "procedure " + name);
 }
 
@@ -97,6 +100,34 @@ void RunWatcher::WatchMainScript() {
   if (lua == nullptr || !lua->isDone) return;
   main_started_ = true;
   story_.Add(frame_, "main script started");
+  ReportStartup();
+}
+
+void RunWatcher::ReportStartup() {
+  using Ms = std::chrono::duration<double, std::milli>;
+  const auto now = std::chrono::steady_clock::now();
+  std::vector<std::string> lines;
+  lines.push_back(
+      fmt::format("start-up took {:.1f} ms (steady clock):", Ms(now - started_).count()));
+  // A procedure lasts until the next one was seen; the last until now.
+  for (std::size_t i = 0; i < procedures_.size(); ++i) {
+    const auto end = i + 1 < procedure_starts_.size() ? procedure_starts_[i + 1] : now;
+    lines.push_back(fmt::format("  procedure {}: {:.1f} ms", procedures_[i],
+                                Ms(end - procedure_starts_[i]).count()));
+  }
+  for (const auto& [part, took] : StartupTimings::Of(engine_).parts())
+    lines.push_back(fmt::format("  {}: {:.1f} ms", part, Ms(took).count()));
+  if (auto* lua = framework::GetComponent<LuaComponent>(engine_); lua && lua->Env()) {
+    lines.push_back(fmt::format("  compiling of the scripts (all chunks so far): {:.1f} ms",
+                                Ms(lua->Env()->compile_time()).count()));
+  }
+  startup_report_.clear();
+  for (const std::string& line : lines) {
+    startup_report_ += line + "\n";
+    story_.Add(frame_, line);
+  }
+  startup_report_.pop_back();
+  engine_.log().Info(startup_report_);
 }
 
 void RunWatcher::Subscribe() {

@@ -4,6 +4,7 @@
 // volumes entered and left, and the boxes of the loading screen, which its
 // headless answerer answers. Owns its event subscriptions (given back when it goes) and the
 // answerer.
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -33,6 +34,9 @@ class RunWatcher {
   RunWatcher(const RunWatcher&) = delete;
   RunWatcher& operator=(const RunWatcher&) = delete;
 
+  // Where start-up's total is counted from (by default, when the watcher was made).
+  void set_started(std::chrono::steady_clock::time_point started) { started_ = started; }
+
   // Once per frame, after the frame ran.
   void AfterFrame(std::int64_t frame);
 
@@ -52,10 +56,14 @@ class RunWatcher {
   // Why a failed start-up stopped: the box it ended on, else the latest error logged; empty when
   // neither tells.
   std::string failure_cause() const;
+  // The start-up report logged when the main script had run: one line per procedure and per
+  // timed part (steady clock); empty before.
+  const std::string& startup_report() const { return startup_report_; }
 
  private:
   void WatchProcedure(std::int64_t frame);
   void WatchMainScript();
+  void ReportStartup();
   void Subscribe();
   void OnPackDownloaded(framework::GameEventArgs& args);
   void OnPackFailed(framework::GameEventArgs& args);
@@ -82,6 +90,10 @@ class RunWatcher {
   std::string last_procedure_;
   bool main_started_ = false;
   std::vector<std::string> procedures_;
+  // When the watcher began, and when each procedure was first seen (steady clock).
+  std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+  std::vector<std::chrono::steady_clock::time_point> procedure_starts_;
+  std::string startup_report_;
   std::int64_t bytes_downloaded_ = 0;
   int packs_downloaded_ = 0;
   int windows_opened_ = 0;

@@ -305,5 +305,65 @@ TEST_F(PlayerTest, AMissingStartSceneFailsBootWithAReason) {
             std::string::npos);
 }
 
+TEST_F(PlayerTest, FailOnScriptErrorEndsTheRunThroughTheQuitPathWithItsOwnCode) {
+  Script("main.bytes", R"(
+    ClientApp.Timer.helper:add(100, 0, function() error('timer went wrong') end)
+    function OnApplicationQuit() io.open('quit-heard', 'w'):close() end
+  )");
+  List("main.bytes");
+  PlayerOptions o = Options(120);
+  o.fail_on_script_error = true;
+  Player player(o);
+  ASSERT_TRUE(player.Boot());
+  EXPECT_EQ(player.Run(), ExitCode::kScriptError);
+  EXPECT_LT(player.frames_run(), 120);
+  EXPECT_TRUE(std::filesystem::exists(dir_.path() / "quit-heard"));  // the game heard the quit
+  EXPECT_NE(player.failure().find("timer went wrong"), std::string::npos) << player.failure();
+  EXPECT_TRUE(player.story().Mentions("--fail-on-script-error ends the run"))
+      << player.story().Text();
+  EXPECT_NE(player.Trace().find("exit code:   4"), std::string::npos) << player.Trace();
+  // Without the switch the same run goes on to its frame limit.
+  o.fail_on_script_error = false;
+  o.frames = 40;
+  Player relaxed(o);
+  EXPECT_EQ(relaxed.Run(), ExitCode::kQuit);
+  EXPECT_EQ(relaxed.frames_run(), 40);
+}
+
+TEST_F(PlayerTest, StartUpReportsWhereItsTimeWentInTheLogAndTheStory) {
+  Script("main.bytes", "started = true\n");
+  List("main.bytes");
+  PlayerOptions o = Options(10);
+  Player player(o);
+  ASSERT_TRUE(player.Boot());
+  EXPECT_EQ(player.Run(), ExitCode::kQuit);
+  for (const char* part :
+       {"start-up took", "procedure ProcedurePCLua:", "procedure ProcedureLua:",
+        "registration of the script interface:", "the main script", "compiling of the scripts"}) {
+    EXPECT_TRUE(player.story().Mentions(part)) << part << "\n" << player.story().Text();
+  }
+}
+
+TEST_F(PlayerTest, WatchIsRefusedOutsideTheDevelopmentEntrance) {
+  Script("main.bytes", "x = 1\n");
+  List("main.bytes");
+  for (const char* entrance : {"launch", "development"}) {
+    PlayerOptions o = Options(5);
+    o.entrance = entrance;
+    o.watch = true;
+    o.log_file = (dir_.path() / (std::string(entrance) + ".log")).string();
+    {
+      Player player(o);
+      ASSERT_TRUE(player.Boot());
+      player.Run();
+    }  // the log file is complete once the player is gone
+    const auto log = engine::ReadFileText(o.log_file);
+    ASSERT_TRUE(log);
+    const bool development = std::string(entrance) == "development";
+    EXPECT_EQ(log->find("--watch is ignored") != std::string::npos, !development) << *log;
+    EXPECT_EQ(log->find("script reload: watching") != std::string::npos, development) << *log;
+  }
+}
+
 }  // namespace
 }  // namespace hearth::player

@@ -1,5 +1,7 @@
 #include "host/entities/script_entity_logic.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <utility>
@@ -16,6 +18,7 @@
 #include "host/luahost/lua_component.h"
 #include "host/timers/timer_component.h"
 #include "lua/error.h"
+#include "lua/script_errors.h"
 #include "lua/stack.h"
 
 namespace hearth {
@@ -68,11 +71,43 @@ void ScriptEntityLogic::BindScriptEnv() {
   if (state == nullptr) {
     throw lua::Error(std::string(ScriptEnvironment::kMissingScript) + entityLuaData->fn);
   }
-  BindEnvironment(*state, host->GetScripts(entityLuaData->fn), entityLuaData->fn);
+  try {
+    BindEnvironment(*state, host->GetScripts(entityLuaData->fn), entityLuaData->fn);
+  } catch (const lua::Error& e) {
+    // The entity manager logs the failed show; the listeners hear of the script error.
+    host->errors().Note(fmt::format("EntityLogic '{}' script", entityLuaData->fn), e.what());
+    throw;
+  }
   FetchCallbacks();
   if (!luaOnInit) throw lua::Error(std::string(kNoOnInit) + entityLuaData->fn);
+  reload_.Bind(*host, LuaComponent::GameScriptKey(entityLuaData->fn),
+               [self = engine::Handle<ScriptEntityLogic>(this)] {
+                 if (ScriptEntityLogic* logic = self.Get()) logic->Rebind();
+               });
   Call(luaOnInit, entityLuaData->userData);
   AfterBinding();
+}
+
+void ScriptEntityLogic::ReportError(const lua::Ref& callback, std::string_view slot,
+                                    const lua::Error& e) {
+  lua::ReportScriptError(callback, engine().log(), fmt::format("EntityLogic '{}' {}", Name(), slot),
+                         e);
+}
+
+void ScriptEntityLogic::Rebind() {
+  LuaComponent* host = ClientApp::Get<LuaComponent>();
+  lua::State* state = host != nullptr ? host->Env() : nullptr;
+  if (!entityLuaData || !scriptEnv.bound() || state == nullptr) return;
+  const ScriptEnvironment old = scriptEnv;
+  try {
+    BindEnvironment(*state, host->GetScripts(entityLuaData->fn), entityLuaData->fn);
+  } catch (const lua::Error& e) {
+    host->errors().Report(fmt::format("EntityLogic '{}' reload", Name()), e);
+    scriptEnv = old;  // the entity runs the version it had
+    return;
+  }
+  FetchCallbacks();
+  CallReported(kOnReload, scriptEnv.Fetch<void(lua::Table)>(kOnReload), old.table());
 }
 
 void ScriptEntityLogic::FetchCommonHead() {
@@ -93,6 +128,7 @@ void ScriptEntityLogic::FetchCommonTail() {
 }
 
 void ScriptEntityLogic::Clear() {
+  reload_.Reset();
   scriptEnv.Release();
   if (entityLuaData) entityLuaData->Release();
   entityLuaData.reset();
@@ -196,11 +232,15 @@ void ScriptEntityLogic::OnDetachFrom(framework::EntityLogic& parentEntity,
 
 void ScriptEntityLogic::OnUpdate(float elapseSeconds, float realElapseSeconds) {
   EntityLogic::OnUpdate(elapseSeconds, realElapseSeconds);
-  CallScriptUpdate(luaOnUpdate.ref(), elapseSeconds, realElapseSeconds);
+  try {
+    CallScriptUpdate(luaOnUpdate.ref(), elapseSeconds, realElapseSeconds);
+  } catch (const lua::Error& e) {
+    ReportError(luaOnUpdate.ref(), "OnUpdate", e);
+  }
 }
 
 void ScriptEntityLogic::LateUpdate() {
-  Call(luaLateUpdate);
+  CallReported("LateUpdate", luaLateUpdate);
 }
 
 void ScriptEntityLogic::OnDestroy() {

@@ -22,12 +22,14 @@
 #include "framework/entity/entity_logic.h"
 #include "host/entities/entity_lua_data.h"
 #include "host/entities/show_success_subscription.h"
+#include "host/luahost/script_bindings.h"
 #include "host/luahost/script_environment.h"
 #include "host/luahost/script_update_call.h"
 #include "host/timers/timer_helper.h"
 #include "lua/error.h"
 #include "lua/function.h"
 #include "lua/platform/ui_user_data_lua.h"
+#include "lua/script_errors.h"
 #include "lua/value.h"
 
 namespace hearth {
@@ -100,6 +102,8 @@ class ScriptEntityLogic : public framework::EntityLogic {
 
   // Raised when a script lacks the one required callback.
   static constexpr std::string_view kNoOnInit = "the entity script defines no OnInit: ";
+  // The callback a reloaded script may define to take over what the old version held.
+  static constexpr std::string_view kOnReload = "OnReload";
 
  protected:
   using DataCallback = lua::Function<void(lua::Value)>;
@@ -137,16 +141,35 @@ class ScriptEntityLogic : public framework::EntityLogic {
 
   // Calls a callback when the script defines it. A script error goes on to whoever ran the
   // hook (the entity manager, the engine), which logs it: its message then carries the Lua
-  // traceback, which those layers know nothing of.
+  // traceback, which those layers know nothing of. The script errors' listeners hear of it.
   template <class F, class... A>
   static void Call(const F& callback, A&&... args) {
     if (!callback) return;
     try {
       callback(std::forward<A>(args)...);
     } catch (const lua::Error& e) {
+      if (lua::ScriptErrors* errors = lua::ScriptErrors::Of(callback.ref()))
+        errors->Note("EntityLogic callback", e.what());
       throw ScriptCallbackError(e.Describe());
     }
   }
+  // The per-frame callbacks: an error is reported (counted when it repeats every frame) as
+  // "<logic> '<entity>' <slot>" and the frame goes on.
+  template <class F, class... A>
+  void CallReported(std::string_view slot, const F& callback, A&&... args) {
+    if (!callback) return;
+    try {
+      callback(std::forward<A>(args)...);
+    } catch (const lua::Error& e) {
+      ReportError(callback.ref(), slot, e);
+    }
+  }
+  void ReportError(const lua::Ref& callback, std::string_view slot, const lua::Error& e);
+  // Hot reload: runs the changed script in a fresh environment for this entity, keeping the
+  // entity, its record (userData) and its store; callbacks and "OnReload" (with the old
+  // environment) come from the new version, "OnInit" does not run again. The old version stays
+  // when the new one fails.
+  void Rebind();
   std::string FileName() const;
 
   ScriptEnvironment scriptEnv;
@@ -170,6 +193,7 @@ class ScriptEntityLogic : public framework::EntityLogic {
   void OnShown(framework::ShowEntitySuccessEventArgs& args);
 
   ShowSuccessSubscription showSuccess_;
+  ScriptBinding reload_;
 };
 
 // The text a show's user data carries (a C++ string or a script string), if any.

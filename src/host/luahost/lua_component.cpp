@@ -4,15 +4,18 @@
 
 #include <algorithm>
 
+#include "engine/files.h"
 #include "framework/core/base_component.h"
 #include "framework/core/event_component.h"
 #include "framework/core/reference_pool.h"
 #include "framework/resource/resource_component.h"
 #include "host/app/asset_utility.h"
 #include "host/app/client_app.h"
+#include "host/app/startup_timings.h"
 #include "host/luahost/lua_events.h"
 #include "host/luahost/script_api.h"
 #include "host/luahost/script_contract.h"
+#include "host/luahost/script_watcher.h"
 #include "lua/argument_error.h"
 #include "lua/error.h"
 #include "lua/rapidjson_module.h"
@@ -37,10 +40,30 @@ constexpr int kExitSuccess = 0;
 constexpr int kExitFailure = 1;
 constexpr const char* kExitCodeTypes = "boolean or integer";
 
+// Hot reload's log lines.
+constexpr const char* kReloadLog = "script reload: ";
+constexpr std::string_view kScriptExtension = ".bytes";
+constexpr std::string_view kGameScriptFolder = "Lua/";
+constexpr std::string_view kLaunchScriptFolder = "LaunchLua/";
+
 std::string ModulePath(const std::string& fn) {
   std::string path = fn;
   std::replace(path.begin(), path.end(), '.', '/');
   return path;
+}
+
+// The module a store key holds ("Assets/.../Lua/ui/Main.bytes" is "ui.Main"), as `require`
+// names it; empty for a key outside the script folders.
+std::string ReloadModuleOf(const std::string& key) {
+  for (std::string_view folder : {kLaunchScriptFolder, kGameScriptFolder}) {
+    const std::size_t at = key.find(folder);
+    if (at == std::string::npos || !key.ends_with(kScriptExtension)) continue;
+    const std::size_t start = at + folder.size();
+    std::string module = key.substr(start, key.size() - start - kScriptExtension.size());
+    std::replace(module.begin(), module.end(), '/', '.');
+    return module;
+  }
+  return {};
 }
 }  // namespace
 
@@ -50,7 +73,11 @@ LuaComponent::LuaComponent(engine::SceneObject& owner) : FrameworkComponent(owne
   } catch (const std::exception&) {
     engine().log().Info(kCreateFailed);
   }
+  errors_ = std::make_unique<lua::ScriptErrors>(
+      engine().log(), [&engine = engine()] { return engine.time().realtimeSinceStartup(); });
   if (lua_) {
+    lua_->set_errors(errors_.get());
+    StartupTimings::Scope timing(StartupTimings::Of(engine()), StartupTimings::kScriptInterface);
     RegisterScriptApi(*lua_, engine());
     ReplaceOsExit();
   }
@@ -58,6 +85,102 @@ LuaComponent::LuaComponent(engine::SceneObject& owner) : FrameworkComponent(owne
 
 LuaComponent::~LuaComponent() {
   if (log_token_ != 0) engine().log().RemoveCallback(log_token_);
+  // Script-bound objects may keep the state alive after this component.
+  if (lua_) lua_->set_errors(nullptr);
+}
+
+std::string LuaComponent::GameScriptKey(const std::string& fn) {
+  return AssetUtility::GetLuaScriptsPath(ModulePath(fn));
+}
+
+std::string LuaComponent::LaunchScriptKey(const std::string& fn) {
+  return AssetUtility::GetLaunchLuaScriptsPath(ModulePath(fn));
+}
+
+// ---- hot reload ----------------------------------------------------------------------------
+
+Result<int> LuaComponent::ReloadScript(const std::string& key, engine::Bytes bytes) {
+  if (!lua_) return Fail("the Lua environment does not exist");
+  const std::string module = ReloadModuleOf(key);
+  const std::string chunk_name = "@" + (module.empty() ? key : module);
+  if (Result<> compiled = lua_->Compile(
+          std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), chunk_name);
+      !compiled) {
+    return Fail(compiled.error());
+  }
+  m_Scripts[key] = std::move(bytes);
+  RequireAgain(key);
+  return bindings_.RebindAll(key);
+}
+
+void LuaComponent::RequireAgain(const std::string& key) {
+  const std::string module = ReloadModuleOf(key);
+  if (module.empty()) return;
+  lua::Table loaded = lua_->GetGlobal<lua::Table>("package").Get<lua::Table>("loaded");
+  // A package's init script is loaded under the package's name.
+  constexpr std::string_view kInit = ".init";
+  const std::string name = module.ends_with(kInit) && loaded.Get(module).IsNil()
+                               ? module.substr(0, module.size() - kInit.size())
+                               : module;
+  if (loaded.Get(name).IsNil()) return;  // never required: only its bound objects use it
+  loaded.Set(name, lua::Value());
+  try {
+    Require(name);
+  } catch (const lua::Error& e) {
+    errors_->Report(fmt::format("require of the reloaded module '{}'", name), e);
+  }
+  if (name == ScriptContract::kMainModule) {
+    luaOnLogMessageReceived = ScriptContract::GetFunction<void(std::string, std::string, int)>(
+        lua_.get(), ScriptContract::kOnLogMessageReceived);
+  }
+}
+
+bool LuaComponent::WatchScripts(const std::filesystem::path& folder,
+                                const std::string& key_prefix) {
+  auto watcher = ScriptWatcher::Open(folder);
+  if (!watcher) {
+    engine().log().Error("{}{}", kReloadLog, watcher.error());
+    return false;
+  }
+  watcher_ = std::move(*watcher);
+  watch_prefix_ = key_prefix;
+  engine().log().Info("{}watching {} for changed scripts", kReloadLog, folder.string());
+  return true;
+}
+
+void LuaComponent::PollWatcher() {
+  for (const ScriptWatcher::Change& change : watcher_->Poll()) {
+    ReloadChangedFile(change.path, change.removed);
+  }
+}
+
+void LuaComponent::ReloadChangedFile(const std::string& path, bool removed) {
+  const std::string key = watch_prefix_ + path;
+  auto stored = m_Scripts.find(key);
+  // Editors leave swap and backup files beside the scripts; only scripts count.
+  if (stored == m_Scripts.end() && !path.ends_with(kScriptExtension)) return;
+  const std::filesystem::path file = watcher_->folder() / path;
+  auto bytes = removed ? Result<engine::Bytes>(Fail("deleted")) : engine::ReadFileBytes(file);
+  if (!bytes) {
+    // An editor saving by delete-and-create writes the file again at once; until then, and for
+    // good when it was deleted, the loaded version goes on running.
+    if (stored != m_Scripts.end())
+      engine().log().Warning("{}{} is gone ({}); the loaded version stays", kReloadLog,
+                             file.string(), bytes.error());
+    return;
+  }
+  if (stored != m_Scripts.end() && stored->second == *bytes) return;  // saved unchanged
+  if (auto refused = refused_.find(key); refused != refused_.end() && refused->second == *bytes)
+    return;  // the same broken text again: reported already
+  Result<int> reloaded = ReloadScript(key, *bytes);
+  if (!reloaded) {
+    engine().log().Error("{}{}: {}; the loaded version stays", kReloadLog, file.string(),
+                         reloaded.error());
+    refused_[key] = std::move(*bytes);
+    return;
+  }
+  refused_.erase(key);
+  engine().log().Info("{}{} reloaded, {} object(s) rebound", kReloadLog, file.string(), *reloaded);
 }
 
 void LuaComponent::AddScripts(const std::string& AssetName, engine::Bytes bytes) {
@@ -178,7 +301,13 @@ void LuaComponent::Dispatch(framework::GameEventArgs& args) {
     if (i >= it->second.size()) continue;
     const ScriptHandler handler = it->second[i];
     const lua::Value* data = std::any_cast<lua::Value>(&event.UserData);
-    handler(data != nullptr ? *data : lua::Value());
+    try {
+      handler(data != nullptr ? *data : lua::Value());
+    } catch (const lua::Error& e) {
+      // The failing handler ends this event's dispatch, as the event bus does.
+      errors_->Report(fmt::format("event {}", event.LuaEventID), e);
+      return;
+    }
   }
 }
 
@@ -204,6 +333,7 @@ void LuaComponent::Start() {
 }
 
 void LuaComponent::Update() {
+  if (watcher_) PollWatcher();
   m_LastOperationElapse += engine().time().unscaledDeltaTime();
   if (m_UnloadUnusedAssetsInterval <= m_LastOperationElapse) {
     if (lua_) lua_->CollectGarbage();
@@ -212,15 +342,16 @@ void LuaComponent::Update() {
 }
 
 void LuaComponent::OnApplicationFocus(bool focus) {
-  ScriptContract::CallGlobal(lua_.get(), ScriptContract::kOnApplicationFocus, focus);
+  CallGlobalReported(ScriptContract::kOnApplicationFocus, focus);
 }
 
 void LuaComponent::OnApplicationPause(bool pause) {
-  ScriptContract::CallGlobal(lua_.get(), ScriptContract::kOnApplicationPause, pause);
+  CallGlobalReported(ScriptContract::kOnApplicationPause, pause);
 }
 
 void LuaComponent::OnApplicationQuit() {
-  ScriptContract::CallGlobal(lua_.get(), ScriptContract::kOnApplicationQuit);
+  CallGlobalReported(ScriptContract::kOnApplicationQuit);
+  errors_->Flush();
 }
 
 void LuaComponent::OnDestroy() {
@@ -233,6 +364,9 @@ void LuaComponent::OnDestroy() {
   }
   eventPool.clear();
   luaOnLogMessageReceived = {};
+  watcher_.reset();
+  errors_->Flush();
+  if (lua_) lua_->set_errors(nullptr);
   lua_.reset();
 }
 

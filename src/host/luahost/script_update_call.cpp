@@ -15,7 +15,7 @@ constexpr int kUpdateSlots = 4;
     lua::detail::ThrowCallError(L, status);
   } catch (const lua::Error& e) {
     lua_settop(L, top);
-    throw ScriptCallbackError(e.Describe());
+    throw;
   }
 }
 }  // namespace

@@ -15,8 +15,8 @@ class ScriptCallbackError : public hearth::Error {
 };
 
 // Calls the function referenced by `callback` with the two seconds; nothing when the reference
-// is empty or its state closed. A Lua error is thrown as ScriptCallbackError (message and
-// traceback) with the stack as it was.
+// is empty or its state closed. A Lua error is thrown as lua::Error (message and traceback) with
+// the stack as it was, for the caller to report with the object it belongs to.
 void CallScriptUpdate(const lua::Ref& callback, float elapseSeconds, float realElapseSeconds);
 
 }  // namespace hearth

@@ -1,5 +1,7 @@
 #include "host/scenes/scene_logic.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <utility>
 
@@ -21,6 +23,7 @@
 #include "host/util/engine_extension.h"
 #include "host/util/tween_utility.h"
 #include "lua/error.h"
+#include "lua/script_errors.h"
 #include "lua/stack.h"
 
 namespace hearth {
@@ -147,8 +150,21 @@ void SceneLogic::Update() {
 
 void SceneLogic::OnUpdate(float elapseSeconds, float realElapseSeconds) {
   // The script may unload this scene from its update, destroying this logic: nothing of it is
-  // touched after the call.
-  CallScriptUpdate(luaOnUpdate.ref(), elapseSeconds, realElapseSeconds);
+  // touched after the call but through a handle.
+  lua_State* L = luaOnUpdate.ref().state();
+  engine::Logger& log = engine().log();
+  const engine::Handle<SceneLogic> self(this);
+  try {
+    CallScriptUpdate(luaOnUpdate.ref(), elapseSeconds, realElapseSeconds);
+  } catch (const lua::Error& e) {
+    const std::string frame =
+        fmt::format("SceneLogic '{}' OnUpdate", self.IsNull() ? "?" : self->SceneName());
+    if (lua::ScriptErrors* errors = lua::ScriptErrors::Of(L)) {
+      errors->Report(frame, e);
+    } else {
+      log.Exception(fmt::format("{}: {}", frame, e.what()), e.traceback());
+    }
+  }
 }
 
 void SceneLogic::OnQuit(const std::any& userData) {

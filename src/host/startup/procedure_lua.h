@@ -1,6 +1,7 @@
 #pragma once
 // The last start-up procedure: installs the game-script loader, runs "main", then calls the
 // script's "OnGameUpdate" every update for as long as the game runs.
+#include "host/luahost/script_bindings.h"
 #include "host/startup/procedure_base.h"
 #include "lua/function.h"
 
@@ -17,6 +18,9 @@ class ProcedureLua final : public ProcedureBase {
   void OnEnter(framework::ProcedureOwner& owner) override;
   void OnUpdate(framework::ProcedureOwner& owner, float elapseSeconds,
                 float realElapseSeconds) override;
+
+ private:
+  ScriptBinding mainReload_;
 };
 
 }  // namespace hearth

@@ -7,6 +7,7 @@
 #include "framework/core/procedure_owner.h"
 #include "host/app/client_app.h"
 #include "host/luahost/lua_component.h"
+#include "host/luahost/script_watcher.h"
 #include "host/startup/procedure_lua.h"
 
 namespace hearth {
@@ -63,6 +64,8 @@ void ProcedurePCLua::OnEnter(framework::ProcedureOwner& owner) {
     if (engine.application().isBatchMode()) QuitApplication(engine, kStartupFailedExitCode);
     return;
   }
+  // Only this entrance reads plain scripts from the disk, so only it reloads them.
+  if (engine.Context<ScriptReloadSettings>().watch) lua->WatchScripts(folder, kScriptPrefix);
   isDone = true;
 }
 

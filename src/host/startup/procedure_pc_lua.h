@@ -1,6 +1,7 @@
 #pragma once
 // The development entrance: reads plain scripts listed in "Lua/prefileList.bytes" under the
-// working directory into the script store, then hands over to ProcedureLua.
+// working directory into the script store, then hands over to ProcedureLua. With `hearth --watch`
+// (ScriptReloadSettings) the Lua host then reloads the scripts of that folder as they change.
 #include <filesystem>
 #include <optional>
 #include <string>

@@ -10,6 +10,7 @@
 #include "framework/resource/resource_component.h"
 #include "host/app/asset_utility.h"
 #include "host/app/client_app.h"
+#include "host/app/startup_timings.h"
 #include "host/luahost/lua_component.h"
 #include "host/startup/pre_load_component.h"
 #include "host/startup/pre_load_events.h"
@@ -176,6 +177,7 @@ void ProcedurePreLoad::StoreScript(const std::string& assetName, const framework
   }
   engine::Bytes plain;
   try {
+    StartupTimings::Scope timing(StartupTimings::Of(*engine_), StartupTimings::kDecryption);
     plain = CryptUtility::DecryptLuaScripts(asset->bytes());
   } catch (const CryptError& e) {
     engine_->log().Error("ProcedurePreLoad: cannot decrypt the script {}: {}", assetName, e.what());

@@ -1,10 +1,15 @@
 #include "host/timers/timer_helper_lua.h"
 
+#include <fmt/format.h>
+
 #include <stdexcept>
 
+#include "engine/log.h"
 #include "host/timers/timer_component.h"
 #include "host/timers/timers_lua.h"
 #include "lua/class.h"
+#include "lua/error.h"
+#include "lua/script_errors.h"
 
 namespace hearth {
 
@@ -19,10 +24,32 @@ TimerHelper& ScriptTimerHelper::get() const {
   return unscaled_ ? owner->unscaledTimeHelper : owner->helper;
 }
 
+namespace {
+void ReportTimerError(const lua::Ref& function, std::int32_t sn, const lua::Error& e) {
+  lua::ReportScriptError(function, engine::CurrentLogger(), fmt::format("timer {}", sn), e);
+}
+}  // namespace
+
 TimerHelper::Handler ToTimerHandler(ScriptTimerFunction function) {
   return [function = std::move(function)](std::int32_t sn) {
-    const lua::Value result = function(sn);
-    return result.type() == LUA_TBOOLEAN && result.As<bool>();
+    try {
+      const lua::Value result = function(sn);
+      return result.type() == LUA_TBOOLEAN && result.As<bool>();
+    } catch (const lua::Error& e) {
+      // A failing handler ends its timer, as a handler that returns false does.
+      ReportTimerError(function.ref(), sn, e);
+      return false;
+    }
+  };
+}
+
+TimerHelper::OneShotHandler ToOneShotTimerHandler(lua::Function<void(std::int32_t)> function) {
+  return [function = std::move(function)](std::int32_t sn) {
+    try {
+      function(sn);
+    } catch (const lua::Error& e) {
+      ReportTimerError(function.ref(), sn, e);
+    }
   };
 }
 
@@ -45,7 +72,7 @@ void RegisterTimerHelperScript(lua::State& state, engine::Engine&) {
       .Method(
           "add",
           [](const H& h, std::int32_t delay, lua::Function<void(std::int32_t)> handler) {
-            return h.get().add(delay, TimerHelper::OneShotHandler(std::move(handler)));
+            return h.get().add(delay, ToOneShotTimerHandler(std::move(handler)));
           },
           {"delay", "handler(sn)"}, "serial: runs once")
       .Method(

@@ -34,6 +34,8 @@ class ScriptTimerHelper {
 // A script function as a timer handler. Only the boolean true keeps a repeating timer going:
 // nil, no result or any other value counts as false.
 using ScriptTimerFunction = lua::Function<lua::Value(std::int32_t)>;
+// Script timer handlers: an error is reported as "timer <serial>" and ends a repeating timer.
 TimerHelper::Handler ToTimerHandler(ScriptTimerFunction function);
+TimerHelper::OneShotHandler ToOneShotTimerHandler(lua::Function<void(std::int32_t)> function);
 
 }  // namespace hearth

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "host/app/client_app.h"
+#include "host/luahost/lua_component.h"
 #include "host/ui/loading_ui_logic.h"
 #include "host/ui/ui_lua.h"
 #include "lua/class.h"
@@ -25,6 +27,7 @@ std::function<void(A...)> Logged(const std::function<void(A...)>& callback, engi
     try {
       callback(args...);
     } catch (const lua::Error& e) {
+      if (LuaComponent* lua = ClientApp::Get<LuaComponent>()) return lua->errors().Report(what, e);
       log->Exception(std::string(what) + ": " + e.what(), e.traceback());
     }
   };

@@ -1,5 +1,7 @@
 #include "host/ui/ui_logic.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <utility>
 
@@ -24,6 +26,7 @@
 #include "host/ui/wait_one_frame_routine.h"
 #include "host/ui/window_events.h"
 #include "host/ui/window_file_name.h"
+#include "lua/script_errors.h"
 #include "lua/stack.h"
 #include "lua/uikit/ui_object_stack.h"
 #include "uikit/stage.h"
@@ -39,6 +42,8 @@ constexpr std::string_view kVariablePrefix = "mx_";
 constexpr std::string_view kEffectPrefix = "ef_";
 constexpr char kLogicPathSeparator = '.';
 constexpr const char* kInjectionGap = "   ";
+// Between the frame and the message of a script error's line.
+constexpr std::string_view kFrameSeparator = ": ";
 
 std::vector<std::string> SplitPath(const std::string& path) {
   std::vector<std::string> segments;
@@ -103,8 +108,8 @@ void UILogic::OnInit(const std::any& userData) {
   if (!BindScript()) return;
   FetchCallbacks();
   scene_object().set_name(WindowFileName(FormAssetName()));
-  Call(luaOnInitVariable, luaData->userData);
-  Call(luaOnInit, luaData->userData);
+  if (!Call("OnInitVariable", luaOnInitVariable, luaData->userData)) return;
+  Call("OnInit", luaOnInit, luaData->userData);
 }
 
 bool UILogic::BindScript() {
@@ -121,10 +126,38 @@ bool UILogic::BindScript() {
     scriptEnv.Bind(*state, chunk, luaData->fn, this);
   } catch (const lua::Error& e) {
     // The window stays up without callbacks; the script's author learns why.
-    engine().log().Error(std::string(kBindFailed) + e.what());
+    host->errors().Report(kBindFailed.substr(0, kBindFailed.size() - kFrameSeparator.size()), e);
     return false;
   }
+  const std::string key = game_script ? LuaComponent::GameScriptKey(luaData->fn)
+                                      : LuaComponent::LaunchScriptKey(luaData->fn);
+  reload_.Bind(*host, key, [self = engine::Handle<UILogic>(this)] {
+    if (UILogic* logic = self.Get()) logic->Rebind();
+  });
   return true;
+}
+
+void UILogic::ReportError(const lua::Ref& callback, std::string_view slot, const lua::Error& e) {
+  lua::ReportScriptError(callback, engine().log(), fmt::format("UILogic '{}' {}", Name(), slot), e);
+}
+
+void UILogic::Rebind() {
+  if (!luaData || !scriptEnv.bound()) return;
+  const ScriptEnvironment old = scriptEnv;
+  if (!BindScript()) {
+    scriptEnv = old;  // the error is logged; the window runs the version it had
+    return;
+  }
+  FetchCallbacks();
+  // The toolkit windows already built get their names in the new environment.
+  rebinding_ = true;
+  for (const auto& [name, window] : m_WindowMap) {
+    if (window->disposed()) continue;
+    if (IsAutoVariable) ScanPrefixes(*window);
+    ApplyInjections(name, window);
+  }
+  rebinding_ = false;
+  Call(kOnReload, scriptEnv.Fetch<void(lua::Table)>(kOnReload), old.table());
 }
 
 void UILogic::FetchCallbacks() {
@@ -156,7 +189,7 @@ void UILogic::OnOpen(const std::any& userData) {
   RecordPlace();
   isCloseOnEsc = true;
   UIFormLogic::OnOpen(userData);
-  Call(luaOnOpen, luaData->userData);
+  if (!Call("OnOpen", luaOnOpen, luaData->userData)) return;
   UIExtension::AddUIToList(SerialId(), GroupName());
 }
 
@@ -166,7 +199,7 @@ void UILogic::OnClose(bool isShutdown, const std::any& userData) {
   HideWindows();
   StopVideos();
   DeleteTimers();
-  Call(luaOnClose, lua::platform::ScriptUserData{userData});
+  if (!Call("OnClose", luaOnClose, lua::platform::ScriptUserData{userData})) return;
   FireCloseEvent();
   UIExtension::DelUIFromList(SerialId());
 }
@@ -220,32 +253,32 @@ void UILogic::FireCloseEvent() {
 
 void UILogic::OnPause() {
   UIFormLogic::OnPause();
-  Call(luaOnPause);
+  Call("OnPause", luaOnPause);
 }
 
 void UILogic::OnResume() {
   UIFormLogic::OnResume();
-  Call(luaOnResume);
+  Call("OnResume", luaOnResume);
 }
 
 void UILogic::OnCover() {
   UIFormLogic::OnCover();
-  Call(luaOnCover);
+  Call("OnCover", luaOnCover);
 }
 
 void UILogic::OnReveal() {
   UIFormLogic::OnReveal();
-  Call(luaOnReveal);
+  Call("OnReveal", luaOnReveal);
 }
 
 void UILogic::OnRefocus(const std::any& userData) {
   UIFormLogic::OnRefocus(userData);
-  Call(luaOnRefocus);
+  Call("OnRefocus", luaOnRefocus);
 }
 
 void UILogic::OnUpdate(float elapseSeconds, float realElapseSeconds) {
   UIFormLogic::OnUpdate(elapseSeconds, realElapseSeconds);
-  Call(luaOnUpdate, elapseSeconds, realElapseSeconds);
+  Call("OnUpdate", luaOnUpdate, elapseSeconds, realElapseSeconds);
 }
 
 void UILogic::OnDepthChanged(int uiGroupDepth, int depthInUIGroup) {
@@ -253,12 +286,12 @@ void UILogic::OnDepthChanged(int uiGroupDepth, int depthInUIGroup) {
   if (auto it = m_WindowMap.find(kMainWindow); it != m_WindowMap.end()) {
     it->second->set_sorting_order(uiGroupDepth + depthInUIGroup);
   }
-  Call(luaOnDepthChanged, uiGroupDepth, depthInUIGroup);
+  Call("OnDepthChanged", luaOnDepthChanged, uiGroupDepth, depthInUIGroup);
 }
 
 void UILogic::FixedUpdate() {
   UIFormLogic::FixedUpdate();
-  Call(luaFixedUpdate);
+  Call("FixedUpdate", luaFixedUpdate);
 }
 
 void UILogic::OnDestroy() {
@@ -277,6 +310,7 @@ void UILogic::ClearWindow() {
   }
   StopVideos();
   m_WindowMap.clear();
+  reload_.Reset();
   scriptEnv.Release();
   m_Assets.Reset();
   luaOnInitVariable = {};
@@ -340,7 +374,7 @@ void UILogic::ScanPrefixes(uikit::UiObject& object) {
   const std::string& name = object.name();
   if (name.starts_with(kVariablePrefix)) {
     SetVariable(name, object.shared_from_this());
-  } else if (name.starts_with(kEffectPrefix)) {
+  } else if (name.starts_with(kEffectPrefix) && !rebinding_) {
     if (auto graph = std::dynamic_pointer_cast<uikit::UiGraph>(object.shared_from_this())) {
       AttachEntity(graph, AssetUtility::GetEffectPath(name.substr(kEffectPrefix.size())),
                    std::string(kEffectGroup));
@@ -435,11 +469,12 @@ int UILogic::BackUI() {
 }
 
 void UILogic::FireEvent(const std::string& eventName, lua::Value args) {
-  Call(luaOnEvent, eventName, std::move(args));
+  // Called from a script: an error goes back to it as a Lua error.
+  if (luaOnEvent) luaOnEvent(eventName, std::move(args));
 }
 
 void UILogic::OnEscape() {
-  Call(luaOnEscape);
+  if (!Call("OnEscape", luaOnEscape)) return;
   if (isCloseOnEsc) Close();
 }
 
@@ -505,7 +540,7 @@ void UILogic::OnEntityShown(framework::ShowEntitySuccessEventArgs& args) {
   engine::Transform& transform = entity->scene_object().transform();
   transform.set_localPosition(engine::Vector3(0));
   transform.set_localRotation(engine::Quaternion(1, 0, 0, 0));
-  Call(luaOnAttachEntity, graph, entity, data->userData);
+  Call("OnAttachEntity", luaOnAttachEntity, graph, entity, data->userData);
 }
 
 void UILogic::PutIntoGraph(uikit::UiGraph& graph, engine::SceneObject& object) {

@@ -20,10 +20,12 @@
 #include "framework/entity/entity_events.h"
 #include "framework/ui_forms/ui_form_logic.h"
 #include "host/entities/show_success_subscription.h"
+#include "host/luahost/script_bindings.h"
 #include "host/luahost/script_environment.h"
 #include "host/timers/timer_helper.h"
 #include "host/ui/ui_injection.h"
 #include "host/ui/ui_lua_data.h"
+#include "lua/error.h"
 #include "lua/function.h"
 #include "lua/platform/ui_user_data_lua.h"
 #include "lua/value.h"
@@ -142,6 +144,8 @@ class UILogic : public framework::UIFormLogic {
   static constexpr std::string_view kBackLog = "luaData.LastLuaData.UIFormAssetName: ";
   static constexpr std::string_view kBackLogGroup = " luaData.LastLuaData.GroupName ";
   static constexpr std::string_view kBindFailed = "UILogic: script of the window failed: ";
+  // The callback a reloaded script may define to take over what the old version held.
+  static constexpr std::string_view kOnReload = "OnReload";
 
  private:
   using Callback = lua::Function<void()>;
@@ -155,11 +159,24 @@ class UILogic : public framework::UIFormLogic {
   // Runs the script in a fresh environment; false (logged) when it cannot run.
   bool BindScript();
   void FetchCallbacks();
-  // Calls the callback when the script has one.
+  // Calls the callback when the script has one; an error is reported as "UILogic '<window>'
+  // <slot>" and makes it false.
   template <class F, class... A>
-  static void Call(const F& callback, A&&... args) {
-    if (callback) callback(std::forward<A>(args)...);
+  bool Call(std::string_view slot, const F& callback, A&&... args) {
+    if (!callback) return true;
+    try {
+      callback(std::forward<A>(args)...);
+      return true;
+    } catch (const lua::Error& e) {
+      ReportError(callback.ref(), slot, e);
+      return false;
+    }
   }
+  void ReportError(const lua::Ref& callback, std::string_view slot, const lua::Error& e);
+  // Runs the changed script in a fresh environment for this window (hot reload): the window, its
+  // record and its toolkit windows stay; the callbacks, the injected variables and "OnReload"
+  // (with the old environment) come from the new version. The old one stays when it fails.
+  void Rebind();
 
   Window BuildWindow(const std::string& windowName);
   void WireCloseButton(uikit::UiObject& window);
@@ -204,6 +221,8 @@ class UILogic : public framework::UIFormLogic {
       luaOnAttachEntity;
   Callback luaFixedUpdate;
   ShowSuccessSubscription showSuccess_;
+  ScriptBinding reload_;
+  bool rebinding_ = false;  // the variable scan binds names only, attaching nothing again
 };
 
 }  // namespace hearth

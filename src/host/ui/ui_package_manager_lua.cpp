@@ -13,6 +13,7 @@
 #include "lua/class.h"
 #include "lua/error.h"
 #include "lua/function.h"
+#include "lua/script_errors.h"
 #include "lua/table.h"
 #include "lua/uikit/ui_object_stack.h"
 
@@ -39,9 +40,8 @@ uikit::ResourceLoader FromScript(std::optional<ScriptLoader> script, engine::Log
       if (method) destroy = *method;
       return asset;
     } catch (const lua::Error& e) {
-      log->Exception(
-          fmt::format("UIPackageManager: the script's resource loader raised: {}", e.what()),
-          e.traceback());
+      lua::ReportScriptError(loader.ref(), *log,
+                             "UIPackageManager: the script's resource loader raised", e);
       return nullptr;
     }
   };

@@ -7,6 +7,7 @@
 #include "lua/class.h"
 #include "lua/error.h"
 #include "lua/function.h"
+#include "lua/script_errors.h"
 #include "lua/skeleton/skeleton_bindings.h"
 #include "skeleton/animation_state.h"
 
@@ -29,7 +30,7 @@ TrackEntry::Callback SkelEntryCallback(EntryHandler handler, engine::Logger& log
     try {
       handler(e.shared_from_this());
     } catch (const lua::Error& error) {
-      log->Exception(what + ": " + error.what(), error.traceback());
+      ReportScriptError(handler.ref(), *log, what, error);
     }
   };
 }
@@ -40,7 +41,7 @@ TrackEntry::EventCallback SkelEventCallback(EventHandler handler, engine::Logger
     try {
       handler(e.shared_from_this(), event);
     } catch (const lua::Error& error) {
-      log->Exception(std::string("skeleton event: ") + error.what(), error.traceback());
+      ReportScriptError(handler.ref(), *log, "skeleton event", error);
     }
   };
 }

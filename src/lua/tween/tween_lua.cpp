@@ -8,6 +8,7 @@
 #include "lua/class.h"
 #include "lua/error.h"
 #include "lua/function.h"
+#include "lua/script_errors.h"
 #include "lua/stack.h"
 #include "tween/tweens.h"
 
@@ -30,7 +31,7 @@ std::function<void()> TweenCallback(Function<void()> function, engine::Logger& l
     try {
       function();
     } catch (const lua::Error& e) {
-      log->Exception(std::string(what) + ": " + e.what(), e.traceback());
+      ReportScriptError(function.ref(), *log, what, e);
     }
   };
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "lua/error.h"
+#include "lua/script_errors.h"
 #include "lua/stack.h"
 
 namespace hearth::lua::uikit {
@@ -14,7 +15,7 @@ std::function<void()> ScriptCallback(lua::Function<void()> function, engine::Log
     try {
       function();
     } catch (const lua::Error& e) {
-      log->Exception(what + ": " + e.what(), e.traceback());
+      lua::ReportScriptError(function.ref(), *log, what, e);
     }
   };
 }

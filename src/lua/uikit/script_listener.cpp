@@ -5,6 +5,7 @@
 #include <string>
 
 #include "lua/error.h"
+#include "lua/script_errors.h"
 #include "lua/stack.h"
 #include "lua/uikit/event_names.h"
 
@@ -15,9 +16,8 @@ void ScriptListener::operator()(hearth::uikit::UiEvent& event) const {
   try {
     function_(copy);
   } catch (const lua::Error& e) {
-    log_->Exception(
-        fmt::format("UI event listener for {}: {}", ScriptEventName(event.type), e.what()),
-        e.traceback());
+    ReportScriptError(function_.ref(), *log_,
+                      fmt::format("UI event listener for {}", ScriptEventName(event.type)), e);
   }
   event.stopped = event.stopped || copy->stopped;
   event.default_prevented = event.default_prevented || copy->default_prevented;

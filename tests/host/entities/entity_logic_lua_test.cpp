@@ -224,7 +224,7 @@ TEST_F(EntityLogicLuaTest, OneFailingOnUpdateIsLoggedWithItsTracebackAndTheOther
   bool traced = false;
   for (const auto& line : log_) {
     if (line.message.find("broken update") != std::string::npos &&
-        line.message.find("stack traceback") != std::string::npos) {
+        line.stack_trace.find("stack traceback") != std::string::npos) {
       traced = true;
     }
   }
