@@ -3,6 +3,7 @@
 #include "engine/animation/playable_asset.h"
 #include "engine/model/model_data.h"
 #include "engine/object_template.h"
+#include "engine/scene_loader.h"
 
 namespace hearth::framework {
 
@@ -54,6 +55,11 @@ std::shared_ptr<const engine::ModelData> Asset::model() const {
 std::shared_ptr<engine::TimelineAsset> Asset::timeline() const {
   const auto* t = std::get_if<std::shared_ptr<engine::TimelineAsset>>(&payload_);
   return t != nullptr ? *t : nullptr;
+}
+
+std::shared_ptr<const engine::SceneFile> Asset::scene_file() const {
+  const auto* s = std::get_if<std::shared_ptr<const engine::SceneFile>>(&payload_);
+  return s != nullptr ? *s : nullptr;
 }
 
 }  // namespace hearth::framework

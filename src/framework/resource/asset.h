@@ -1,7 +1,7 @@
 #pragma once
 // One loaded asset: its full name, its kind, the bytes it was stored as and, for the kinds the
-// host reads further, the parsed form (object template, decoded texture, audio clip facts, shader
-// variant collection, post-processing profile). Shared by everyone who loaded it.
+// host reads further, the parsed form (object template, scene file, decoded texture, audio clip
+// facts, shader variant collection, post-processing profile). Shared by everyone who loaded it.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,6 +15,7 @@
 
 namespace hearth::engine {
 class ObjectTemplate;
+class SceneFile;
 struct ModelData;
 class TimelineAsset;
 }  // namespace hearth::engine
@@ -25,7 +26,7 @@ enum class AssetKind {
   Text = 0,      // text and byte assets (scripts, lists, dictionaries, data)
   RawBytes = 1,  // videos and pictures kept as their stored bytes
   ObjectTemplate = 2,
-  Scene = 3,    // the scene file's JSON text; the scene manager instantiates it
+  Scene = 3,    // a scene file, parsed and checked; the scene manager instantiates it
   Texture = 4,  // PNG, decoded
   AudioClip = 5,
   ShaderVariantCollection = 6,
@@ -38,10 +39,11 @@ std::string_view AssetKindName(AssetKind kind);
 
 class Asset {
  public:
-  using Payload = std::variant<std::monostate, std::shared_ptr<const engine::ObjectTemplate>,
-                               Texture, AudioClip, ShaderVariantCollection,
-                               engine::PostProcessProfile, std::shared_ptr<const engine::ModelData>,
-                               std::shared_ptr<engine::TimelineAsset>>;
+  using Payload =
+      std::variant<std::monostate, std::shared_ptr<const engine::ObjectTemplate>, Texture,
+                   AudioClip, ShaderVariantCollection, engine::PostProcessProfile,
+                   std::shared_ptr<const engine::ModelData>, std::shared_ptr<engine::TimelineAsset>,
+                   std::shared_ptr<const engine::SceneFile>>;
 
   Asset(std::string name, AssetKind kind, engine::Bytes bytes, Payload payload = {});
 
@@ -69,6 +71,8 @@ class Asset {
   // The decoded model; null when its buffers lie in other assets (framework/model loads those).
   std::shared_ptr<const engine::ModelData> model() const;
   std::shared_ptr<engine::TimelineAsset> timeline() const;
+  // A scene file, read and checked against the engine's component types.
+  std::shared_ptr<const engine::SceneFile> scene_file() const;
 
  private:
   std::string name_;
