@@ -1,7 +1,7 @@
 #pragma once
 // One loaded asset: its full name, its kind, the bytes it was stored as and, for the kinds the
 // host reads further, the parsed form (object template, decoded texture, audio clip facts, shader
-// variant collection, post-processing profile). Shared by everyone who loaded it.
+// variant collection, post-processing profile, navigation mesh). Shared by everyone who loaded it.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,6 +17,7 @@ namespace hearth::engine {
 class ObjectTemplate;
 struct ModelData;
 class TimelineAsset;
+class NavMeshData;
 }  // namespace hearth::engine
 
 namespace hearth::framework {
@@ -33,15 +34,17 @@ enum class AssetKind {
   Model = 8,      // glTF / GLB, decoded into engine::ModelData
   Skeleton = 9,   // a .skel.json skeleton kept as its bytes; the skeleton layer parses it
   Timeline = 10,  // an ".asset" of type "TimelineAsset"
+  NavMesh = 11,   // a ".navmesh", decoded into engine::NavMeshData
 };
 std::string_view AssetKindName(AssetKind kind);
 
 class Asset {
  public:
-  using Payload = std::variant<std::monostate, std::shared_ptr<const engine::ObjectTemplate>,
-                               Texture, AudioClip, ShaderVariantCollection, PostProcessProfile,
-                               std::shared_ptr<const engine::ModelData>,
-                               std::shared_ptr<engine::TimelineAsset>>;
+  using Payload =
+      std::variant<std::monostate, std::shared_ptr<const engine::ObjectTemplate>, Texture,
+                   AudioClip, ShaderVariantCollection, PostProcessProfile,
+                   std::shared_ptr<const engine::ModelData>, std::shared_ptr<engine::TimelineAsset>,
+                   std::shared_ptr<engine::NavMeshData>>;
 
   Asset(std::string name, AssetKind kind, engine::Bytes bytes, Payload payload = {});
 
@@ -68,6 +71,7 @@ class Asset {
   // The decoded model; null when its buffers lie in other assets (framework/model loads those).
   std::shared_ptr<const engine::ModelData> model() const;
   std::shared_ptr<engine::TimelineAsset> timeline() const;
+  std::shared_ptr<engine::NavMeshData> nav_mesh() const;
 
  private:
   std::string name_;
