@@ -7,6 +7,7 @@
 
 #include "engine/engine.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/post_process_types.h"
 #include "engine/render/renderer.h"
 #include "engine/render/shader_json.h"
 
@@ -372,6 +373,7 @@ void RegisterRenderTypes(ComponentFactory& factory) {
         if (renderer == nullptr) renderer = &object.AddComponent<ParticleSystemRenderer>();
         renderer->set_sharedMaterials(RenderBuildMaterials(*renderer, m));
       });
+  RegisterPostProcessTypes(factory);
 }
 
 }  // namespace hearth::engine

@@ -1,6 +1,7 @@
 #pragma once
 // The render components as object-template types ("MeshRenderer", "SkinnedMeshRenderer",
-// "TrailRenderer", "ParticleSystemRenderer", "ParticleSystem"), and materials made by shader
+// "TrailRenderer", "ParticleSystemRenderer", "ParticleSystem", and "PostProcessVolume" of
+// engine/render/post_process_types.h), and materials made by shader
 // name. Field formats: docs/content-formats.md.
 #include <memory>
 #include <string_view>

@@ -4,6 +4,7 @@
 #include "engine/component_factory.h"
 #include "engine/engine.h"
 #include "engine/navigation/nav_mesh_surface.h"
+#include "engine/render/post_process_types.h"
 #include "framework/core/base_component.h"
 #include "framework/core/event_component.h"
 #include "framework/core/procedure_component.h"
@@ -16,6 +17,7 @@
 #include "framework/model/model_instance.h"
 #include "framework/net/network_component.h"
 #include "framework/resource/builtin_resources.h"
+#include "framework/resource/post_process_assets.h"
 #include "framework/resource/resource_component.h"
 #include "framework/ui_forms/ui_component.h"
 #include "framework/ui_forms/ui_form_logic.h"
@@ -102,6 +104,8 @@ void RegisterComponentTypes(engine::ComponentFactory& factory) {
   engine::RegisterAnimationTypes(factory, MakeAnimationAssetResolver());
   // Surfaces again, now able to load their prebuilt ".navmesh" assets.
   engine::RegisterNavigationTypes(factory, MakeNavMeshAssetResolver());
+  // Volumes by profile asset name.
+  engine::RegisterPostProcessTypes(factory, MakePostProcessAssetResolver());
 }
 
 }  // namespace hearth::framework

@@ -8,8 +8,8 @@
 #include <variant>
 
 #include "engine/bytes.h"
+#include "engine/render/post_process_profile.h"
 #include "framework/resource/audio_clip.h"
-#include "framework/resource/post_process_profile.h"
 #include "framework/resource/shader_variant_collection.h"
 #include "framework/resource/texture.h"
 
@@ -42,7 +42,7 @@ class Asset {
  public:
   using Payload =
       std::variant<std::monostate, std::shared_ptr<const engine::ObjectTemplate>, Texture,
-                   AudioClip, ShaderVariantCollection, PostProcessProfile,
+                   AudioClip, ShaderVariantCollection, engine::PostProcessProfile,
                    std::shared_ptr<const engine::ModelData>, std::shared_ptr<engine::TimelineAsset>,
                    std::shared_ptr<engine::NavMeshData>>;
 
@@ -65,8 +65,9 @@ class Asset {
   ShaderVariantCollection* shader_variants() {
     return std::get_if<ShaderVariantCollection>(&payload_);
   }
-  const PostProcessProfile* post_process_profile() const {
-    return std::get_if<PostProcessProfile>(&payload_);
+  // The cached profile; a holder that changes settings copies it first (PostProcessVolume).
+  const engine::PostProcessProfile* post_process_profile() const {
+    return std::get_if<engine::PostProcessProfile>(&payload_);
   }
   // The decoded model; null when its buffers lie in other assets (framework/model loads those).
   std::shared_ptr<const engine::ModelData> model() const;

@@ -112,7 +112,7 @@ AssetPtr AssetDecoder::Decode(const std::string& name, engine::Bytes bytes,
       payload = ShaderVariantCollection::Parse(text, name);
       break;
     case AssetKind::PostProcessProfile:
-      payload = PostProcessProfile::Parse(text, name);
+      payload = engine::PostProcessProfile::Parse(text, name);
       break;
     case AssetKind::Model:
       if (ModelIsSelfContained(bytes)) {

@@ -13,7 +13,6 @@
 #include "framework/entity/entity_group.h"
 #include "host/app/client_app.h"
 #include "host/entities/entity_extension.h"
-#include "host/entities/script_update_call.h"
 #include "host/luahost/lua_component.h"
 #include "host/timers/timer_component.h"
 #include "lua/error.h"

@@ -23,6 +23,7 @@
 #include "host/entities/entity_lua_data.h"
 #include "host/entities/show_success_subscription.h"
 #include "host/luahost/script_environment.h"
+#include "host/luahost/script_update_call.h"
 #include "host/timers/timer_helper.h"
 #include "lua/error.h"
 #include "lua/function.h"
@@ -34,12 +35,6 @@ namespace hearth {
 namespace engine {
 class Animator;
 }
-
-// A script callback of an entity failed; the message holds the Lua message and traceback.
-class ScriptCallbackError : public hearth::Error {
- public:
-  using Error::Error;
-};
 
 class ScriptEntityLogic : public framework::EntityLogic {
  public:

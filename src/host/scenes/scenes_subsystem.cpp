@@ -1,23 +1,18 @@
 #include "host/scenes/scenes_subsystem.h"
 
-#include <string>
-
-#include "engine/asset_extensions.h"
 #include "host/app/subsystem.h"
 #include "host/scenes/scene_extension.h"
 
 namespace hearth {
 
 namespace {
-constexpr const char* kStartScene = "Assets/Game/Start";
-
 // The game starts in the start scene.
 void OnScenesStart(engine::Engine&) {
-  SceneExtension::ActiveScenePath = std::string(kStartScene) + engine::kSceneExtension;
+  SceneExtension::ActiveScenePath = SceneExtension::StartScenePath();
 }
 
 void ResetScenesStatics() {
-  SceneExtension::ActiveScenePath.clear();
+  SceneExtension::ResetStatics();
 }
 }  // namespace
 

@@ -64,5 +64,7 @@ void RegisterWebRequestEventArgs(State& state, engine::Engine& engine);
 void RegisterDownloadEventArgs(State& state, engine::Engine& engine);
 void RegisterNetworkEventArgs(State& state, engine::Engine& engine);
 void RegisterModelInstance(State& state, engine::Engine& engine);
+// PostProcessVolume, PostProcessProfile, DepthOfField.
+void RegisterPostProcess(State& state, engine::Engine& engine);
 
 }  // namespace hearth::lua::platform

@@ -1,6 +1,5 @@
-#include "host/entities/script_update_call.h"
+#include "host/luahost/script_update_call.h"
 
-#include "host/entities/script_entity_logic.h"
 #include "lua/call.h"
 #include "lua/error.h"
 #include "lua/lua_api.h"
