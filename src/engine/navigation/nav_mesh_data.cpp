@@ -178,13 +178,6 @@ Result<> ValidateTile(const std::uint8_t* data, std::size_t size) {
     }
   }
   if (h.polyCount == 0 || h.vertCount < 3) return Fail("the mesh data has no polygons");
-  if (h.offMeshConCount != 0 || h.offMeshBase != h.polyCount) {
-    return Fail("the mesh data has off-mesh links, which are not supported");
-  }
-  if (h.detailMeshCount != h.polyCount) {
-    return Fail("the mesh data has {} detail meshes for {} polygons", h.detailMeshCount,
-                h.polyCount);
-  }
   for (int i = 0; i < 3; ++i) {
     if (!std::isfinite(h.bmin[i]) || !std::isfinite(h.bmax[i]) || h.bmin[i] > h.bmax[i]) {
       return Fail("the mesh data has broken bounds");
@@ -197,6 +190,13 @@ Result<> ValidateTile(const std::uint8_t* data, std::size_t size) {
   const NavTileLayout layout = LayoutOf(h);
   if (layout.total() != size) {
     return Fail("the mesh data is {} bytes, its header asks for {}", size, layout.total());
+  }
+  if (h.offMeshConCount != 0 || h.offMeshBase != h.polyCount) {
+    return Fail("the mesh data has off-mesh links, which are not supported");
+  }
+  if (h.detailMeshCount != h.polyCount) {
+    return Fail("the mesh data has {} detail meshes for {} polygons", h.detailMeshCount,
+                h.polyCount);
   }
   std::size_t offset = layout.header;
   const std::size_t verts_at = offset;
