@@ -96,11 +96,7 @@ void Engine::RegisterColliderTypes() {
 Engine::~Engine() {
   // Destroy without quit messages: a test or tool that never ran the loop to quit.
   running_ = false;
-  for (auto& scene : scenes_) {
-    for (const auto& root : RootHandles(*scene)) {
-      if (SceneObject* r = root.Get(); r != nullptr) DestroyNow(*r);
-    }
-  }
+  DestroyAllObjects();
   objects_.clear();
   behaviours_.clear();
 }
@@ -108,7 +104,9 @@ Engine::~Engine() {
 // Objects ---------------------------------------------------------------------------------
 
 SceneObject& Engine::CreateObject(std::string name, Transform* parent) {
-  Scene* scene = parent != nullptr ? parent->scene_object().scene() : active_scene_;
+  Scene* scene = parent != nullptr            ? parent->scene_object().scene()
+                 : creation_scene_ != nullptr ? creation_scene_
+                                              : active_scene_;
   auto object = std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name), scene));
   SceneObject& ref = *object;
   objects_.emplace(&ref, std::move(object));
@@ -266,6 +264,13 @@ Scene& Engine::CreateScene(std::string name, std::string path) {
   return *scenes_.back();
 }
 
+Scene* Engine::GetSceneByHandle(int handle) const {
+  for (const auto& s : scenes_) {
+    if (s->loaded_ && s->handle() == handle) return s.get();
+  }
+  return nullptr;
+}
+
 Scene* Engine::GetSceneByName(std::string_view name) const {
   for (const auto& s : scenes_) {
     if (s->loaded_ && s->name() == name) return s.get();
@@ -288,14 +293,148 @@ std::vector<Scene*> Engine::loaded_scenes() const {
   return loaded;
 }
 
-bool Engine::UnloadScene(Scene& scene) {
-  if (!scene.loaded_ || loaded_scenes().size() <= 1) return false;
-  for (const auto& root : RootHandles(scene)) {
-    if (SceneObject* r = root.Get(); r != nullptr) DestroyNow(*r);
+void Engine::SetActiveScene(Scene& scene) {
+  if (!scene.loaded_ || GetSceneByHandle(scene.handle()) != &scene) {
+    log_->Warning("SetActiveScene: the scene '{}' is not loaded", scene.name());
+    return;
   }
+  if (active_scene_ == &scene) return;
+  Scene* previous = active_scene_;
+  active_scene_ = &scene;
+  NotifyActiveSceneChanged(previous, scene);
+}
+
+bool Engine::UnloadScene(Scene& scene) {
+  if (!scene.loaded_ || GetSceneByHandle(scene.handle()) != &scene) return false;
+  const std::vector<Scene*> loaded = loaded_scenes();
+  if (loaded.size() <= 1) return false;
+  // Out of every lookup first: what its objects do while they go cannot find it or reach it.
   scene.loaded_ = false;
-  if (active_scene_ == &scene) active_scene_ = loaded_scenes().front();
+  if (creation_scene_ == &scene) creation_scene_ = nullptr;
+  const bool was_active = active_scene_ == &scene;
+  Scene* next = nullptr;
+  if (was_active) {
+    next = *std::find_if(loaded.begin(), loaded.end(), [&](Scene* s) { return s != &scene; });
+    active_scene_ = next;  // objects made while this one goes land in the next one
+  }
+  DestroySceneRoots(scene);
+  std::erase_if(scenes_, [&](const auto& s) { return s.get() == &scene; });
+  if (was_active && GetSceneByHandle(next->handle()) == next && active_scene_ == next) {
+    NotifyActiveSceneChanged(nullptr, *next);
+  }
   return true;
+}
+
+void Engine::DestroySceneRoots(Scene& scene) {
+  // A behaviour's OnDestroy may make new objects under the dying tree; a few passes take those
+  // too, and whatever still stands after them moves to the active scene rather than dangling.
+  constexpr int kPasses = 8;
+  for (int pass = 0; pass < kPasses && !scene.roots_.empty(); ++pass) {
+    for (const auto& root : RootHandles(scene)) {
+      if (SceneObject* r = root.Get(); r != nullptr) DestroyNow(*r);
+    }
+    std::erase_if(scene.roots_, [](const auto& h) { return h.IsNull(); });
+  }
+  if (scene.roots_.empty() || active_scene_ == &scene) return;
+  log_->Error(
+      "UnloadScene: objects kept being made while the scene '{}' was unloaded; they move to the "
+      "scene '{}'",
+      scene.name(), active_scene_->name());
+  for (const auto& root : RootHandles(scene)) {
+    if (SceneObject* r = root.Get(); r != nullptr) MoveGameObjectToScene(*r, *active_scene_);
+  }
+}
+
+void Engine::DestroyAllObjects() {
+  // By handle: an object's OnDestroy may unload a scene, which removes it from the list.
+  std::vector<int> handles;
+  for (const auto& s : scenes_) handles.push_back(s->handle());
+  for (int handle : handles) {
+    auto it = std::find_if(scenes_.begin(), scenes_.end(),
+                           [handle](const auto& s) { return s->handle() == handle; });
+    if (it == scenes_.end()) continue;
+    for (const auto& root : RootHandles(**it)) {
+      if (SceneObject* r = root.Get(); r != nullptr) DestroyNow(*r);
+    }
+  }
+}
+
+int Engine::AddActiveSceneChangedListener(ActiveSceneChangedListener listener) {
+  const int id = next_scene_listener_++;
+  scene_listeners_.emplace_back(id, std::move(listener));
+  return id;
+}
+
+void Engine::RemoveActiveSceneChangedListener(int id) {
+  std::erase_if(scene_listeners_, [id](const auto& entry) { return entry.first == id; });
+}
+
+void Engine::NotifyActiveSceneChanged(Scene* current, Scene& next) {
+  // A copy: listeners may add or remove listeners; one removed meanwhile is not called.
+  const auto listeners = scene_listeners_;
+  for (const auto& [id, listener] : listeners) {
+    const bool still_there =
+        std::any_of(scene_listeners_.begin(), scene_listeners_.end(),
+                    [id = id](const auto& entry) { return entry.first == id; });
+    if (!still_there) continue;
+    try {
+      listener(current, next);
+    } catch (const std::exception& e) {
+      log_->Exception(e.what());
+    }
+  }
+}
+
+void Engine::MoveGameObjectToScene(SceneObject& root, Scene& scene) {
+  if (root.transform().parent() != nullptr) {
+    log_->Warning("MoveGameObjectToScene: '{}' has a parent; only root objects change scene",
+                  root.name());
+    return;
+  }
+  if (!scene.loaded_ || GetSceneByHandle(scene.handle()) != &scene) {
+    log_->Warning("MoveGameObjectToScene: the scene '{}' is not loaded", scene.name());
+    return;
+  }
+  if (root.scene_ == &scene) return;
+  if (root.scene_ != nullptr) root.scene_->RemoveRoot(root);
+  auto move_to_scene = [&scene](auto& self, SceneObject& o) -> void {
+    o.scene_ = &scene;
+    for (Transform* child : o.transform().children()) self(self, child->scene_object());
+  };
+  move_to_scene(move_to_scene, root);
+  scene.AddRoot(root);
+}
+
+std::vector<SceneObject*> Engine::FindGameObjectsWithTag(std::string_view tag) const {
+  std::vector<SceneObject*> found;
+  auto collect = [&](auto& self, SceneObject& o) -> void {
+    if (!o.activeInHierarchy()) return;
+    if (o.CompareTag(tag)) found.push_back(&o);
+    for (Transform* child : o.transform().children()) self(self, child->scene_object());
+  };
+  for (const Scene* scene : loaded_scenes()) {
+    for (SceneObject* root : scene->GetRootGameObjects()) collect(collect, *root);
+  }
+  return found;
+}
+
+SceneObject* Engine::FindWithTag(std::string_view tag) const {
+  SceneObject* found = nullptr;
+  auto search = [&](auto& self, SceneObject& o) -> void {
+    if (found != nullptr || !o.activeInHierarchy()) return;
+    if (o.CompareTag(tag)) {
+      found = &o;
+      return;
+    }
+    for (Transform* child : o.transform().children()) self(self, child->scene_object());
+  };
+  for (const Scene* scene : loaded_scenes()) {
+    for (SceneObject* root : scene->GetRootGameObjects()) {
+      search(search, *root);
+      if (found != nullptr) return found;
+    }
+  }
+  return nullptr;
 }
 
 // Frame loop ------------------------------------------------------------------------------
@@ -419,11 +558,7 @@ void Engine::Shutdown() {
       log_->Exception(e.what());
     }
   }
-  for (auto& scene : scenes_) {
-    for (const auto& root : RootHandles(*scene)) {
-      if (SceneObject* r = root.Get(); r != nullptr) DestroyNow(*r);
-    }
-  }
+  DestroyAllObjects();
   FlushDestroys();
   CompactBehaviours();
   running_ = false;

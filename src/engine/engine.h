@@ -28,6 +28,7 @@
 namespace hearth::engine {
 
 class Navigation;
+class SceneFile;
 class ShaderLibrary;
 
 struct EngineConfig {
@@ -68,14 +69,35 @@ class Engine {
   const std::shared_ptr<ObjectTable>& objects() const { return table_; }
 
   // Scenes ------------------------------------------------------------------------------
+  // Called with the scene that stops being active (null when it was just unloaded) and the one
+  // that becomes active.
+  using ActiveSceneChangedListener = std::function<void(Scene* current, Scene& next)>;
+
   Scene& CreateScene(std::string name, std::string path = {});
   Scene& active_scene() const { return *active_scene_; }
-  void SetActiveScene(Scene& scene) { active_scene_ = &scene; }
+  // Makes a loaded scene the active one (new root objects go there); the listeners hear it when
+  // the active scene changes. Refused (logged) for a scene that is not loaded.
+  void SetActiveScene(Scene& scene);
+  // The loaded scene with that handle, name or path; null once it has been unloaded.
+  Scene* GetSceneByHandle(int handle) const;
   Scene* GetSceneByName(std::string_view name) const;
   Scene* GetSceneByPath(std::string_view path) const;
   std::vector<Scene*> loaded_scenes() const;
-  // Destroys the scene's objects; the start scene can't be unloaded while it is the only one.
+  int sceneCount() const { return static_cast<int>(loaded_scenes().size()); }
+  // Destroys the scene's objects now and removes the scene: its Scene& dies, lookups by its
+  // handle give null. An unloaded active scene hands over to the first other loaded scene.
+  // False for a scene that is not loaded, and for the only loaded scene (it stays).
   bool UnloadScene(Scene& scene);
+  // Returns an id for RemoveActiveSceneChangedListener. A listener that raises is logged.
+  int AddActiveSceneChangedListener(ActiveSceneChangedListener listener);
+  void RemoveActiveSceneChangedListener(int id);
+  // A root object (with its subtree) joins another loaded scene as its last root. Refused
+  // (logged) for an object with a parent and for a scene that is not loaded.
+  void MoveGameObjectToScene(SceneObject& root, Scene& scene);
+  // Active objects of every loaded scene carrying `tag`, scene by scene in walk order.
+  std::vector<SceneObject*> FindGameObjectsWithTag(std::string_view tag) const;
+  // The first of them, or null.
+  SceneObject* FindWithTag(std::string_view tag) const;
 
   // Frame loop --------------------------------------------------------------------------
   // One frame in the documented order; returns false once the application has quit.
@@ -131,6 +153,7 @@ class Engine {
   friend class SceneObject;
   friend class ObjectTemplate;
   friend class Behaviour;
+  friend Scene& InstantiateScene(Engine& engine, const SceneFile& file, bool activate);
   // The engine's own component types (cameras) for templates.
   void RegisterEngineTypes();
   void RegisterColliderTypes();
@@ -146,6 +169,10 @@ class Engine {
   void CompactBehaviours();
   void SuspendWaking() { ++wake_suspension_; }
   void ResumeWaking() { --wake_suspension_; }
+  void DestroySceneRoots(Scene& scene);
+  // Destroys every object of every scene (quit and teardown).
+  void DestroyAllObjects();
+  void NotifyActiveSceneChanged(Scene* current, Scene& next);
 
   std::shared_ptr<ObjectTable> table_;
   std::unique_ptr<Logger> log_;
@@ -163,11 +190,14 @@ class Engine {
   RoutineScheduler routines_;
   std::vector<std::unique_ptr<Scene>> scenes_;
   Scene* active_scene_ = nullptr;
+  Scene* creation_scene_ = nullptr;  // while a scene file is instantiated: where new roots go
   std::unordered_map<SceneObject*, std::unique_ptr<SceneObject>> objects_;
   std::vector<Handle<Behaviour>> behaviours_;  // creation order
   std::vector<Handle<Object>> pending_destroys_;
   std::vector<std::function<void()>> frame_ticks_;
   std::unordered_map<std::type_index, std::any> contexts_;
+  std::vector<std::pair<int, ActiveSceneChangedListener>> scene_listeners_;
+  int next_scene_listener_ = 1;
   double fixed_accumulator_ = 0;
   int next_scene_handle_ = 1;
   int wake_suspension_ = 0;

@@ -25,7 +25,7 @@ struct ObjectTemplate::Node {
   std::optional<Vector3> position, rotation, scale;
   std::vector<ComponentSpec> components;
   std::vector<std::unique_ptr<Node>> children;
-  std::shared_ptr<rapidjson::Document> document;  // keeps field values alive (root only)
+  std::shared_ptr<const rapidjson::Document> document;  // keeps field values alive (root only)
 };
 
 // Reads the JSON tree into nodes, checking every key; errors carry the file and the field path.
@@ -156,7 +156,45 @@ std::shared_ptr<ObjectTemplate> ObjectTemplate::Parse(std::string_view json,
   return result;
 }
 
+std::shared_ptr<ObjectTemplate> ObjectTemplate::Parse(
+    std::shared_ptr<const rapidjson::Document> document, const rapidjson::Value& value,
+    std::string source_name, std::string field_path, const ComponentFactory& factory,
+    const Layers& layers) {
+  std::shared_ptr<ObjectTemplate> result(new ObjectTemplate());
+  result->source_name_ = std::move(source_name);
+  TemplateParser parser{result->source_name_, factory, layers};
+  result->root_ = parser.ParseNode(value, field_path);
+  result->root_->document = std::move(document);
+  return result;
+}
+
 ObjectTemplate::~ObjectTemplate() = default;
+
+namespace {
+void VisitFieldTexts(const rapidjson::Value& value,
+                     const std::function<void(std::string_view)>& visit) {
+  // Field values were checked against their depth when the file was read.
+  if (value.IsString()) {
+    visit({value.GetString(), value.GetStringLength()});
+  } else if (value.IsArray()) {
+    for (const auto& item : value.GetArray()) VisitFieldTexts(item, visit);
+  } else if (value.IsObject()) {
+    for (const auto& member : value.GetObject()) VisitFieldTexts(member.value, visit);
+  }
+}
+
+void VisitNodeTexts(const ObjectTemplate::Node& node,
+                    const std::function<void(std::string_view)>& visit) {
+  for (const auto& spec : node.components) {
+    for (const auto& field : spec.fields) VisitFieldTexts(*field.second, visit);
+  }
+  for (const auto& child : node.children) VisitNodeTexts(*child, visit);
+}
+}  // namespace
+
+void ObjectTemplate::ForEachFieldText(const std::function<void(std::string_view)>& visit) const {
+  VisitNodeTexts(*root_, visit);
+}
 
 const std::string& ObjectTemplate::root_name() const {
   return root_->name;

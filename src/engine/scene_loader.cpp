@@ -1,12 +1,12 @@
 #include "engine/scene_loader.h"
 
+#include <fmt/format.h>
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
 
 #include <algorithm>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/engine.h"
@@ -36,21 +36,34 @@ int Depth(const rapidjson::Value& root) {
 }
 }  // namespace
 
-Scene& LoadScene(Engine& engine, std::string_view json, const std::string& path, bool activate) {
-  rapidjson::Document doc;
-  doc.Parse<rapidjson::kParseIterativeFlag>(json.data(), json.size());
-  if (doc.HasParseError()) {
-    throw TemplateError("{}: not valid JSON at offset {}: {}", path, doc.GetErrorOffset(),
-                        rapidjson::GetParseError_En(doc.GetParseError()));
+std::vector<std::string> SceneFile::FieldTexts() const {
+  std::vector<std::string> texts;
+  std::unordered_set<std::string_view> seen;
+  for (const auto& object : objects_) {
+    object->ForEachFieldText([&](std::string_view text) {
+      if (seen.insert(text).second) texts.emplace_back(text);
+    });
   }
-  if (!doc.IsObject()) throw TemplateError("{}: expected a JSON object", path);
-  std::string name;
+  return texts;
+}
+
+std::shared_ptr<const SceneFile> ParseScene(Engine& engine, std::string_view json,
+                                            const std::string& path) {
+  auto doc = std::make_shared<rapidjson::Document>();
+  doc->Parse<rapidjson::kParseIterativeFlag>(json.data(), json.size());
+  if (doc->HasParseError()) {
+    throw TemplateError("{}: not valid JSON at offset {}: {}", path, doc->GetErrorOffset(),
+                        rapidjson::GetParseError_En(doc->GetParseError()));
+  }
+  if (!doc->IsObject()) throw TemplateError("{}: expected a JSON object", path);
+  auto file = std::make_shared<SceneFile>();
+  file->path_ = path;
   const rapidjson::Value* objects = nullptr;
-  for (auto it = doc.MemberBegin(); it != doc.MemberEnd(); ++it) {
+  for (auto it = doc->MemberBegin(); it != doc->MemberEnd(); ++it) {
     const std::string key = it->name.GetString();
     if (key == "name") {
       if (!it->value.IsString()) throw TemplateError("{}: name: expected a string", path);
-      name = it->value.GetString();
+      file->name_ = it->value.GetString();
     } else if (key == "objects") {
       if (!it->value.IsArray()) throw TemplateError("{}: objects: expected an array", path);
       objects = &it->value;
@@ -58,36 +71,53 @@ Scene& LoadScene(Engine& engine, std::string_view json, const std::string& path,
       throw TemplateError("{}: {}: unknown key", path, key);
     }
   }
-  if (name.empty()) throw TemplateError("{}: name: missing scene name", path);
-
-  std::vector<std::shared_ptr<ObjectTemplate>> templates;
+  if (file->name_.empty()) throw TemplateError("{}: name: missing scene name", path);
   if (objects != nullptr) {
+    file->objects_.reserve(objects->Size());
     for (rapidjson::SizeType i = 0; i < objects->Size(); ++i) {
-      // Re-writing the object below recurses; refuse absurd nesting before it does.
+      // Checking and walking the objects recurses; refuse absurd nesting before they do.
       if (Depth((*objects)[i]) > kMaxDepth) {
         throw TemplateError("{}: objects[{}]: nested deeper than {} levels", path, i, kMaxDepth);
       }
-      rapidjson::StringBuffer buffer;
-      rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-      (*objects)[i].Accept(writer);
-      try {
-        templates.push_back(ObjectTemplate::Parse({buffer.GetString(), buffer.GetSize()}, path,
-                                                  engine.factories(), engine.layers()));
-      } catch (const TemplateError& e) {
-        // Re-anchor the field path at this object.
-        std::string what = e.what();
-        const std::string prefix = path + ": ";
-        if (what.rfind(prefix, 0) == 0) what = what.substr(prefix.size());
-        throw TemplateError("{}objects[{}].{}", prefix, i, what);
-      }
+      file->objects_.push_back(ObjectTemplate::Parse(doc, (*objects)[i], path,
+                                                     fmt::format("objects[{}]", i),
+                                                     engine.factories(), engine.layers()));
     }
   }
-  Scene& scene = engine.CreateScene(name, path);
-  Scene& previous = engine.active_scene();
-  engine.SetActiveScene(scene);
-  for (const auto& t : templates) t->Instantiate(engine);
-  if (!activate) engine.SetActiveScene(previous);
-  return scene;
+  return file;
+}
+
+Scene& InstantiateScene(Engine& engine, const SceneFile& file, bool activate) {
+  Scene& scene = engine.CreateScene(file.name(), file.path());
+  const int handle = scene.handle();
+  // New roots go to the scene being made without making it the active one: listeners of the
+  // active scene hear nothing unless `activate`.
+  Scene* outer = engine.creation_scene_;
+  engine.creation_scene_ = &scene;
+  std::size_t index = 0;
+  try {
+    for (; index < file.objects().size(); ++index) file.objects()[index]->Instantiate(engine);
+  } catch (const std::exception& e) {
+    engine.creation_scene_ = outer;
+    if (Scene* made = engine.GetSceneByHandle(handle)) engine.UnloadScene(*made);
+    throw TemplateError("{}: objects[{}]: {}", file.path(), index, e.what());
+  } catch (...) {
+    engine.creation_scene_ = outer;
+    if (Scene* made = engine.GetSceneByHandle(handle)) engine.UnloadScene(*made);
+    throw;
+  }
+  engine.creation_scene_ = outer;
+  Scene* made = engine.GetSceneByHandle(handle);
+  if (made == nullptr) {
+    throw TemplateError("{}: the scene was unloaded while its objects were being made",
+                        file.path());
+  }
+  if (activate) engine.SetActiveScene(*made);
+  return *made;
+}
+
+Scene& LoadScene(Engine& engine, std::string_view json, const std::string& path, bool activate) {
+  return InstantiateScene(engine, *ParseScene(engine, json, path), activate);
 }
 
 }  // namespace hearth::engine

@@ -358,14 +358,16 @@ TEST_F(EngineFrameTest, ScenesHoldTheirObjectsAndUnloadDestroysThem) {
   EXPECT_EQ(engine().FindObjectsOfType<Recorder>().size(), 1u);
 
   Handle<SceneObject> claw_handle(&claw);
+  const int level_handle = level.handle();
+  EXPECT_EQ(engine().GetSceneByHandle(level_handle), &level);
   TakeCalls();
-  EXPECT_TRUE(engine().UnloadScene(level));
+  EXPECT_TRUE(engine().UnloadScene(level));  // `level` is gone from here on
   EXPECT_EQ(TakeCalls(), (CallLog{"monster.OnDisable", "monster.OnDestroy"}));
   EXPECT_TRUE(claw_handle.IsNull());
-  EXPECT_FALSE(level.isLoaded());
+  EXPECT_EQ(engine().GetSceneByHandle(level_handle), nullptr);
   EXPECT_EQ(engine().GetSceneByName("Level"), nullptr);
+  EXPECT_EQ(engine().loaded_scenes(), (std::vector<Scene*>{&start}));
   EXPECT_EQ(&engine().active_scene(), &start);
-  EXPECT_FALSE(engine().UnloadScene(level));
 }
 
 // Ways the engine tears down every root of a scene at once.

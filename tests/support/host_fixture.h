@@ -43,6 +43,7 @@ class HostFixture : public ::testing::Test {
         {"name": "Setting", "components": [{"type": "SettingComponent"}]},
         {"name": "UI", "components": [{"type": "UIComponent"}]},
         {"name": "Resource", "components": [{"type": "ResourceComponent"}]},
+        {"name": "Scene", "components": [{"type": "SceneComponent"}]},
         {"name": "WebRequest", "components": [{"type": "WebRequestComponent"}]}
       ]},
       {"name": "Customs", "children": [

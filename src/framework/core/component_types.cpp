@@ -19,6 +19,7 @@
 #include "framework/resource/builtin_resources.h"
 #include "framework/resource/post_process_assets.h"
 #include "framework/resource/resource_component.h"
+#include "framework/scene/scene_component.h"
 #include "framework/ui_forms/ui_component.h"
 #include "framework/ui_forms/ui_form_logic.h"
 
@@ -83,6 +84,7 @@ void RegisterComponentTypes(engine::ComponentFactory& factory) {
       .Field("m_UpdateRetryDelaySeconds", &ResourceComponent::m_UpdateRetryDelaySeconds)
       .Field("m_UpdateRetryMaxDelaySeconds", &ResourceComponent::m_UpdateRetryMaxDelaySeconds)
       .Field("m_DownloadDeadlineSeconds", &ResourceComponent::m_DownloadDeadlineSeconds);
+  factory.Register<SceneComponent>("SceneComponent");
   factory.Register<SettingComponent>("SettingComponent")
       .Field("m_FileName", &SettingComponent::m_FileName);
   factory.Register<UIComponent>("UIComponent")

@@ -11,6 +11,7 @@
 #include "framework/localization/localization_component.h"
 #include "framework/net/network_component.h"
 #include "framework/resource/resource_component.h"
+#include "framework/scene/scene_component.h"
 #include "framework/ui_forms/ui_component.h"
 #include "host/app/app_lua.h"
 #include "host/app/client_app.h"
@@ -30,6 +31,7 @@ void RegisterAppComponents(engine::ComponentFactory& factory) {
   ClientApp::Declare<f::NetworkComponent>("Network");
   ClientApp::Declare<f::ProcedureComponent>("Procedure");
   ClientApp::Declare<f::ResourceComponent>("Resource");
+  ClientApp::Declare<f::SceneComponent>("Scene");
   ClientApp::Declare<f::SettingComponent>("Setting");
   ClientApp::Declare<f::UIComponent>("UI");
   ClientApp::Declare<f::WebRequestComponent>("WebRequest");

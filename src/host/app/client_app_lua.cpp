@@ -11,6 +11,7 @@
 #include "framework/localization/localization_component.h"
 #include "framework/net/network_component.h"
 #include "framework/resource/resource_component.h"
+#include "framework/scene/scene_component.h"
 #include "framework/ui_forms/ui_component.h"
 #include "host/app/app_lua.h"
 #include "host/app/client_app.h"
@@ -63,7 +64,8 @@ void RegisterRegistry(lua::State& state) {
                                                 "the framework's procedure manager");
   RegisterClientAppEntry<f::ResourceComponent>(state, "Resource",
                                                "the framework's resource manager");
-  other("Scene");
+  RegisterClientAppEntry<f::SceneComponent>(state, "Scene",
+                                            "the framework's scene manager (SceneComponent)");
   RegisterClientAppEntry<f::SettingComponent>(state, "Setting", "the framework's settings store");
   other("Sound");
   RegisterClientAppEntry<f::UIComponent>(state, "UI",

@@ -69,6 +69,9 @@ constexpr Registration kRegistrations[] = {
     &RegisterPhysics,
     &RegisterModelInstance,
     &RegisterPostProcess,
+    &RegisterScenes,
+    &RegisterSceneComponent,
+    &RegisterSceneEventArgs,
 };
 }  // namespace
 

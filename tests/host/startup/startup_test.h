@@ -186,6 +186,7 @@ class StartupTest : public HostFixture, protected LoadingScreenProbe {
            procedures + R"(, "m_EntranceProcedureTypeName": ")" + s.entrance + R"("}]},
         {"name": "Setting", "components": [{"type": "SettingComponent"}]},
         {"name": "UI", "components": [{"type": "UIComponent"}]},
+        {"name": "Scene", "components": [{"type": "SceneComponent"}]},
         {"name": "Resource", "components": [{"type": "ResourceComponent",
           "m_ResourceMode": )" +
            std::to_string(static_cast<int>(s.mode)) + R"(,
