@@ -68,6 +68,7 @@ constexpr Registration kRegistrations[] = {
     &RegisterEntityEventArgs,
     &RegisterPhysics,
     &RegisterModelInstance,
+    &RegisterNavigation,
 };
 }  // namespace
 

@@ -64,5 +64,7 @@ void RegisterWebRequestEventArgs(State& state, engine::Engine& engine);
 void RegisterDownloadEventArgs(State& state, engine::Engine& engine);
 void RegisterNetworkEventArgs(State& state, engine::Engine& engine);
 void RegisterModelInstance(State& state, engine::Engine& engine);
+// NavMesh, NavMeshPath, NavMeshHit, NavMeshAgent, NavMeshSurface and their enumerations.
+void RegisterNavigation(State& state, engine::Engine& engine);
 
 }  // namespace hearth::lua::platform
