@@ -72,6 +72,7 @@ constexpr Registration kRegistrations[] = {
     &RegisterScenes,
     &RegisterSceneComponent,
     &RegisterSceneEventArgs,
+    &RegisterNavigation,
 };
 }  // namespace
 

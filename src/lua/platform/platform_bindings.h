@@ -71,5 +71,7 @@ void RegisterScenes(State& state, engine::Engine& engine);
 // The scene manager (SceneComponent) and its events.
 void RegisterSceneComponent(State& state, engine::Engine& engine);
 void RegisterSceneEventArgs(State& state, engine::Engine& engine);
+// NavMesh, NavMeshPath, NavMeshHit, NavMeshAgent, NavMeshSurface and their enumerations.
+void RegisterNavigation(State& state, engine::Engine& engine);
 
 }  // namespace hearth::lua::platform
