@@ -68,10 +68,10 @@ constexpr Registration kRegistrations[] = {
     &RegisterEntityEventArgs,
     &RegisterPhysics,
     &RegisterModelInstance,
-    &RegisterPostProcess,
     &RegisterScenes,
     &RegisterSceneComponent,
     &RegisterSceneEventArgs,
+    &RegisterPostProcess,
     &RegisterNavigation,
 };
 }  // namespace
