@@ -101,7 +101,6 @@ Result<> NavMeshSurface::BuildNavMesh() {
   const NavMeshGeometry geometry = CollectGeometry();
   auto data = engine::BuildNavMesh(geometry.vertices, geometry.triangles, settings);
   if (!data) return Fail("NavMeshSurface '{}': {}", scene_object().name(), data.error());
-  data_name_.clear();
   set_navMeshData(*data);
   return Ok();
 }
@@ -140,6 +139,7 @@ void RegisterNavigationTypes(ComponentFactory& factory, NavMeshAssetResolver res
       .Field("useColliders", &NavMeshSurface::useColliders)
       .Setter<std::string>("navMeshData", [shared](NavMeshSurface& s, std::string name) {
         if (name.empty()) return;
+        s.set_navMeshDataName(name);
         if (!shared->load) {
           s.engine().log().Error("NavMeshSurface: no assets here for '{}'", name);
           return;
@@ -151,7 +151,6 @@ void RegisterNavigationTypes(ComponentFactory& factory, NavMeshAssetResolver res
         }
         s.set_asset_release(std::move(loaded->release));
         s.set_navMeshData(std::move(loaded->data));
-        s.set_navMeshDataName(std::move(name));
       });
   using S = NavMeshBuildSettings;
   const std::pair<const char*, float S::*> settings[] = {

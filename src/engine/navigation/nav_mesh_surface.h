@@ -38,7 +38,7 @@ class NavMeshSurface final : public Behaviour {
 
   std::shared_ptr<NavMeshData> navMeshData() const { return data_; }
   void set_navMeshData(std::shared_ptr<NavMeshData> data);
-  // The asset the data came from ("" when baked at run time or set from code).
+  // The asset the `navMeshData` field named ("" when none did).
   const std::string& navMeshDataName() const { return data_name_; }
   void set_navMeshDataName(std::string name) { data_name_ = std::move(name); }
   // Releases whatever the loader holds for the named asset when the surface goes.
