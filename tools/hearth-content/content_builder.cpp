@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -331,6 +332,7 @@ void ContentBuilder::BakeNavMeshes(const std::vector<SourceAsset>& sources,
   std::map<std::string, std::filesystem::path> files;
   for (const SourceAsset& a : sources) files[a.name] = a.file;
   std::set<std::string> baked;
+  std::optional<engine::ProjectSettings> project;  // read for the first scene that needs a bake
   for (const SourceAsset& scene : sources) {
     if (!scene.name.ends_with(engine::kSceneExtension)) continue;
     auto bytes = engine::ReadFileBytes(scene.file);
@@ -347,7 +349,8 @@ void ContentBuilder::BakeNavMeshes(const std::vector<SourceAsset>& sources,
       }
     }
     if (wanted.empty()) continue;
-    for (BakedNavMesh& mesh : NavMeshBaker::Bake(json, scene.file.string(), &wanted)) {
+    if (!project) project = NavMeshBaker::GameSettings(source_);
+    for (BakedNavMesh& mesh : NavMeshBaker::Bake(json, scene.file.string(), &wanted, *project)) {
       if (!baked.insert(mesh.asset_name).second) continue;
       ++navmeshes_baked_;
       auto same = std::find_if(shipped.begin(), shipped.end(),

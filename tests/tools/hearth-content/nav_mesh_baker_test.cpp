@@ -158,6 +158,40 @@ TEST_F(NavMeshContentBuildTest, BakesMissingAndStaleMeshesOnly) {
   EXPECT_NE(report.ToText().find("navigation meshes baked: 1"), std::string::npos);
 }
 
+// Scenes put their objects on the game's own layers (project-settings.json beside Assets/), and
+// surfaces pick their geometry by those layers: the bake knows them, in the build and the
+// subcommand alike. Only the ground is on "Ground" here, so the wall is no obstacle.
+TEST_F(NavMeshContentBuildTest, BakesWithTheGamesOwnLayers) {
+  engine::WriteFileAtomic(dir.path() / "game/project-settings.json",
+                          R"({"layers": {"8": "Ground"}})");
+  const std::string scene = R"({"name": "Forest", "objects": [
+    {"name": "Level", "position": [100, 0, 0],
+     "components": [{"type": "NavMeshSurface", "navMeshData": ")" +
+                            kForestMesh + R"(", "layerMask": 256, "agentRadius": 0.4}],
+     "children": [
+       {"name": "Ground", "layer": "Ground", "position": [0, -0.1, 0],
+        "components": [{"type": "BoxCollider", "size": [20, 0.2, 20]}]},
+       {"name": "Wall", "position": [0, 1, 0],
+        "components": [{"type": "BoxCollider", "size": [2, 2, 12]}]}]}]})";
+  Source("Scene/scene/Forest.scene", scene);
+  ASSERT_EQ(Build().navmeshes_baked, 1);
+  const engine::NavMeshPath built = PathAcross(Load(Shipped(kForestMesh)));
+  EXPECT_EQ(built.status, engine::NavMeshPathStatus::PathComplete);
+  EXPECT_EQ(built.corners.size(), 2u);  // straight through where the wall stands
+
+  const std::filesystem::path file = dir.path() / "game" / kNavRoot / "Scene/scene/Forest.scene";
+  const BakedNavMesh baked = NavMeshBaker::BakeFile(file, dir.path() / "Forest.navmesh");
+  EXPECT_EQ(PathAcross(Load(baked.bytes)).corners.size(), 2u);
+
+  engine::WriteFileAtomic(dir.path() / "game/project-settings.json", R"({"layers": {"3": "x"}})");
+  try {
+    Build();
+    ADD_FAILURE() << "built with bad settings";
+  } catch (const BuildError& e) {
+    EXPECT_NE(std::string(e.what()).find("project-settings.json"), std::string::npos) << e.what();
+  }
+}
+
 TEST_F(NavMeshContentBuildTest, ADamagedPrebuiltMeshFailsTheBuild) {
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
   Source("Scene/scene/Forest.navmesh", "HNAV but not really a mesh, just some text");
