@@ -81,7 +81,9 @@ forest = {"name": "Forest", "objects": [
     # Loaded without a logic, the forest names its profile itself.
     camera_rig([0, 9, 44], 40, "Post_Forest"),
     ground("Ground", [0, 0, 52], 20, 24, [0.25, 0.4, 0.2, 1],
-           [{"type": "NavMeshSurface"}]),
+           [{"type": "NavMeshSurface",
+             "navMeshData": "Assets/Game/BuildResources/Scene/scene/Forest.navmesh",
+             "agentRadius": 0.4, "agentHeight": 1.8}]),
     {"name": "Trees", "children": [tree(i + 1, x, z) for i, (x, z) in enumerate(trees)]},
     {"name": "Clearing", "position": [1, 0, 58], "children": [
         model("Stump", "prop.gltf", [-1.5, 0, 1.5], [0.8, 0.5, 0.8]),

@@ -7,7 +7,8 @@
 local tour = { plays = 0 }
 
 local kTimeoutMs = 15000
-local kHeroAsset = "HeroTraveller"
+-- The hero with a navigation agent (the world's hero walks by its script).
+local kHeroAsset = "Travellers/Hero"
 local kHeroGroup = "Role"
 local kUnloadData = "the tour is over"
 -- The clearing in the forest the hero walks to, and how far past the gate it starts.
@@ -31,7 +32,7 @@ end
 -- Both scenes gone: the tour is over.
 local function OnSceneUnloaded(sender, args)
   if tour.over or tour.unloading == nil then return end
-  tour.unloading[SceneComponent.GetSceneName(args.SceneAssetName)] = nil
+  tour.unloading[ClientApp.Scene:GetSceneName(args.SceneAssetName)] = nil
   if next(tour.unloading) == nil then finish("both scenes are unloaded; the tour is over") end
 end
 
@@ -41,6 +42,18 @@ local function UnloadBoth()
   tour.hero = nil
   ClientApp.Scene:SafeUnloadScene("Forest", kUnloadData)
   ClientApp.Scene:SafeUnloadScene("Town", kUnloadData)
+end
+
+-- The forest's navigation mesh comes with the scene (built by the content build); a forest
+-- without one gets it baked here from its ground and trees.
+local function EnsureNavMesh()
+  for _, root in ipairs(SceneManager.GetSceneByName("Forest"):GetRootGameObjects()) do
+    local surface = root:GetComponent("NavMeshSurface")
+    if surface ~= nil and surface.navMeshData == nil then
+      surface:BuildNavMesh()
+      say("the forest's navigation mesh is baked at run time")
+    end
+  end
 end
 
 local function ShowHero()
@@ -59,6 +72,7 @@ local function LoadForest()
   event.Success = function(name, duration, what)
     say(string.format("%s is loaded; it becomes the active scene", what))
     ClientApp.Scene:SetActiveScene("Forest")
+    EnsureNavMesh()
     ShowHero()
   end
   event.Failure = function(name, err, what)

@@ -6,6 +6,12 @@ local tour = require("scene.tour")
 local kFocusFrom, kFocusTo, kFocusSeconds = 1.0, 5.6, 0.8
 local updates = 0
 
+-- A coordinate to a tenth, without the minus sign of a value that rounds to zero.
+local function Tenths(v)
+  local text = string.format("%.1f", v)
+  return text == "-0.0" and "0.0" or text
+end
+
 function OnInit(data)
   print(string.format("demo: the town's logic starts (visit %d)", data.visit))
 end
@@ -23,7 +29,7 @@ function OnActive()
   local ground = self:GetScenePointRayCast(Vector3(well.x, well.y + 5, well.z),
     LayerMask.NameToLayer("Ground"))
   print(string.format("demo: the town is the active scene; the ground below the well is at " ..
-    "(%.1f, %.1f, %.1f)", ground.x, ground.y, ground.z))
+    "(%s, %s, %s)", Tenths(ground.x), Tenths(ground.y), Tenths(ground.z)))
 end
 
 function OnInActive()

@@ -18,8 +18,9 @@ function OnShow(data)
     return
   end
   self.sceneObject:PlayAnimation("walk")
-  print(string.format("demo: the hero walks from the town's gate into the forest (%.1f m)",
-    agent.remainingDistance))
+  local from, to = self.transform.position, data.destination
+  print(string.format("demo: the hero walks from the town's gate into the forest, %.0f m as " ..
+    "the crow flies", math.sqrt((to.x - from.x) ^ 2 + (to.z - from.z) ^ 2)))
 end
 
 function OnUpdate(elapsed)
