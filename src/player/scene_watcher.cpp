@@ -194,6 +194,8 @@ void SceneWatcher::OnEntityShown(framework::GameEventArgs& args) {
 }
 
 void SceneWatcher::OnActiveSceneChanged(engine::Scene& next) {
+  // At the quit every scene goes; that is no step of the game's.
+  if (engine_.application().quit_requested()) return;
   activated_.push_back(next.name());
   story_.Add(frame_, fmt::format("scene {} active", next.name()));
 }

@@ -2,8 +2,12 @@
 """Writes the demo's two scenes, the town and the forest, as scene files (docs/architecture.md,
 "Templates and scenes").
 
-These files are generated: change this script and run it again rather than editing them.
+These files are generated: change this script and run it again rather than editing them, then
+bake the forest's navigation mesh again (the content build bakes it too, when the file is older
+than the scene; the development entrance reads the one in the tree):
     python3 tools/models/make_demo_scenes.py [output folder]
+    hearth-content navmesh demo/Assets/Game/BuildResources/Scene/scene/Forest.scene \
+        demo/Assets/Game/BuildResources/Scene/scene/Forest.navmesh
 The default folder is demo/Assets/Game/BuildResources/Scene/scene. Standard library only.
 
 The town lies on z 20..40 and the forest north of it on z 40..64, side by side in world space:
@@ -16,6 +20,9 @@ import os
 import re
 import sys
 M = "Assets/Game/BuildResources/Models/"
+
+
+# Inline meshes: a flat quad on y = 0 and a box standing on y = 0, centred on x and z.
 def quad(name, w, d):
     hw, hd = w/2, d/2
     return {"name": name, "vertices": [[-hw,0,-hd],[hw,0,-hd],[hw,0,hd],[-hw,0,hd]],
@@ -25,6 +32,8 @@ def box(name, sx, sy, sz):
     v = [[-x,0,-z],[x,0,-z],[x,sy,-z],[-x,sy,-z],[-x,0,z],[x,0,z],[x,sy,z],[-x,sy,z]]
     t = [0,2,1,0,3,2,4,5,6,4,6,7,0,1,5,0,5,4,3,7,6,3,6,2,0,4,7,0,7,3,1,2,6,1,6,5]
     return {"name": name, "vertices": v, "triangles": t}
+# Objects: ground on the "Ground" layer (a quad with a thin box collider whose top is y = 0),
+# glTF models, solid boxes with colliders, the camera rig and trees (a trunk that blocks, a crown).
 def mat(shader, color):
     return [{"shader": shader, "properties": {"_Color": color}}]
 def ground(name, pos, w, d, color, extra=None):
@@ -76,15 +85,20 @@ town = {"name": "Town", "objects": [
         model("PostLeft", "prop.gltf", [-2, 0, 0], [0.6, 3, 0.6]),
         model("PostRight", "prop.gltf", [2, 0, 0], [0.6, 3, 0.6])]},
 ]}
-trees = [(-3, 45), (1.5, 46.5), (-1, 50), (3.5, 51), (-4, 55), (0.5, 54), (-6, 48), (6, 47), (5, 57), (-2.5, 60)]
+trees = [(0.3, 44.5), (-3, 45), (1.5, 46.5), (-1, 50), (3.5, 51), (-4, 55), (0.5, 54), (-6, 48), (6, 47), (5, 57), (-2.5, 60)]
 forest = {"name": "Forest", "objects": [
-    # Loaded without a logic, the forest names its profile itself.
+    # Loaded without a logic, the forest names its camera's profile itself.
     camera_rig([0, 9, 44], 40, "Post_Forest"),
-    ground("Ground", [0, 0, 52], 20, 24, [0.25, 0.4, 0.2, 1],
-           [{"type": "NavMeshSurface",
-             "navMeshData": "Assets/Game/BuildResources/Scene/scene/Forest.navmesh",
-             "agentRadius": 0.4, "agentHeight": 1.8}]),
-    {"name": "Trees", "children": [tree(i + 1, x, z) for i, (x, z) in enumerate(trees)]},
+    # The surface bakes its ground and its trees (walls where the trunks stand); hearth-content
+    # bakes Forest.navmesh, or `hearth-content navmesh` it into the tree for the development
+    # entrance.
+    {"name": "Woods", "components": [
+        {"type": "NavMeshSurface",
+         "navMeshData": "Assets/Game/BuildResources/Scene/scene/Forest.navmesh",
+         "agentRadius": 0.4, "agentHeight": 1.8}],
+     "children": [
+        ground("Ground", [0, 0, 52], 20, 24, [0.25, 0.4, 0.2, 1]),
+        {"name": "Trees", "children": [tree(i + 1, x, z) for i, (x, z) in enumerate(trees)]}]},
     {"name": "Clearing", "position": [1, 0, 58], "children": [
         model("Stump", "prop.gltf", [-1.5, 0, 1.5], [0.8, 0.5, 0.8]),
         model("Sleeper", "monster.gltf", [1.5, 0, 1.5], state="idle")]},

@@ -33,7 +33,7 @@ end
 local function OnSceneUnloaded(sender, args)
   if tour.over or tour.unloading == nil then return end
   tour.unloading[ClientApp.Scene:GetSceneName(args.SceneAssetName)] = nil
-  if next(tour.unloading) == nil then finish("both scenes are unloaded; the tour is over") end
+  if next(tour.unloading) == nil then finish("the scenes are unloaded; the tour is over") end
 end
 
 local function UnloadBoth()
@@ -44,14 +44,11 @@ local function UnloadBoth()
   ClientApp.Scene:SafeUnloadScene("Town", kUnloadData)
 end
 
--- The forest's navigation mesh comes with the scene (built by the content build); a forest
--- without one gets it baked here from its ground and trees.
-local function EnsureNavMesh()
-  for _, root in ipairs(SceneManager.GetSceneByName("Forest"):GetRootGameObjects()) do
-    local surface = root:GetComponent("NavMeshSurface")
-    if surface ~= nil and surface.navMeshData == nil then
-      surface:BuildNavMesh()
-      say("the forest's navigation mesh is baked at run time")
+-- After a timeout: whatever is still loaded goes, so the next tour can load it again.
+local function UnloadWhatIsLoaded()
+  for _, name in ipairs({ "Forest", "Town" }) do
+    if ClientApp.Scene:SceneIsLoaded(AssetUtility.GetScenePath(name)) then
+      ClientApp.Scene:SafeUnloadScene(name, kUnloadData)
     end
   end
 end
@@ -72,11 +69,13 @@ local function LoadForest()
   event.Success = function(name, duration, what)
     say(string.format("%s is loaded; it becomes the active scene", what))
     ClientApp.Scene:SetActiveScene("Forest")
-    EnsureNavMesh()
     ShowHero()
   end
+  -- Nothing of a forest that failed stays; the town goes too, and the tour ends there.
   event.Failure = function(name, err, what)
-    finish(string.format("%s did not load (%s)", what, tostring(err)))
+    say(string.format("%s did not load (%s)", what, tostring(err)))
+    tour.unloading = { Town = true }
+    ClientApp.Scene:SafeUnloadScene("Town", kUnloadData)
   end
   ClientApp.Scene:LoadScene(AssetUtility.GetScenePath("Forest"), event)
 end
@@ -112,6 +111,7 @@ function tour.Play(done)
   tour.plays = tour.plays + 1
   tour.over, tour.done, tour.unloading, tour.town = false, done, nil, nil
   tour.timeout = ClientApp.Timer:AddUnscaled(kTimeoutMs, 0, function()
+    UnloadWhatIsLoaded()
     finish("the scenes did not finish within 15 s; going on without them")
     return false
   end)

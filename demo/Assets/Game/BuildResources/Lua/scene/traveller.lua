@@ -6,6 +6,11 @@ local tour = require("scene.tour")
 local agent
 local walking = false
 
+-- Along the ground: heights do not count.
+local function Distance(a, b)
+  return math.sqrt((b.x - a.x) ^ 2 + (b.z - a.z) ^ 2)
+end
+
 function OnInit(data) end
 
 function OnShow(data)
@@ -19,8 +24,16 @@ function OnShow(data)
   end
   self.sceneObject:PlayAnimation("walk")
   local from, to = self.transform.position, data.destination
-  print(string.format("demo: the hero walks from the town's gate into the forest, %.0f m as " ..
-    "the crow flies", math.sqrt((to.x - from.x) ^ 2 + (to.z - from.z) ^ 2)))
+  local way, bends = 0, 0
+  local path = NavMeshPath()
+  if agent:CalculatePath(to, path) then
+    local corners = path.corners
+    for i = 2, #corners do way = way + Distance(corners[i - 1], corners[i]) end
+    bends = math.max(#corners - 2, 0)
+  end
+  print(string.format("demo: the hero walks from the town's gate into the forest: %.1f m as " ..
+    "the crow flies, %.1f m along its way round the trees (%d bends)", Distance(from, to), way,
+    bends))
 end
 
 function OnUpdate(elapsed)
