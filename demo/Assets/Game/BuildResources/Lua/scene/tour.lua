@@ -20,7 +20,7 @@ local function say(text) print("demo: " .. text) end
 local function finish(why)
   if tour.over then return end
   tour.over = true
-  ClientApp.Timer:Delete(tour.timeout)
+  ClientApp.Timer:DeleteUnscaled(tour.timeout)
   if why then say(why) end
   if tour.hero and ClientApp.Entity:HasEntity(tour.hero) then ClientApp.Entity:HideEntity(tour.hero) end
   tour.hero = nil
