@@ -88,12 +88,14 @@ std::vector<std::string> NavMeshBaker::NamedMeshes(const std::string& scene_json
 }
 
 std::vector<BakedNavMesh> NavMeshBaker::Bake(const std::string& scene_json, const std::string& path,
-                                             const std::vector<std::string>* only) {
+                                             const std::vector<std::string>* only,
+                                             const engine::ProjectSettings& project) {
   rapidjson::Document doc = ParseScene(scene_json, path);
   std::vector<std::string> names;
   const std::string stripped = Stripped(doc, names);
   engine::EngineConfig config;
   config.log_console = false;
+  config.project = project;
   engine::Engine engine(std::move(config));
   try {
     engine::LoadScene(engine, stripped, path, true);
@@ -115,7 +117,19 @@ BakedNavMesh NavMeshBaker::BakeFile(const std::filesystem::path& scene,
                                     const std::filesystem::path& out) {
   auto bytes = engine::ReadFileBytes(scene);
   if (!bytes) throw BuildError("cannot read {}", scene.string());
-  std::vector<BakedNavMesh> baked = Bake(engine::ToString(*bytes), scene.string());
+  engine::ProjectSettings project;
+  for (auto folder = std::filesystem::absolute(scene).parent_path(); !folder.empty();
+       folder = folder.parent_path()) {
+    auto settings = engine::ReadProjectSettings(folder);
+    if (!settings) throw BuildError("{}", settings.error());
+    if (*settings) {
+      project = **settings;
+      break;
+    }
+    if (folder == folder.root_path()) break;
+  }
+  std::vector<BakedNavMesh> baked =
+      Bake(engine::ToString(*bytes), scene.string(), nullptr, project);
   if (baked.empty()) throw BuildError("{}: no NavMeshSurface to bake", scene.string());
   auto first = std::find_if(baked.begin(), baked.end(),
                             [](const BakedNavMesh& b) { return NamesNavMesh(b.asset_name); });

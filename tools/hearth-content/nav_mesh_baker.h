@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/bytes.h"
+#include "engine/project_settings.h"
 
 namespace hearth::tools {
 
@@ -20,12 +21,15 @@ class NavMeshBaker {
  public:
   // The ".navmesh" names the scene's surfaces carry, without baking anything.
   static std::vector<std::string> NamedMeshes(const std::string& scene_json);
-  // Bakes every surface of the scene (all, or only those whose navMeshData is in `only`).
-  // Throws BuildError naming the scene (and the surface) when it cannot be read or baked.
+  // Bakes every surface of the scene (all, or only those whose navMeshData is in `only`), with
+  // the game's layer names and tags. Throws BuildError naming the scene when it cannot be read
+  // or baked.
   static std::vector<BakedNavMesh> Bake(const std::string& scene_json, const std::string& path,
-                                        const std::vector<std::string>* only = nullptr);
+                                        const std::vector<std::string>* only = nullptr,
+                                        const engine::ProjectSettings& project = {});
   // `hearth-content navmesh SCENE OUT`: the scene's first surface (one whose navMeshData names a
-  // ".navmesh" first) into one file.
+  // ".navmesh" first) into one file; the project settings come from the nearest folder above
+  // the scene that has them.
   static BakedNavMesh BakeFile(const std::filesystem::path& scene,
                                const std::filesystem::path& out);
 };
