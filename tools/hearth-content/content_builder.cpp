@@ -332,7 +332,7 @@ void ContentBuilder::BakeNavMeshes(const std::vector<SourceAsset>& sources,
   std::map<std::string, std::filesystem::path> files;
   for (const SourceAsset& a : sources) files[a.name] = a.file;
   std::set<std::string> baked;
-  std::optional<engine::ProjectSettings> project;  // read for the first scene that needs a bake
+  std::optional<engine::ProjectSettings> project;
   for (const SourceAsset& scene : sources) {
     if (!scene.name.ends_with(engine::kSceneExtension)) continue;
     auto bytes = engine::ReadFileBytes(scene.file);
@@ -349,7 +349,12 @@ void ContentBuilder::BakeNavMeshes(const std::vector<SourceAsset>& sources,
       }
     }
     if (wanted.empty()) continue;
-    if (!project) project = NavMeshBaker::GameSettings(source_);
+    if (!project) {
+      // The game's layer names and tags, so that its scenes load as the player loads them.
+      auto settings = engine::ReadProjectSettings(source_);
+      if (!settings) throw BuildError("{}", settings.error());
+      project = settings->value_or(engine::ProjectSettings{});
+    }
     for (BakedNavMesh& mesh : NavMeshBaker::Bake(json, scene.file.string(), &wanted, *project)) {
       if (!baked.insert(mesh.asset_name).second) continue;
       ++navmeshes_baked_;

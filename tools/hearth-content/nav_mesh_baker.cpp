@@ -113,21 +113,21 @@ std::vector<BakedNavMesh> NavMeshBaker::Bake(const std::string& scene_json, cons
   return baked;
 }
 
-engine::ProjectSettings NavMeshBaker::GameSettings(const std::filesystem::path& game_folder) {
-  auto settings = engine::ReadProjectSettings(game_folder);
-  if (!settings) throw BuildError("{}", settings.error());
-  return settings->value_or(engine::ProjectSettings{});
-}
-
 BakedNavMesh NavMeshBaker::BakeFile(const std::filesystem::path& scene,
                                     const std::filesystem::path& out) {
   auto bytes = engine::ReadFileBytes(scene);
   if (!bytes) throw BuildError("cannot read {}", scene.string());
-  // The game folder holds "Assets/..." and the settings file.
-  std::filesystem::path game = std::filesystem::absolute(scene).parent_path();
-  while (game.has_relative_path() && game.filename() != "Assets") game = game.parent_path();
-  const engine::ProjectSettings project =
-      game.filename() == "Assets" ? GameSettings(game.parent_path()) : engine::ProjectSettings{};
+  engine::ProjectSettings project;
+  for (auto folder = std::filesystem::absolute(scene).parent_path(); !folder.empty();
+       folder = folder.parent_path()) {
+    auto settings = engine::ReadProjectSettings(folder);
+    if (!settings) throw BuildError("{}", settings.error());
+    if (*settings) {
+      project = **settings;
+      break;
+    }
+    if (folder == folder.root_path()) break;
+  }
   std::vector<BakedNavMesh> baked =
       Bake(engine::ToString(*bytes), scene.string(), nullptr, project);
   if (baked.empty()) throw BuildError("{}: no NavMeshSurface to bake", scene.string());

@@ -22,16 +22,14 @@ class NavMeshBaker {
   // The ".navmesh" names the scene's surfaces carry, without baking anything.
   static std::vector<std::string> NamedMeshes(const std::string& scene_json);
   // Bakes every surface of the scene (all, or only those whose navMeshData is in `only`), with
-  // the game's layer names and tags (`project`), which its objects and surfaces may use.
-  // Throws BuildError naming the scene (and the surface) when it cannot be read or baked.
+  // the game's layer names and tags. Throws BuildError naming the scene when it cannot be read
+  // or baked.
   static std::vector<BakedNavMesh> Bake(const std::string& scene_json, const std::string& path,
                                         const std::vector<std::string>* only = nullptr,
                                         const engine::ProjectSettings& project = {});
-  // The game folder's project-settings.json (none: the defaults); BuildError when it is bad.
-  static engine::ProjectSettings GameSettings(const std::filesystem::path& game_folder);
   // `hearth-content navmesh SCENE OUT`: the scene's first surface (one whose navMeshData names a
-  // ".navmesh" first) into one file, with the settings of the game folder the scene's "Assets"
-  // folder lies in.
+  // ".navmesh" first) into one file; the project settings come from the nearest folder above
+  // the scene that has them.
   static BakedNavMesh BakeFile(const std::filesystem::path& scene,
                                const std::filesystem::path& out);
 };

@@ -31,6 +31,24 @@ bool PathCrossesWall(const std::vector<Vector3>& corners) {
   return false;
 }
 
+// Agents -------------------------------------------------------------------------------------
+
+NavMeshAgent& AddAgent(NavWorld& world, const char* name, Vector3 at) {
+  auto& object = world.engine->CreateObject(name);
+  object.transform().set_position(at);
+  return object.AddComponent<NavMeshAgent>();
+}
+
+// Runs frames until done() or the limit; returns the frames run.
+template <class F>
+int RunUntil(NavWorld& world, F done, int limit = 2000) {
+  for (int frame = 0; frame < limit; ++frame) {
+    if (done()) return frame;
+    world.engine->RunFrame();
+  }
+  return limit;
+}
+
 TEST(BuildNavMeshTest, RefusesEmptyAndDegenerateInput) {
   const std::vector<Vector3> quad = {{0, 0, 0}, {10, 0, 0}, {10, 0, 10}, {0, 0, 10}};
   const std::vector<Vector3> line = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}};
@@ -120,6 +138,36 @@ TEST(NavigationTest, UnreachableTargetsArePartialOrInvalid) {
   nav.RemoveNavMeshData(id);
   nav.RemoveNavMeshData(id);  // unknown now: ignored
   EXPECT_FALSE(nav.CalculatePath({-6, 0, 0}, {-7, 0, 0}, Navigation::kAllAreas, path));
+}
+
+TEST(NavigationTest, SeveralMeshesAnswerByNearnessAndTheCrowdMovesOn) {
+  std::vector<Vector3> va, vb;
+  std::vector<int> ta, tb;
+  AddGroundQuad(va, ta, 0, 10, 0, 10);
+  AddGroundQuad(vb, tb, 100, 110, 0, 10, 3);
+  auto a = BuildNavMesh(va, ta, FastSettings());
+  auto b = BuildNavMesh(vb, tb, FastSettings());
+  ASSERT_TRUE(a && b);
+  NavWorld world(false);
+  world.surface->set_enabled(false);  // only the two meshes below
+  const int id_a = world.nav().AddNavMeshData(*a);
+  world.nav().AddNavMeshData(*b);
+  NavMeshHit hit;
+  ASSERT_TRUE(world.nav().SamplePosition({105, 3.5f, 5}, hit, 1, Navigation::kAllAreas));
+  EXPECT_NEAR(hit.position.y, 3, 0.25f);
+  NavMeshPath path;
+  ASSERT_TRUE(world.nav().CalculatePath({101, 3, 1}, {109, 3, 9}, Navigation::kAllAreas, path));
+  EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete);
+  // The crowd walks the first mesh: an agent on the second stands off it until the first goes.
+  auto& object = world.engine->CreateObject("Walker");
+  object.transform().set_position({105, 3, 5});
+  auto& agent = object.AddComponent<NavMeshAgent>();
+  EXPECT_FALSE(agent.isOnNavMesh());
+  world.nav().RemoveNavMeshData(id_a);
+  ASSERT_TRUE(agent.isOnNavMesh());
+  ASSERT_TRUE(agent.SetDestination({108, 3, 8}));
+  RunUntil(world, [&] { return agent.hasPath() && agent.remainingDistance() < 0.1f; });
+  EXPECT_NEAR(agent.transform().position().x, 108, 0.15f);
 }
 
 TEST(NavigationTest, SamplePositionAndRaycast) {
@@ -293,24 +341,6 @@ TEST(NavMeshDataTest, RefusesDamagedBytes) {
     EXPECT_NE(loaded.error().find(c.message), std::string::npos)
         << c.what << ": " << loaded.error();
   }
-}
-
-// Agents -------------------------------------------------------------------------------------
-
-NavMeshAgent& AddAgent(NavWorld& world, const char* name, Vector3 at) {
-  auto& object = world.engine->CreateObject(name);
-  object.transform().set_position(at);
-  return object.AddComponent<NavMeshAgent>();
-}
-
-// Runs frames until done() or the limit; returns the frames run.
-template <class F>
-int RunUntil(NavWorld& world, F done, int limit = 2000) {
-  for (int frame = 0; frame < limit; ++frame) {
-    if (done()) return frame;
-    world.engine->RunFrame();
-  }
-  return limit;
 }
 
 TEST(NavMeshAgentTest, ReachesItsDestinationAroundTheWallAndStops) {

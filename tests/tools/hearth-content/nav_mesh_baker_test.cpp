@@ -112,7 +112,17 @@ class NavMeshContentBuildTest : public ::testing::Test {
         "keyText": "k3y-text-Of-16ch", "platforms": ["and"], "appVersion": "1.0.0",
         "signingKeyFile": "keys/content.key", "updateUrl": "http://cdn.invalid/game"})");
     Source("Lua/main.lua", "print('main')");
-    Source("Scene/scene/Forest.scene", ForestScene());
+    // The ground on a layer and with a tag of the game's own.
+    engine::WriteFileAtomic(dir.path() / "game/project-settings.json",
+                            R"({"layers": {"9": "Terrain"}, "tags": ["Tree"]})");
+    Source("Scene/scene/Forest.scene", GameScene());
+  }
+  static std::string GameScene() {
+    std::string scene = ForestScene();
+    const std::string ground = R"("name": "Ground",)";
+    scene.replace(scene.find(ground), ground.size(),
+                  ground + R"( "layer": "Terrain", "tag": "Tree",)");
+    return scene;
   }
   void Source(const std::string& below, const std::string& text) {
     engine::WriteFileAtomic(dir.path() / "game" / kNavRoot / below, text);
@@ -141,7 +151,10 @@ TEST_F(NavMeshContentBuildTest, BakesMissingAndStaleMeshesOnly) {
   EXPECT_EQ(framework::AssetDecoder::KindOf(kForestMesh, baked), framework::AssetKind::NavMesh);
 
   // A prebuilt file newer than the scene ships as it is (here: one baked without the wall).
-  const auto open = NavMeshBaker::Bake(ForestScene(), "Open.scene");
+  std::string open_scene = ForestScene();
+  const std::string wall_at = R"("position": [0, 1, 0])";
+  open_scene.replace(open_scene.find(wall_at), wall_at.size(), R"("position": [0, 1, 60])");
+  const auto open = NavMeshBaker::Bake(open_scene, "Open.scene");
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
   engine::Bytes prebuilt = open[0].bytes;
   engine::WriteFileAtomic(dir.path() / "game" / kForestMesh,
@@ -149,10 +162,11 @@ TEST_F(NavMeshContentBuildTest, BakesMissingAndStaleMeshesOnly) {
   report = Build();
   EXPECT_EQ(report.navmeshes_baked, 0);
   EXPECT_EQ(Shipped(kForestMesh), prebuilt);
+  EXPECT_EQ(PathAcross(Load(Shipped(kForestMesh))).corners.size(), 2u);  // no wall in it
 
   // The scene changed after it: baked again.
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  Source("Scene/scene/Forest.scene", ForestScene());
+  Source("Scene/scene/Forest.scene", GameScene());
   report = Build();
   EXPECT_EQ(report.navmeshes_baked, 1);
   EXPECT_NE(report.ToText().find("navigation meshes baked: 1"), std::string::npos);
