@@ -121,7 +121,7 @@ class ComponentFactory {
   struct Type {
     std::string name;
     std::function<Component&(SceneObject&)> create;
-    std::map<std::string, Field> fields;
+    std::map<std::string, Field, std::less<>> fields;
   };
 
   template <class T>

@@ -329,11 +329,17 @@ void Engine::DestroySceneRoots(Scene& scene) {
   // A behaviour's OnDestroy may make new objects under the dying tree; a few passes take those
   // too, and whatever still stands after them moves to the active scene rather than dangling.
   constexpr int kPasses = 8;
+  // While it unloads the scene keeps its list of roots as it was (see Scene::RemoveRoot); one
+  // moved elsewhere meanwhile is no longer its own.
+  auto own = [&scene](const Handle<SceneObject>& h) {
+    const SceneObject* r = h.Get();
+    return r != nullptr && r->scene_ == &scene && r->transform().parent() == nullptr;
+  };
   for (int pass = 0; pass < kPasses && !scene.roots_.empty(); ++pass) {
     for (const auto& root : RootHandles(scene)) {
-      if (SceneObject* r = root.Get(); r != nullptr) DestroyNow(*r);
+      if (own(root)) DestroyNow(*root.Get());
     }
-    std::erase_if(scene.roots_, [](const auto& h) { return h.IsNull(); });
+    std::erase_if(scene.roots_, [&](const auto& h) { return !own(h); });
   }
   if (scene.roots_.empty() || active_scene_ == &scene) return;
   log_->Error(

@@ -42,6 +42,14 @@ struct TemplateParser {
     throw TemplateError("{}: {}: {}", source, path, problem);
   }
 
+  // Field paths are built only for a message: a large scene has hundreds of thousands of them.
+  static std::string Join(const std::string& path, std::string_view key) {
+    return path.empty() ? std::string(key) : fmt::format("{}.{}", path, key);
+  }
+  static std::string Index(const std::string& path, rapidjson::SizeType i) {
+    return fmt::format("{}[{}]", path, i);
+  }
+
   std::unique_ptr<ObjectTemplate::Node> ParseNode(const rapidjson::Value& v,
                                                   const std::string& path, int depth = 0) {
     if (!v.IsObject()) Fail(path, "expected an object");
@@ -49,8 +57,7 @@ struct TemplateParser {
       Fail(path, fmt::format("objects nested deeper than {} levels", kMaxDepth));
     auto node = std::make_unique<ObjectTemplate::Node>();
     for (auto it = v.MemberBegin(); it != v.MemberEnd(); ++it) {
-      const std::string key(it->name.GetString(), it->name.GetStringLength());
-      const std::string field = path.empty() ? key : path + "." + key;
+      const std::string_view key(it->name.GetString(), it->name.GetStringLength());
       const rapidjson::Value& value = it->value;
       try {
         if (key == "name") {
@@ -60,7 +67,7 @@ struct TemplateParser {
         } else if (key == "active") {
           node->active = json_field::Reader<bool>::Read(value);
         } else if (key == "layer") {
-          node->layer = ParseLayer(value, field);
+          node->layer = ParseLayer(value, path, key);
         } else if (key == "position") {
           node->position = json_field::Reader<Vector3>::Read(value);
         } else if (key == "rotation") {
@@ -68,55 +75,57 @@ struct TemplateParser {
         } else if (key == "scale") {
           node->scale = json_field::Reader<Vector3>::Read(value);
         } else if (key == "components") {
-          ParseComponents(value, field, *node);
+          ParseComponents(value, Join(path, key), *node);
         } else if (key == "children") {
-          if (!value.IsArray()) Fail(field, "expected an array");
+          if (!value.IsArray()) Fail(Join(path, key), "expected an array");
+          const std::string field = Join(path, key);
+          node->children.reserve(value.Size());
           for (rapidjson::SizeType i = 0; i < value.Size(); ++i) {
-            node->children.push_back(
-                ParseNode(value[i], field + "[" + std::to_string(i) + "]", depth + 1));
+            node->children.push_back(ParseNode(value[i], Index(field, i), depth + 1));
           }
         } else {
-          Fail(field, "unknown key");
+          Fail(Join(path, key), "unknown key");
         }
       } catch (const FieldError& e) {
-        Fail(field, e.what());
+        Fail(Join(path, key), e.what());
       }
     }
-    if (node->name.empty()) Fail(path.empty() ? "name" : path + ".name", "missing object name");
+    if (node->name.empty()) Fail(Join(path, "name"), "missing object name");
     return node;
   }
 
-  int ParseLayer(const rapidjson::Value& value, const std::string& field) const {
+  int ParseLayer(const rapidjson::Value& value, const std::string& path,
+                 std::string_view key) const {
     if (value.IsInt()) {
       const int layer = value.GetInt();
-      if (layer < 0 || layer >= Layers::kCount) Fail(field, "layer out of range 0..31");
+      if (layer < 0 || layer >= Layers::kCount) Fail(Join(path, key), "layer out of range 0..31");
       return layer;
     }
     const std::string name = json_field::Reader<std::string>::Read(value);
     const int layer = layers.NameToLayer(name);
-    if (layer < 0) Fail(field, fmt::format("unknown layer '{}'", name));
+    if (layer < 0) Fail(Join(path, key), fmt::format("unknown layer '{}'", name));
     return layer;
   }
 
   void ParseComponents(const rapidjson::Value& list, const std::string& path,
                        ObjectTemplate::Node& node) const {
     if (!list.IsArray()) Fail(path, "expected an array");
+    node.components.reserve(list.Size());
     for (rapidjson::SizeType i = 0; i < list.Size(); ++i) {
-      const std::string where = path + "[" + std::to_string(i) + "]";
       const rapidjson::Value& c = list[i];
-      if (!c.IsObject()) Fail(where, "expected an object");
+      if (!c.IsObject()) Fail(Index(path, i), "expected an object");
       auto type_it = c.FindMember("type");
       if (type_it == c.MemberEnd() || !type_it->value.IsString()) {
-        Fail(where + ".type", "expected the component type name");
+        Fail(Join(Index(path, i), "type"), "expected the component type name");
       }
       ObjectTemplate::Node::ComponentSpec spec;
-      spec.type = type_it->value.GetString();
+      spec.type.assign(type_it->value.GetString(), type_it->value.GetStringLength());
       const ComponentFactory::Type* type = factory.Find(spec.type);
       if (type == nullptr)
-        Fail(where + ".type", fmt::format("unknown component type '{}'", spec.type));
+        Fail(Join(Index(path, i), "type"), fmt::format("unknown component type '{}'", spec.type));
+      spec.fields.reserve(c.MemberCount());
       for (auto it = c.MemberBegin(); it != c.MemberEnd(); ++it) {
-        const std::string key(it->name.GetString(), it->name.GetStringLength());
-        const std::string field = where + "." + key;
+        const std::string_view key(it->name.GetString(), it->name.GetStringLength());
         if (key == "type") continue;
         try {
           if (key == "enabled") {
@@ -124,12 +133,14 @@ struct TemplateParser {
             continue;
           }
           auto f = type->fields.find(key);
-          if (f == type->fields.end()) Fail(field, fmt::format("unknown field of {}", spec.type));
+          if (f == type->fields.end()) {
+            Fail(Join(Index(path, i), key), fmt::format("unknown field of {}", spec.type));
+          }
           f->second.check(it->value);
+          spec.fields.emplace_back(f->first, &it->value);
         } catch (const FieldError& e) {
-          Fail(field, e.what());
+          Fail(Join(Index(path, i), key), e.what());
         }
-        spec.fields.emplace_back(key, &it->value);
       }
       node.components.push_back(std::move(spec));
     }

@@ -15,9 +15,17 @@ std::vector<SceneObject*> Scene::GetRootGameObjects() const {
   return roots;
 }
 
-void Scene::AddRoot(SceneObject& object) { roots_.push_back(Handle<SceneObject>(&object)); }
+void Scene::AddRoot(SceneObject& object) {
+  roots_.push_back(Handle<SceneObject>(&object));
+  object.listed_as_root_ = true;
+}
 
-void Scene::RemoveRoot(const SceneObject& object) {
+void Scene::RemoveRoot(SceneObject& object) {
+  // A new child was never listed (no scan of a large scene's roots for each one); an unloading
+  // scene loses every root, and the engine drops the dead handles once at the end.
+  if (!object.listed_as_root_) return;
+  object.listed_as_root_ = false;
+  if (!loaded_) return;
   const Handle<SceneObject> handle(&object);
   std::erase_if(roots_, [&](const auto& h) { return h == handle || h.IsNull(); });
 }

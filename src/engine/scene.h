@@ -28,7 +28,7 @@ class Scene {
   friend class SceneObject;
   friend class Transform;
   void AddRoot(SceneObject& object);
-  void RemoveRoot(const SceneObject& object);
+  void RemoveRoot(SceneObject& object);
   int handle_;
   std::string name_;
   std::string path_;

@@ -9,7 +9,9 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/component_factory.h"
 #include "engine/engine.h"
+#include "engine/layers.h"
 #include "engine/object_template.h"
 
 namespace hearth::engine {
@@ -34,6 +36,30 @@ int Depth(const rapidjson::Value& root) {
   }
   return deepest;
 }
+
+// The deepest bracket nesting of a JSON text (outside strings): an upper bound of any value's
+// depth in it.
+int TextNesting(std::string_view json) {
+  int depth = 0, deepest = 0;
+  bool in_string = false;
+  for (std::size_t i = 0; i < json.size(); ++i) {
+    const char c = json[i];
+    if (in_string) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        in_string = false;
+      }
+    } else if (c == '"') {
+      in_string = true;
+    } else if (c == '[' || c == '{') {
+      deepest = std::max(deepest, ++depth);
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return deepest;
+}
 }  // namespace
 
 std::vector<std::string> SceneFile::FieldTexts() const {
@@ -49,8 +75,20 @@ std::vector<std::string> SceneFile::FieldTexts() const {
 
 std::shared_ptr<const SceneFile> ParseScene(Engine& engine, std::string_view json,
                                             const std::string& path) {
+  return ParseScene(json, path, engine.factories(), engine.layers());
+}
+
+std::shared_ptr<const SceneFile> ParseScene(std::string_view json, const std::string& path,
+                                            const ComponentFactory& factory, const Layers& layers) {
   auto doc = std::make_shared<rapidjson::Document>();
-  doc->Parse<rapidjson::kParseIterativeFlag>(json.data(), json.size());
+  // The recursive parser is the faster one; a text nested deep enough to strain the stack takes
+  // the iterative one.
+  const int nesting = TextNesting(json);
+  if (nesting <= kMaxDepth) {
+    doc->Parse(json.data(), json.size());
+  } else {
+    doc->Parse<rapidjson::kParseIterativeFlag>(json.data(), json.size());
+  }
   if (doc->HasParseError()) {
     throw TemplateError("{}: not valid JSON at offset {}: {}", path, doc->GetErrorOffset(),
                         rapidjson::GetParseError_En(doc->GetParseError()));
@@ -73,15 +111,16 @@ std::shared_ptr<const SceneFile> ParseScene(Engine& engine, std::string_view jso
   }
   if (file->name_.empty()) throw TemplateError("{}: name: missing scene name", path);
   if (objects != nullptr) {
+    // Checking and walking the objects recurses; refuse absurd nesting before they do. The text
+    // tells at once when no object can be that deep.
+    const bool shallow = nesting <= kMaxDepth;
     file->objects_.reserve(objects->Size());
     for (rapidjson::SizeType i = 0; i < objects->Size(); ++i) {
-      // Checking and walking the objects recurses; refuse absurd nesting before they do.
-      if (Depth((*objects)[i]) > kMaxDepth) {
+      if (!shallow && Depth((*objects)[i]) > kMaxDepth) {
         throw TemplateError("{}: objects[{}]: nested deeper than {} levels", path, i, kMaxDepth);
       }
-      file->objects_.push_back(ObjectTemplate::Parse(doc, (*objects)[i], path,
-                                                     fmt::format("objects[{}]", i),
-                                                     engine.factories(), engine.layers()));
+      file->objects_.push_back(ObjectTemplate::Parse(
+          doc, (*objects)[i], path, fmt::format("objects[{}]", i), factory, layers));
     }
   }
   return file;

@@ -8,7 +8,9 @@
 
 namespace hearth::engine {
 
+class ComponentFactory;
 class Engine;
+class Layers;
 class ObjectTemplate;
 class Scene;
 
@@ -24,14 +26,19 @@ class SceneFile {
   std::vector<std::string> FieldTexts() const;
 
  private:
-  friend std::shared_ptr<const SceneFile> ParseScene(Engine& engine, std::string_view json,
-                                                     const std::string& path);
+  friend std::shared_ptr<const SceneFile> ParseScene(std::string_view json, const std::string& path,
+                                                     const ComponentFactory& factory,
+                                                     const Layers& layers);
   std::string name_;
   std::string path_;
   std::vector<std::shared_ptr<ObjectTemplate>> objects_;
 };
 
-// Reads and checks a scene file; throws TemplateError naming `path` and the field.
+// Reads and checks a scene file against component types and layers (any thread, as long as
+// they do not change meanwhile); throws TemplateError naming `path` and the field.
+std::shared_ptr<const SceneFile> ParseScene(std::string_view json, const std::string& path,
+                                            const ComponentFactory& factory, const Layers& layers);
+// The same against the engine's component types and layers.
 std::shared_ptr<const SceneFile> ParseScene(Engine& engine, std::string_view json,
                                             const std::string& path);
 

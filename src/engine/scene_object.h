@@ -53,7 +53,8 @@ class SceneObject final : public Object {
   std::vector<T*> GetComponents() const {
     std::vector<T*> found;
     for (const auto& c : components_) {
-      if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->destroy_pending()) found.push_back(t);
+      if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->destroy_pending())
+        found.push_back(t);
     }
     return found;
   }
@@ -85,6 +86,7 @@ class SceneObject final : public Object {
 
  private:
   friend class Engine;
+  friend class Scene;
   friend class Transform;
   friend class ObjectTemplate;
   SceneObject(Engine& engine, std::string name, Scene* scene);
@@ -107,6 +109,7 @@ class SceneObject final : public Object {
   std::string tag_ = "Untagged";
   int layer_ = 0;
   bool active_self_ = true;
+  bool listed_as_root_ = false;  // in its scene's list of roots
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "engine/component_factory.h"
@@ -169,6 +170,33 @@ TEST_F(SceneTest, TagLookupsSeeActiveObjectsOfEveryLoadedScene) {
   EXPECT_TRUE(engine().FindGameObjectsWithTag("Friend").empty());
   EXPECT_EQ(engine().FindWithTag("Friend"), nullptr);
   EXPECT_EQ(engine().FindWithTag("Untagged"), &pack);
+}
+
+// Teardown walks every scene; a behaviour that unloads another scene from its OnDestroy must not
+// pull the list from under it (quit, and an engine deleted without quitting).
+TEST(SceneTeardownTest, AnOnDestroyThatUnloadsASceneDuringTeardownIsSafe) {
+  for (const bool quit : {true, false}) {
+    TempFolder folder;
+    CallLog calls;
+    auto engine = MakeEngine(folder.path());
+    Scene& forest = engine->CreateScene("Forest");
+    Scene& town = engine->CreateScene("Town");
+    engine->SetActiveScene(forest);
+    Recorder& keeper = engine->CreateObject("keeper").AddComponent<Recorder>(&calls);
+    engine->SetActiveScene(town);
+    engine->CreateObject("house").AddComponent<Recorder>(&calls);
+    Engine* raw = engine.get();
+    keeper.on_destroy = [raw](Recorder&) {
+      if (Scene* t = raw->GetSceneByName("Town")) raw->UnloadScene(*t);
+    };
+    engine->RunFrame();
+    if (quit) {
+      engine->application().Quit();
+      engine->RunFrame();
+    }
+    engine.reset();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "house.OnDestroy"), 1) << quit;
+  }
 }
 
 constexpr const char* kForestFile = R"({"name": "Forest", "objects": [

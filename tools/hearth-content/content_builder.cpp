@@ -1,6 +1,7 @@
 #include "hearth-content/content_builder.h"
 
 #include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 #include <zlib.h>
@@ -272,6 +273,15 @@ void CheckContentDecodable(const SourceAsset& a, const engine::Bytes& bytes) {
     if (auto mesh = engine::NavMeshData::FromBytes(bytes, a.file.string()); !mesh) {
       throw BuildError("{}", mesh.error());
     }
+  } else if (kind == framework::AssetKind::Scene) {
+    // Its objects are checked when a game loads it (their component types are the game's).
+    rapidjson::Document doc;
+    doc.Parse(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (doc.HasParseError()) {
+      throw BuildError("{}: not valid JSON at offset {}: {}", a.file.string(), doc.GetErrorOffset(),
+                       rapidjson::GetParseError_En(doc.GetParseError()));
+    }
+    if (!doc.IsObject()) throw BuildError("{}: a scene file is a JSON object", a.file.string());
   } else if (kind == framework::AssetKind::Timeline) {
     rapidjson::Document doc;
     doc.Parse(reinterpret_cast<const char*>(bytes.data()), bytes.size());

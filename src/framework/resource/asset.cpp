@@ -4,6 +4,7 @@
 #include "engine/model/model_data.h"
 #include "engine/navigation/nav_mesh_data.h"
 #include "engine/object_template.h"
+#include "engine/scene_loader.h"
 
 namespace hearth::framework {
 
@@ -62,6 +63,11 @@ std::shared_ptr<engine::TimelineAsset> Asset::timeline() const {
 std::shared_ptr<engine::NavMeshData> Asset::nav_mesh() const {
   const auto* n = std::get_if<std::shared_ptr<engine::NavMeshData>>(&payload_);
   return n != nullptr ? *n : nullptr;
+}
+
+std::shared_ptr<const engine::SceneFile> Asset::scene_file() const {
+  const auto* s = std::get_if<std::shared_ptr<const engine::SceneFile>>(&payload_);
+  return s != nullptr ? *s : nullptr;
 }
 
 }  // namespace hearth::framework

@@ -1,7 +1,8 @@
 #pragma once
 // One loaded asset: its full name, its kind, the bytes it was stored as and, for the kinds the
-// host reads further, the parsed form (object template, decoded texture, audio clip facts, shader
-// variant collection, post-processing profile, navigation mesh). Shared by everyone who loaded it.
+// host reads further, the parsed form (object template, scene file, decoded texture, audio clip
+// facts, shader variant collection, post-processing profile, navigation mesh). Shared by everyone
+// who loaded it.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@
 
 namespace hearth::engine {
 class ObjectTemplate;
+class SceneFile;
 struct ModelData;
 class TimelineAsset;
 class NavMeshData;
@@ -26,7 +28,7 @@ enum class AssetKind {
   Text = 0,      // text and byte assets (scripts, lists, dictionaries, data)
   RawBytes = 1,  // videos and pictures kept as their stored bytes
   ObjectTemplate = 2,
-  Scene = 3,    // the scene file's JSON text; the scene manager instantiates it
+  Scene = 3,    // a scene file, parsed and checked; the scene manager instantiates it
   Texture = 4,  // PNG, decoded
   AudioClip = 5,
   ShaderVariantCollection = 6,
@@ -44,7 +46,7 @@ class Asset {
       std::variant<std::monostate, std::shared_ptr<const engine::ObjectTemplate>, Texture,
                    AudioClip, ShaderVariantCollection, engine::PostProcessProfile,
                    std::shared_ptr<const engine::ModelData>, std::shared_ptr<engine::TimelineAsset>,
-                   std::shared_ptr<engine::NavMeshData>>;
+                   std::shared_ptr<engine::NavMeshData>, std::shared_ptr<const engine::SceneFile>>;
 
   Asset(std::string name, AssetKind kind, engine::Bytes bytes, Payload payload = {});
 
@@ -73,6 +75,8 @@ class Asset {
   std::shared_ptr<const engine::ModelData> model() const;
   std::shared_ptr<engine::TimelineAsset> timeline() const;
   std::shared_ptr<engine::NavMeshData> nav_mesh() const;
+  // A scene file, read and checked against the engine's component types.
+  std::shared_ptr<const engine::SceneFile> scene_file() const;
 
  private:
   std::string name_;

@@ -12,6 +12,7 @@
 #include "engine/model/gltf_loader.h"
 #include "engine/navigation/nav_mesh_data.h"
 #include "engine/object_template.h"
+#include "engine/scene_loader.h"
 
 namespace hearth::framework {
 
@@ -95,13 +96,11 @@ AssetPtr AssetDecoder::Decode(const std::string& name, engine::Bytes bytes,
       payload = std::shared_ptr<const engine::ObjectTemplate>(
           engine::ObjectTemplate::Parse(text, name, factory, layers));
       break;
-    case AssetKind::Scene: {
-      rapidjson::Document doc;
-      doc.Parse(text.data(), text.size());
-      if (doc.HasParseError() || !doc.IsObject())
-        throw std::runtime_error(fmt::format("{}: scene file is not valid JSON", name));
+    case AssetKind::Scene:
+      // Read once, here: the scene manager instantiates the checked file (TemplateError names
+      // the file and the field).
+      payload = engine::ParseScene(text, name, factory, layers);
       break;
-    }
     case AssetKind::Texture:
       payload = Texture::DecodePng(bytes, name);
       break;

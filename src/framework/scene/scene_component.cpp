@@ -116,10 +116,14 @@ void SceneComponent::OnSceneAssetLoaded(const std::string& sceneAssetName, int s
     return FailLoad(sceneAssetName,
                     fmt::format("LoadScene: the asset '{}' is not a scene", sceneAssetName));
   }
-  try {
-    loading->file = engine::ParseScene(engine(), asset->text(), sceneAssetName);
-  } catch (const std::exception& e) {
-    return FailLoad(sceneAssetName, fmt::format("LoadScene: {}", e.what()));
+  // The resource manager reads and checks the file as it decodes it.
+  loading->file = asset->scene_file();
+  if (!loading->file) {
+    try {
+      loading->file = engine::ParseScene(engine(), asset->text(), sceneAssetName);
+    } catch (const std::exception& e) {
+      return FailLoad(sceneAssetName, fmt::format("LoadScene: {}", e.what()));
+    }
   }
   for (std::string& text : loading->file->FieldTexts()) {
     if (text.starts_with(kSceneAssetPrefix) && text != sceneAssetName)

@@ -40,10 +40,16 @@ TEST_F(ClientAppLuaTest, RegistryEntriesAreTheStartSceneComponents) {
   EXPECT_TRUE(Eval<bool>("return ClientApp.Lua.m_UnloadUnusedAssetsInterval == 60"));
   EXPECT_TRUE(Eval<bool>("return ClientApp.Timer.tiemrCount == 0"));
   EXPECT_TRUE(Eval<bool>("return rawequal(ClientApp.Timer, ClientApp.Timer)"));
-  for (const char* present : {"Base", "Entity", "Event", "Localization", "Procedure", "Setting",
-                              "UI", "Lua", "UINative", "Timer", "UIPackage", "PreLoad", "SDK"}) {
+  for (const char* present :
+       {"Base", "Entity", "Event", "Localization", "Procedure", "Scene", "Setting", "UI", "Lua",
+        "UINative", "Timer", "UIPackage", "PreLoad", "SDK"}) {
     EXPECT_FALSE(Eval<bool>(std::string("return ClientApp.") + present + " == nil")) << present;
   }
+  // The scene manager's entry has its own type.
+  EXPECT_EQ(Eval<std::string>("return ClientApp.Scene:GetSceneName("
+                              "'Assets/Game/BuildResources/Scene/scene/Forest.scene')"),
+            "Forest");
+  EXPECT_FALSE(Eval<bool>("return ClientApp.Scene:SceneIsLoaded('Assets/x.scene')"));
   // The start scene of the fixture lacks these: their entries are nil.
   for (const char* absent : {"DataNode", "QualitySetting"}) {
     EXPECT_TRUE(Eval<bool>(std::string("return ClientApp.") + absent + " == nil")) << absent;
