@@ -41,8 +41,11 @@ std::vector<engine::Handle<engine::Camera>> SceneMainCameras(engine::SceneObject
   return cameras;
 }
 
+// The engine scene of that name; a scene file whose "name" differs from its file name is still
+// found through the manager by its path.
 engine::Scene* SceneNamed(framework::SceneComponent& scene, const std::string& SceneName) {
-  return scene.engine().GetSceneByName(SceneName);
+  if (engine::Scene* named = scene.engine().GetSceneByName(SceneName)) return named;
+  return scene.GetScene(AssetUtility::GetScenePath(SceneName));
 }
 }  // namespace
 

@@ -55,6 +55,8 @@ void SceneLoadEventRegister::OnLoadSceneSuccess(engine::Object*, framework::Game
   engine::Engine& engine = scenes->engine();
   engine::Scene* loaded =
       engine.GetSceneByName(framework::SceneComponent::GetSceneName(success.SceneAssetName));
+  // A scene file whose "name" differs from its file name: the manager knows it by its path.
+  if (loaded == nullptr) loaded = scenes->GetScene(success.SceneAssetName);
   // A load never changes the active scene; the recorded one stays active.
   if (engine::Scene* active = engine.GetSceneByPath(SceneExtension::ActiveScenePath)) {
     engine.SetActiveScene(*active);

@@ -81,6 +81,14 @@ TEST_F(SceneExtensionLuaTest, SetActiveSceneTellsTheLogicsAndSwitchesTheMainCame
   SetActive("Nowhere");
   EXPECT_EQ(notes(), "");
   EXPECT_EQ(SceneExtension::ActiveScenePath, Path("Town"));
+  // The switch itself, towards no scene (or one since unloaded): the current scene's logics hear
+  // it, nothing becomes active.
+  Exec(
+      "ClientApp.Scene:activeSceneChanged(ClientApp.Scene:GetScene(AssetUtility.GetScenePath("
+      "'Town')), nil)");
+  EXPECT_EQ(notes(), "inactive:Town");
+  EXPECT_EQ(engine_->active_scene().name(), "Town");
+  EXPECT_EQ(SceneExtension::ActiveScenePath, Path("Town"));
 }
 
 TEST_F(SceneExtensionLuaTest, OnlyScreensTallerThanTwoToOneGetTheMainCameraSizeEightAndAHalf) {
@@ -257,6 +265,59 @@ TEST_F(SceneExtensionLuaTest, AnUnloadedSceneLeavesNoObjectEntityTimerAssetOrEnv
   EXPECT_EQ(resources.loaded_asset_count(), assets);
   EXPECT_EQ(Eval<int>("local n = 0 for _ in pairs(envs) do n = n + 1 end return n"), 0);
   EXPECT_EQ(engine_->sceneCount(), sceneCount);
+}
+
+}  // namespace
+}  // namespace hearth
+
+namespace hearth {
+namespace {
+
+// A scene's own script may unload its scene from its update or from one of its timers: the
+// logic is quit and destroyed under its own running callback.
+TEST_F(SceneExtensionLuaTest, ASceneScriptCanUnloadItsOwnSceneFromItsUpdateOrItsTimer) {
+  AddScript("scene.leaver", R"(
+    function OnInit(d) mode = d end
+    function OnEnter(d)
+      if mode == 'timer' then
+        self:CreateTimer(10, 10, function()
+          ClientApp.Scene:SafeUnloadScene(self.SceneName, 'from timer')
+          return true
+        end)
+      end
+    end
+    function OnUpdate(dt, rdt)
+      if mode == 'update' then ClientApp.Scene:SafeUnloadScene(self.SceneName, 'from update') end
+    end
+    function OnQuit(d) note('quit:' .. tostring(d)) end)");
+  LoadWithLogic("Forest", "scene.leaver", "'update'");
+  LoadWithLogic("Town", "scene.leaver", "'timer'");
+  Frames(10);
+  Settle();
+  EXPECT_EQ(Scene("Forest"), nullptr);
+  EXPECT_EQ(Scene("Town"), nullptr);
+  const std::string recorded = notes();
+  EXPECT_NE(recorded.find("quit:from update"), std::string::npos) << recorded;
+  EXPECT_NE(recorded.find("quit:from timer"), std::string::npos) << recorded;
+}
+
+}  // namespace
+}  // namespace hearth
+
+namespace hearth {
+namespace {
+
+// A scene file whose "name" is not its file name is still the scene its asset name loads.
+TEST_F(SceneExtensionLuaTest, ASceneNamedOtherThanItsFileGetsItsLogicAndSwitchesByItsFileName) {
+  LoadWithLogic("Marsh", "scene.switch", "'m'");
+  ASSERT_NE(Logic("Swamp"), nullptr);
+  EXPECT_EQ(notes(), "init:Swamp:m,enter:Swamp:m");
+  SetActive("Marsh");
+  EXPECT_EQ(engine_->active_scene().name(), "Swamp");
+  EXPECT_EQ(SceneExtension::ActiveScenePath, Path("Marsh"));
+  Unload("Marsh");
+  EXPECT_EQ(Scene("Swamp"), nullptr);
+  EXPECT_EQ(SceneExtension::ActiveScenePath, "Assets/Game/Start.scene");
 }
 
 }  // namespace
