@@ -33,6 +33,8 @@ constexpr std::string_view kGroundLayer = "Ground";
 constexpr float kGroundProbeHeight = 1;
 constexpr float kGroundProbeReach = 100;
 constexpr std::size_t kProgressShown = 8;
+// A run that goes on for hours names its first active scenes only.
+constexpr std::size_t kActivationsNamed = 12;
 
 int CountObjects(const engine::SceneObject& object) {
   int count = 1;
@@ -115,6 +117,8 @@ std::string SceneWatcher::Summary() const {
   if (!activated_.empty()) {
     text += "; active in turn:";
     for (const std::string& name : activated_) text += " " + name;
+    if (activations_ > static_cast<int>(activated_.size()))
+      text += fmt::format(" ... ({} changes)", activations_);
   }
   text += fmt::format("; {} walk{} by navigation", walks_, walks_ == 1 ? "" : "s");
   return text;
@@ -196,7 +200,8 @@ void SceneWatcher::OnEntityShown(framework::GameEventArgs& args) {
 void SceneWatcher::OnActiveSceneChanged(engine::Scene& next) {
   // At the quit every scene goes; that is no step of the game's.
   if (engine_.application().quit_requested()) return;
-  activated_.push_back(next.name());
+  ++activations_;
+  if (activated_.size() < kActivationsNamed) activated_.push_back(next.name());
   story_.Add(frame_, fmt::format("scene {} active", next.name()));
 }
 

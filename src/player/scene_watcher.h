@@ -49,8 +49,9 @@ class SceneWatcher {
   int scenes_failed() const { return scenes_failed_; }
   int restarts() const { return restarts_; }
   int walks() const { return walks_; }
-  // The scenes made active, in turn.
+  // The first scenes made active, in turn, and how many changes there were.
   const std::vector<std::string>& activated() const { return activated_; }
+  int activations() const { return activations_; }
   // One line for the run's summary; empty when the run had no scenes.
   std::string Summary() const;
 
@@ -103,6 +104,7 @@ class SceneWatcher {
   int restarts_ = 0;
   int walks_ = 0;
   std::vector<std::string> activated_;
+  int activations_ = 0;
 };
 
 }  // namespace hearth::player
