@@ -5,5 +5,6 @@ namespace hearth::engine {
 inline constexpr const char* kTemplateExtension = ".template";  // object templates (JSON)
 inline constexpr const char* kSceneExtension = ".scene";        // scenes (JSON)
 inline constexpr const char* kAssetExtension = ".asset";        // other engine assets
+inline constexpr const char* kNavMeshExtension = ".navmesh";    // navigation meshes (binary)
 
 }  // namespace hearth::engine

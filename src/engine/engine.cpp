@@ -4,6 +4,8 @@
 
 #include "engine/animation/animation_types.h"
 #include "engine/camera.h"
+#include "engine/navigation/nav_mesh_surface.h"
+#include "engine/navigation/navigation.h"
 #include "engine/physics/collider.h"
 #include "engine/render/render_types.h"
 #include "engine/serial_number.h"
@@ -50,6 +52,16 @@ void Engine::RegisterEngineTypes() {
   RegisterRenderTypes(factories_);
   RegisterAnimationTypes(factories_);
   RegisterColliderTypes();
+  RegisterNavigationTypes(factories_);
+}
+
+Navigation& Engine::navigation() {
+  if (!navigation_) {
+    navigation_ = std::make_unique<Navigation>(*this);
+    // Agents move on scaled time, after Update, like the other frame ticks.
+    AddFrameTick([this] { navigation_->UpdateAgents(time_.deltaTime()); });
+  }
+  return *navigation_;
 }
 
 void Engine::RegisterColliderTypes() {

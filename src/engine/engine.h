@@ -28,6 +28,7 @@
 
 namespace hearth::engine {
 
+class Navigation;
 class SceneFile;
 class ShaderLibrary;
 
@@ -128,6 +129,9 @@ class Engine {
   ShaderLibrary& shaders();
   Tags& tags() { return tags_; }
   Physics& physics() { return *physics_; }
+  // Navigation meshes, path queries and the agents' crowd (engine/navigation/navigation.h);
+  // made on first use, when it also adds the frame tick that moves the agents.
+  Navigation& navigation();
   ComponentFactory& factories() { return factories_; }
   const ComponentFactory& factories() const { return factories_; }
   RoutineScheduler& routines() { return routines_; }
@@ -177,7 +181,8 @@ class Engine {
   std::unique_ptr<Logger> log_;
   std::unique_ptr<Clock> clock_;
   std::unique_ptr<AndroidBridge> android_;
-  std::unique_ptr<Physics> physics_;  // before the objects: colliders leave it as they go
+  std::unique_ptr<Physics> physics_;        // before the objects: colliders leave it as they go
+  std::unique_ptr<Navigation> navigation_;  // likewise: agents and surfaces leave it
   Profiler profiler_;
   Time time_;
   Input input_;

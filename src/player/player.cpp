@@ -12,6 +12,7 @@
 #include "engine/asset_extensions.h"
 #include "engine/files.h"
 #include "engine/object_template.h"
+#include "engine/scene.h"
 #include "engine/scene_loader.h"
 #include "framework/core/procedure_component.h"
 #include "framework/resource/builtin_resources.h"
@@ -176,11 +177,16 @@ bool Player::InstallNativeSdk() {
 }
 
 bool Player::LoadStartScene(const std::string& scene) {
+  engine::Scene* untitled = &engine_->active_scene();
   try {
     engine::LoadScene(*engine_, scene, StartScenePath());
   } catch (const engine::TemplateError& e) {
     return Fail(ExitCode::kStartupFailed, fmt::format("start scene rejected: {}", e.what()));
   }
+  // The start scene replaces the engine's first, empty scene, as a launch does: the start scene
+  // is then the one the engine falls back to when the game unloads its active scene.
+  if (untitled != &engine_->active_scene() && untitled->GetRootGameObjects().empty())
+    engine_->UnloadScene(*untitled);
   return true;
 }
 
@@ -371,6 +377,9 @@ std::string Player::Trace() const {
     out << "  entities:    " << watcher_->entities_shown() << " shown, "
         << watcher_->entities_hidden() << " hidden; " << watcher_->triggers_entered()
         << " trigger contacts\n";
+    if (const std::string scenes = watcher_->scenes().Summary(); !scenes.empty()) {
+      out << "  scenes:      " << scenes << "\n";
+    }
     if (watcher_->errors_logged() > 0) {
       out << "  errors:      " << watcher_->errors_logged() << " logged (the log has them)\n";
     }

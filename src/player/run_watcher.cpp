@@ -39,7 +39,10 @@ std::string WindowName(const std::string& asset) {
 }  // namespace
 
 RunWatcher::RunWatcher(engine::Engine& engine, RunStory& story, std::string answer_policy)
-    : engine_(engine), story_(story), answerer_(engine, story, std::move(answer_policy)) {
+    : engine_(engine),
+      story_(story),
+      answerer_(engine, story, std::move(answer_policy)),
+      scenes_(engine, story) {
   log_token_ = engine_.log().AddCallback(
       [this](const std::string& message, const std::string&, engine::LogType type) {
         if (type == engine::LogType::Log || type == engine::LogType::Warning) return;
@@ -68,6 +71,7 @@ void RunWatcher::AfterFrame(std::int64_t frame) {
   WatchProcedure(frame);
   WatchMainScript();
   answerer_.AfterFrame(frame);
+  scenes_.AfterFrame(frame);
   // Events reach the handlers while the next frame runs.
   frame_ = frame + 1;
 }

@@ -2,8 +2,8 @@
 // Watches a run for its story: the procedure changes, the packs a resource update downloads, the
 // assets preloaded, the windows that open and close, the entities shown and hidden, the trigger
 // volumes entered and left, and the boxes of the loading screen, which its
-// headless answerer answers. Owns its event subscriptions (given back when it goes) and the
-// answerer.
+// headless answerer answers; the scenes through its scene watcher. Owns its event subscriptions
+// (given back when it goes), the answerer and the scene watcher.
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -13,6 +13,7 @@
 #include "engine/object.h"
 #include "framework/core/event_pool.h"
 #include "player/headless_answerer.h"
+#include "player/scene_watcher.h"
 
 namespace hearth::engine {
 class Collider;
@@ -51,6 +52,7 @@ class RunWatcher {
   int entities_shown() const { return entities_shown_; }
   int entities_hidden() const { return entities_hidden_; }
   int triggers_entered() const { return triggers_entered_; }
+  const SceneWatcher& scenes() const { return scenes_; }
   // Error, assert and exception lines the log received.
   int errors_logged() const { return errors_logged_; }
   // Why a failed start-up stopped: the box it ended on, else the latest error logged; empty when
@@ -78,6 +80,7 @@ class RunWatcher {
   engine::Engine& engine_;
   RunStory& story_;
   HeadlessAnswerer answerer_;
+  SceneWatcher scenes_;
   engine::Handle<framework::EventComponent> bus_;
   int log_token_ = 0;
   std::string last_error_;  // the first line of the latest error logged

@@ -3,6 +3,7 @@
 // SDK through the launch chain in every resource mode.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "demo_session.h"
@@ -170,7 +171,10 @@ TEST_F(PlayerSessionTest, PackageAndEditorModesRunMainFromTheBuildWithoutTheServ
 }
 
 // The demo game as ./dev run plays it: its own content build, served on loopback, its scripted
-// session of windows, script events, timers and escapes, and a quit of its own.
+// session of windows, script events, timers and escapes, its two scenes (the town loaded with
+// its logic, the forest beside it with its progress, each active in turn, the hero's walk from
+// one to the other on the forest's navigation mesh, the town's restart, both unloaded), and a
+// quit of its own.
 TEST(DemoSessionTest, TheDemoPlaysItsSessionAndQuitsByItself) {
   testing::TempDir dir;
   const testing::DemoSession demo(dir.path());
@@ -184,6 +188,27 @@ TEST(DemoSessionTest, TheDemoPlaysItsSessionAndQuitsByItself) {
         "window closed: Tips", "window closed: Main", "quit"}) {
     EXPECT_TRUE(story.Mentions(seen)) << seen << "\n" << story.Text();
   }
+  // The scenes, in the order they happen.
+  std::size_t at = 0;
+  for (const char* step :
+       {"scene Town loaded (", "scene Town active", "Town's camera: depth of field on",
+        "scene Forest loaded (", "scene Forest active",
+        "hero walked from the town to the forest in ", "scene Town restarted",
+        "scene Forest unloaded", "scene Town unloaded"}) {
+    const auto& lines = story.lines();
+    const auto found =
+        std::find_if(lines.begin() + static_cast<std::ptrdiff_t>(at), lines.end(),
+                     [&](const RunStory::Line& l) { return l.text.starts_with(step); });
+    ASSERT_NE(found, lines.end()) << "no \"" << step << "\" after line " << at << "\n"
+                                  << story.Text();
+    at = static_cast<std::size_t>(found - lines.begin());
+  }
+  // The town's focus pull ends by itself, whichever scene is active by then.
+  EXPECT_TRUE(story.Mentions("Town's camera: depth of field off, aperture 5.6")) << story.Text();
+  EXPECT_FALSE(story.Mentions("failed to load")) << story.Text();
+  EXPECT_NE(player.Trace().find("scenes:      2 loaded, 2 unloaded, 1 restarted"),
+            std::string::npos)
+      << player.Trace();
   EXPECT_EQ(story.lines().back().text, "quit");
   EXPECT_FALSE(story.Mentions("frame limit")) << story.Text();
 }

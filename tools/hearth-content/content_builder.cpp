@@ -9,13 +9,16 @@
 #include <algorithm>
 #include <chrono>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 
 #include "engine/animation/animation_json.h"
+#include "engine/asset_extensions.h"
 #include "engine/component_factory.h"
 #include "engine/files.h"
 #include "engine/model/gltf_loader.h"
+#include "engine/navigation/nav_mesh_data.h"
 #include "framework/resource/asset_decoder.h"
 #include "framework/resource/content_layout.h"
 #include "framework/resource/crypt_utility.h"
@@ -23,6 +26,7 @@
 #include "framework/resource/pack_writer.h"
 #include "framework/resource/sha256.h"
 #include "framework/resource/version_list.h"
+#include "hearth-content/nav_mesh_baker.h"
 #include "hearth-content/preload_list.h"
 #include "hearth-content/source_tree.h"
 #include "skeleton/skeleton_json.h"
@@ -186,6 +190,7 @@ std::string BuildReport::ToText() const {
     << "packs: " << packs << " (" << HumanBytes(pack_bytes) << "), new: " << packs_written
     << ", unchanged: " << packs_unchanged << ", stale removed from the package: " << packs_removed
     << "\n"
+    << "navigation meshes baked: " << navmeshes_baked << "\n"
     << "internal resource version: " << internal_resource_version << "\n"
     << "version list sequence: " << version_list_sequence << "\n"
     << "bytes written: " << HumanBytes(bytes_written) << "\n";
@@ -247,6 +252,7 @@ BuildReport ContentBuilder::Build() {
   for (const PackOut& p : packs) report.pack_bytes += p.entry.compressed_length;
   report.packs = static_cast<int>(packs.size());
   report.preloaded = preloaded_;
+  report.navmeshes_baked = navmeshes_baked_;
   report.ignored_hand_written_list = SourceTree::HasHandWrittenPreloadList(source_);
   report.internal_resource_version = version;
   report.version_list_sequence = list.sequence;
@@ -263,6 +269,10 @@ void CheckContentDecodable(const SourceAsset& a, const engine::Bytes& bytes) {
   const framework::AssetKind kind = framework::AssetDecoder::KindOf(a.name, bytes);
   if (kind == framework::AssetKind::Model) {
     if (auto model = engine::LoadGltfFile(a.file.string()); !model) throw BuildError(model.error());
+  } else if (kind == framework::AssetKind::NavMesh) {
+    if (auto mesh = engine::NavMeshData::FromBytes(bytes, a.file.string()); !mesh) {
+      throw BuildError("{}", mesh.error());
+    }
   } else if (kind == framework::AssetKind::Scene) {
     // Its objects are checked when a game loads it (their component types are the game's).
     rapidjson::Document doc;
@@ -299,7 +309,8 @@ std::vector<ContentBuilder::Shipped> ContentBuilder::ReadAssets() {
   const ContainerKeys keys(config_.headerName, config_.keyText);
   std::vector<Shipped> shipped;
   std::vector<std::string> preload;
-  for (const SourceAsset& a : SourceTree::Scan(source_)) {
+  const std::vector<SourceAsset> sources = SourceTree::Scan(source_);
+  for (const SourceAsset& a : sources) {
     auto bytes = engine::ReadFileBytes(a.file);
     if (!bytes) throw BuildError("cannot read {}", a.file.string());
     CheckAsset(a, *bytes);
@@ -314,12 +325,58 @@ std::vector<ContentBuilder::Shipped> ContentBuilder::ReadAssets() {
     }
     shipped.push_back({a.name, std::move(*bytes), a.role});
   }
+  BakeNavMeshes(sources, shipped);
   preloaded_ = static_cast<int>(preload.size());
   const std::string list = PreloadList::Compose(preload);
   shipped.push_back({PreloadList::kAssetName, engine::ToBytes(list), SourceAsset::Role::Other});
   std::sort(shipped.begin(), shipped.end(),
             [](const Shipped& x, const Shipped& y) { return x.name < y.name; });
   return shipped;
+}
+
+// A scene's surface that names a ".navmesh" missing from the source tree, or older there than
+// the scene, gets it baked from the scene's geometry; the baked file ships, the tree is left as
+// it is.
+void ContentBuilder::BakeNavMeshes(const std::vector<SourceAsset>& sources,
+                                   std::vector<Shipped>& shipped) {
+  std::map<std::string, std::filesystem::path> files;
+  for (const SourceAsset& a : sources) files[a.name] = a.file;
+  std::set<std::string> baked;
+  std::optional<engine::ProjectSettings> project;
+  for (const SourceAsset& scene : sources) {
+    if (!scene.name.ends_with(engine::kSceneExtension)) continue;
+    auto bytes = engine::ReadFileBytes(scene.file);
+    if (!bytes) throw BuildError("cannot read {}", scene.file.string());
+    const std::string json = engine::ToString(*bytes);
+    std::vector<std::string> wanted;
+    for (const std::string& name : NavMeshBaker::NamedMeshes(json)) {
+      if (baked.contains(name) || !name.starts_with(kRootPrefix)) continue;
+      auto it = files.find(name);
+      std::error_code e1, e2;
+      if (it == files.end() || std::filesystem::last_write_time(it->second, e1) <
+                                   std::filesystem::last_write_time(scene.file, e2)) {
+        wanted.push_back(name);
+      }
+    }
+    if (wanted.empty()) continue;
+    if (!project) {
+      // The game's layer names and tags, so that its scenes load as the player loads them.
+      auto settings = engine::ReadProjectSettings(source_);
+      if (!settings) throw BuildError("{}", settings.error());
+      project = settings->value_or(engine::ProjectSettings{});
+    }
+    for (BakedNavMesh& mesh : NavMeshBaker::Bake(json, scene.file.string(), &wanted, *project)) {
+      if (!baked.insert(mesh.asset_name).second) continue;
+      ++navmeshes_baked_;
+      auto same = std::find_if(shipped.begin(), shipped.end(),
+                               [&](const Shipped& s) { return s.name == mesh.asset_name; });
+      if (same != shipped.end()) {
+        same->bytes = std::move(mesh.bytes);
+      } else {
+        shipped.push_back({mesh.asset_name, std::move(mesh.bytes), SourceAsset::Role::Other});
+      }
+    }
+  }
 }
 
 std::vector<ContentBuilder::PackOut> ContentBuilder::MakePacks(

@@ -18,6 +18,7 @@ struct BuildReport {
   int assets = 0;
   int scripts_encrypted = 0;
   int preloaded = 0;
+  int navmeshes_baked = 0;  // ".navmesh" files baked from scenes for this build
   int packs = 0;
   int packs_written = 0;         // new pack files in the server folder
   int packs_unchanged = 0;       // already there from an earlier build
@@ -50,6 +51,7 @@ class ContentBuilder {
   struct Shipped;
   struct PackOut;
   std::vector<Shipped> ReadAssets();
+  void BakeNavMeshes(const std::vector<SourceAsset>& sources, std::vector<Shipped>& shipped);
   static void CheckAsset(const SourceAsset& asset, const engine::Bytes& bytes);
   std::vector<PackOut> MakePacks(const std::vector<Shipped>& assets) const;
   // What the previous build in the output folder published: its version file's resource
@@ -69,6 +71,7 @@ class ContentBuilder {
   std::filesystem::path output_;
   std::string private_key_;
   int preloaded_ = 0;
+  int navmeshes_baked_ = 0;
 };
 
 }  // namespace hearth::tools

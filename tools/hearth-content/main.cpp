@@ -6,6 +6,7 @@
 #include "hearth-content/build_config.h"
 #include "hearth-content/content_builder.h"
 #include "hearth-content/key_file.h"
+#include "hearth-content/nav_mesh_baker.h"
 
 namespace {
 constexpr const char* kDescription = "Build Hearth game content and sign its version list";
@@ -37,6 +38,12 @@ int main(int argc, char** argv) {
       ->required();
   keygen->add_flag("--force", force, "Replace an existing key file");
 
+  CLI::App* navmesh =
+      app.add_subcommand("navmesh", "Bake a scene's NavMeshSurface into one .navmesh file");
+  std::string scene_file, navmesh_out;
+  navmesh->add_option("SCENE", scene_file, "Scene file (JSON)")->required();
+  navmesh->add_option("OUT", navmesh_out, "The .navmesh file to write")->required();
+
   CLI11_PARSE(app, argc, argv);
   try {
     if (build->parsed()) {
@@ -46,6 +53,11 @@ int main(int argc, char** argv) {
       const hearth::tools::BuildReport report =
           hearth::tools::ContentBuilder(source, c, out).Build();
       std::cout << report.ToText();
+    } else if (navmesh->parsed()) {
+      const hearth::tools::BakedNavMesh baked =
+          hearth::tools::NavMeshBaker::BakeFile(scene_file, navmesh_out);
+      std::cout << "navmesh of '" << baked.surface << "': " << baked.bytes.size() << " bytes to "
+                << navmesh_out << "\n";
     } else {
       std::cout << "public key (put it in m_VersionListPublicKey): "
                 << hearth::tools::KeyFile::Generate(key_file, force) << "\n";

@@ -2,6 +2,8 @@
 
 #include "engine/animation/animation_types.h"
 #include "engine/component_factory.h"
+#include "engine/engine.h"
+#include "engine/navigation/nav_mesh_surface.h"
 #include "engine/render/post_process_types.h"
 #include "framework/core/base_component.h"
 #include "framework/core/event_component.h"
@@ -14,6 +16,7 @@
 #include "framework/model/model_assets.h"
 #include "framework/model/model_instance.h"
 #include "framework/net/network_component.h"
+#include "framework/resource/builtin_resources.h"
 #include "framework/resource/post_process_assets.h"
 #include "framework/resource/resource_component.h"
 #include "framework/scene/scene_component.h"
@@ -21,6 +24,38 @@
 #include "framework/ui_forms/ui_form_logic.h"
 
 namespace hearth::framework {
+
+namespace {
+// A surface's `navMeshData` by asset name: "Assets/..." from the resource manager (one
+// reference, given back when the surface goes), other names from the built-in resources.
+engine::NavMeshAssetResolver MakeNavMeshAssetResolver() {
+  engine::NavMeshAssetResolver resolver;
+  resolver.load = [](engine::Engine& engine,
+                     const std::string& name) -> Result<engine::NavMeshAssetResolver::Loaded> {
+    const bool managed = name.starts_with("Assets/");
+    auto* resources = GetComponent<ResourceComponent>(engine);
+    Result<AssetPtr> asset;
+    if (managed) {
+      if (resources == nullptr) return Fail("no resource manager for '{}'", name);
+      asset = resources->LoadAssetNow(name);
+    } else {
+      asset = BuiltinResources::Of(engine).Load(name, AssetKind::NavMesh);
+    }
+    if (!asset) return Fail(asset.error());
+    AssetPtr held = *asset;
+    auto release = [&engine, held, managed] {
+      if (!managed) return;
+      if (auto* r = GetComponent<ResourceComponent>(engine)) r->UnloadAsset(held);
+    };
+    if (held->kind() != AssetKind::NavMesh || !held->nav_mesh()) {
+      release();
+      return Fail("'{}' is not a navigation mesh", name);
+    }
+    return engine::NavMeshAssetResolver::Loaded{held->nav_mesh(), release};
+  };
+  return resolver;
+}
+}  // namespace
 
 void RegisterComponentTypes(engine::ComponentFactory& factory) {
   factory.Register<BaseComponent>("BaseComponent")
@@ -69,6 +104,8 @@ void RegisterComponentTypes(engine::ComponentFactory& factory) {
                            [](ModelInstance& m, std::string name) { m.set_model(std::move(name)); })
       .Field("defaultState", &ModelInstance::defaultState);
   engine::RegisterAnimationTypes(factory, MakeAnimationAssetResolver());
+  // Surfaces again, now able to load their prebuilt ".navmesh" assets.
+  engine::RegisterNavigationTypes(factory, MakeNavMeshAssetResolver());
   // Volumes by profile asset name.
   engine::RegisterPostProcessTypes(factory, MakePostProcessAssetResolver());
 }

@@ -2,6 +2,7 @@
 
 #include "engine/animation/playable_asset.h"
 #include "engine/model/model_data.h"
+#include "engine/navigation/nav_mesh_data.h"
 #include "engine/object_template.h"
 #include "engine/scene_loader.h"
 
@@ -31,6 +32,8 @@ std::string_view AssetKindName(AssetKind kind) {
       return "Skeleton";
     case AssetKind::Timeline:
       return "TimelineAsset";
+    case AssetKind::NavMesh:
+      return "NavMeshData";
   }
   return "Unknown";
 }
@@ -55,6 +58,11 @@ std::shared_ptr<const engine::ModelData> Asset::model() const {
 std::shared_ptr<engine::TimelineAsset> Asset::timeline() const {
   const auto* t = std::get_if<std::shared_ptr<engine::TimelineAsset>>(&payload_);
   return t != nullptr ? *t : nullptr;
+}
+
+std::shared_ptr<engine::NavMeshData> Asset::nav_mesh() const {
+  const auto* n = std::get_if<std::shared_ptr<engine::NavMeshData>>(&payload_);
+  return n != nullptr ? *n : nullptr;
 }
 
 std::shared_ptr<const engine::SceneFile> Asset::scene_file() const {

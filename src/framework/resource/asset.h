@@ -1,7 +1,8 @@
 #pragma once
 // One loaded asset: its full name, its kind, the bytes it was stored as and, for the kinds the
 // host reads further, the parsed form (object template, scene file, decoded texture, audio clip
-// facts, shader variant collection, post-processing profile). Shared by everyone who loaded it.
+// facts, shader variant collection, post-processing profile, navigation mesh). Shared by everyone
+// who loaded it.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,6 +19,7 @@ class ObjectTemplate;
 class SceneFile;
 struct ModelData;
 class TimelineAsset;
+class NavMeshData;
 }  // namespace hearth::engine
 
 namespace hearth::framework {
@@ -34,6 +36,7 @@ enum class AssetKind {
   Model = 8,      // glTF / GLB, decoded into engine::ModelData
   Skeleton = 9,   // a .skel.json skeleton kept as its bytes; the skeleton layer parses it
   Timeline = 10,  // an ".asset" of type "TimelineAsset"
+  NavMesh = 11,   // a ".navmesh", decoded into engine::NavMeshData
 };
 std::string_view AssetKindName(AssetKind kind);
 
@@ -43,7 +46,7 @@ class Asset {
       std::variant<std::monostate, std::shared_ptr<const engine::ObjectTemplate>, Texture,
                    AudioClip, ShaderVariantCollection, engine::PostProcessProfile,
                    std::shared_ptr<const engine::ModelData>, std::shared_ptr<engine::TimelineAsset>,
-                   std::shared_ptr<const engine::SceneFile>>;
+                   std::shared_ptr<engine::NavMeshData>, std::shared_ptr<const engine::SceneFile>>;
 
   Asset(std::string name, AssetKind kind, engine::Bytes bytes, Payload payload = {});
 
@@ -71,6 +74,7 @@ class Asset {
   // The decoded model; null when its buffers lie in other assets (framework/model loads those).
   std::shared_ptr<const engine::ModelData> model() const;
   std::shared_ptr<engine::TimelineAsset> timeline() const;
+  std::shared_ptr<engine::NavMeshData> nav_mesh() const;
   // A scene file, read and checked against the engine's component types.
   std::shared_ptr<const engine::SceneFile> scene_file() const;
 

@@ -10,6 +10,7 @@
 #include "engine/asset_extensions.h"
 #include "engine/component_factory.h"
 #include "engine/model/gltf_loader.h"
+#include "engine/navigation/nav_mesh_data.h"
 #include "engine/object_template.h"
 #include "engine/scene_loader.h"
 
@@ -75,6 +76,7 @@ AssetKind AssetDecoder::KindOf(std::string_view name, const engine::Bytes& bytes
   if (EndsWith(lower, ".shadervariants")) return AssetKind::ShaderVariantCollection;
   if (EndsWith(lower, ".skel.json")) return AssetKind::Skeleton;
   if (EndsWith(lower, ".gltf") || EndsWith(lower, ".glb")) return AssetKind::Model;
+  if (EndsWith(lower, engine::kNavMeshExtension)) return AssetKind::NavMesh;
   if (EndsWith(lower, engine::kAssetExtension)) return KindOfEngineAsset(bytes);
   if (name.starts_with(kVideoFolder) || EndsWith(lower, ".jpg") || EndsWith(lower, ".jpeg") ||
       EndsWith(lower, ".mp4")) {
@@ -127,6 +129,13 @@ AssetPtr AssetDecoder::Decode(const std::string& name, engine::Bytes bytes,
       } catch (const engine::FieldError& e) {
         throw std::runtime_error(fmt::format("{}: {}", name, e.what()));
       }
+      break;
+    }
+    case AssetKind::NavMesh: {
+      // Checked before Detour sees it; the reason names the file.
+      auto mesh = engine::NavMeshData::FromBytes(bytes, name);
+      if (!mesh) throw std::runtime_error(mesh.error());
+      payload = *mesh;
       break;
     }
     case AssetKind::Text:

@@ -72,6 +72,7 @@ constexpr Registration kRegistrations[] = {
     &RegisterSceneComponent,
     &RegisterSceneEventArgs,
     &RegisterPostProcess,
+    &RegisterNavigation,
 };
 }  // namespace
 

@@ -64,12 +64,14 @@ void RegisterWebRequestEventArgs(State& state, engine::Engine& engine);
 void RegisterDownloadEventArgs(State& state, engine::Engine& engine);
 void RegisterNetworkEventArgs(State& state, engine::Engine& engine);
 void RegisterModelInstance(State& state, engine::Engine& engine);
+// PostProcessVolume, PostProcessProfile, DepthOfField.
+void RegisterPostProcess(State& state, engine::Engine& engine);
 // Scene (a value by handle), SceneManager, SceneObject.scene and the tag lookups.
 void RegisterScenes(State& state, engine::Engine& engine);
 // The scene manager (SceneComponent) and its events.
 void RegisterSceneComponent(State& state, engine::Engine& engine);
 void RegisterSceneEventArgs(State& state, engine::Engine& engine);
-// PostProcessVolume, PostProcessProfile, DepthOfField.
-void RegisterPostProcess(State& state, engine::Engine& engine);
+// NavMesh, NavMeshPath, NavMeshHit, NavMeshAgent, NavMeshSurface and their enumerations.
+void RegisterNavigation(State& state, engine::Engine& engine);
 
 }  // namespace hearth::lua::platform

@@ -2,11 +2,13 @@
 -- the demo's session played round after round until the player's frame limit ends the run. A
 -- round opens the login window (which logs in and changes to the main window with its tips box),
 -- closes them, runs timers, talks to the dev game server, makes web requests and downloads
--- (CustomResource's and the download manager's) against the dev content server, and saves a
--- setting and a file. Every round prints one "soak: round" line for the runner.
+-- (CustomResource's and the download manager's) against the dev content server, saves a setting
+-- and a file, and after the world plays the demo's two scenes (loaded, switched, walked through,
+-- restarted and unloaded). Every round prints one "soak: round" line for the runner.
 local events = require("demo.events")
 local clock = require("demo.clock")
 local world = require("world.world")
+local tour = require("scene.tour")
 
 local contentUrl = os.getenv("HEARTH_SOAK_CONTENT_URL") or ""
 local gamePort = tonumber(os.getenv("HEARTH_GAME_SERVER_PORT") or "")
@@ -114,8 +116,7 @@ local function StorageStep()
 end
 
 -- The demo's world each round: its entities shown from their groups' pools (the first round
--- makes them), the fight, and all of them hidden when the session ends. Scenes join the round
--- here once the host has them.
+-- makes them), the fight, and all of them hidden when the session ends; the scenes follow.
 local function WorldStep()
   world.Start()
 end
@@ -136,8 +137,7 @@ ClientApp.Lua:Subscribe(events.LoggedIn, function(account)
     return false
   end)
 end)
-ClientApp.Lua:Subscribe(events.SessionOver, function()
-  world.Stop()
+local function RoundDone()
   print(string.format("soak: round %d done at %.1f s: %d timers, %d sent, %d answers, %d web " ..
     "requests (%d failed), %d downloads (%d failed), Lua heap %.0f KiB", soak.round,
     Time.realtimeSinceStartup, soak.timers, soak.sent, soak.answers, soak.requests,
@@ -146,6 +146,11 @@ ClientApp.Lua:Subscribe(events.SessionOver, function()
     StartRound()
     return false
   end)
+end
+
+ClientApp.Lua:Subscribe(events.SessionOver, function()
+  world.Stop()
+  if ClientApp.Scene ~= nil then tour.Play(RoundDone) else RoundDone() end
 end)
 
 function OnGameUpdate(elapsed, realElapsed)

@@ -1,10 +1,12 @@
 -- The demo game's main script. The host runs it once the resources are in place and the
 -- scripts are decrypted, then calls OnGameUpdate every frame. It plays a short scripted
--- session: the login window, the main window with a tips box over it, escape, and quit.
+-- session: the login window, the main window with a tips box over it, escape, then the two scenes
+-- (a town and a forest), and quit.
 local events = require("demo.events")
 local clock = require("demo.clock")
 local session = require("demo.session")
 local world = require("world.world")
+local tour = require("scene.tour")
 
 print(string.format("demo: main started on %s, resources %s", ClientApp.runPlatform,
   ClientApp.Version))
@@ -60,6 +62,11 @@ function OnGameUpdate(elapsed, realElapsed)
 end
 
 ClientApp.Lua:Subscribe(events.SessionOver, function() world.Stop() end)
+
+-- After the world: the scenes (when the start scene has the framework's scene manager).
+if ClientApp.Scene ~= nil then
+  session.epilogue = function(quit) tour.Play(quit) end
+end
 
 function OnApplicationQuit()
   print(string.format("demo: quit after %d updates, %.2f s of game time", clock.updates(),

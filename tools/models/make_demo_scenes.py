@@ -1,0 +1,116 @@
+#!/usr/bin/env python3
+"""Writes the demo's two scenes, the town and the forest, as scene files (docs/architecture.md,
+"Templates and scenes").
+
+These files are generated: change this script and run it again rather than editing them, then
+bake the forest's navigation mesh again (the content build bakes it too, when the file is older
+than the scene; the development entrance reads the one in the tree):
+    python3 tools/models/make_demo_scenes.py [output folder]
+    hearth-content navmesh demo/Assets/Game/BuildResources/Scene/scene/Forest.scene \
+        demo/Assets/Game/BuildResources/Scene/scene/Forest.navmesh
+The default folder is demo/Assets/Game/BuildResources/Scene/scene. Standard library only.
+
+The town lies on z 20..40 and the forest north of it on z 40..64, side by side in world space:
+the hero walks from the town's gate into the forest on the forest's navigation mesh. Each scene
+has a camera rig ("CameraPos" with a "Camera" tagged MainCamera and a post-processing volume) and
+ground on the "Ground" layer (demo/project-settings.json).
+"""
+import json
+import os
+import re
+import sys
+M = "Assets/Game/BuildResources/Models/"
+
+
+# Inline meshes: a flat quad on y = 0 and a box standing on y = 0, centred on x and z.
+def quad(name, w, d):
+    hw, hd = w/2, d/2
+    return {"name": name, "vertices": [[-hw,0,-hd],[hw,0,-hd],[hw,0,hd],[-hw,0,hd]],
+            "triangles": [0,2,1,0,3,2]}
+def box(name, sx, sy, sz):
+    x, z = sx/2, sz/2
+    v = [[-x,0,-z],[x,0,-z],[x,sy,-z],[-x,sy,-z],[-x,0,z],[x,0,z],[x,sy,z],[-x,sy,z]]
+    t = [0,2,1,0,3,2,4,5,6,4,6,7,0,1,5,0,5,4,3,7,6,3,6,2,0,4,7,0,7,3,1,2,6,1,6,5]
+    return {"name": name, "vertices": v, "triangles": t}
+# Objects: ground on the "Ground" layer (a quad with a thin box collider whose top is y = 0),
+# glTF models, solid boxes with colliders, the camera rig and trees (a trunk that blocks, a crown).
+def mat(shader, color):
+    return [{"shader": shader, "properties": {"_Color": color}}]
+def ground(name, pos, w, d, color, extra=None):
+    o = {"name": name, "layer": "Ground", "position": pos, "components": [
+        {"type": "MeshRenderer", "mesh": quad(name.lower(), w, d), "materials": mat("Standard", color)},
+        {"type": "BoxCollider", "center": [0, -0.1, 0], "size": [w, 0.2, d]}]}
+    if extra: o["components"] += extra
+    return o
+def model(name, file, pos, scale=None, rot=None, state=None):
+    o = {"name": name, "position": pos, "components": [{"type": "ModelInstance", "model": M + file}]}
+    if state: o["components"][0]["defaultState"] = state
+    if scale: o["scale"] = scale
+    if rot: o["rotation"] = rot
+    return o
+def solid(name, pos, sx, sy, sz, color, layer=None):
+    o = {"name": name, "position": pos, "components": [
+        {"type": "MeshRenderer", "mesh": box(name.lower(), sx, sy, sz), "materials": mat("Standard", color)},
+        {"type": "BoxCollider", "center": [0, sy/2, 0], "size": [sx, sy, sz]}]}
+    if layer: o["layer"] = layer
+    return o
+POST = "Assets/Game/BuildResources/Scene/scene/Res/post/"
+def camera_rig(pos, pitch, profile=None):
+    volume = {"type": "PostProcessVolume", "isGlobal": True, "weight": 1}
+    if profile: volume["profile"] = POST + profile + ".asset"
+    return {"name": "CameraPos", "position": pos, "children": [
+        {"name": "Camera", "tag": "MainCamera", "active": False, "rotation": [pitch, 0, 0],
+         "components": [{"type": "Camera", "fieldOfView": 60, "farClipPlane": 200}, volume]}]}
+def tree(i, x, z):
+    return {"name": f"Tree_{i}", "position": [x, 0, z], "children": [
+        solid("Trunk", [0, 0, 0], 0.6, 2.5, 0.6, [0.4, 0.26, 0.13, 1]),
+        {"name": "Crown", "position": [0, 2.5, 0], "components": [
+            {"type": "MeshRenderer", "mesh": box("crown", 2.2, 2.0, 2.2),
+             "materials": mat("Standard", [0.13, 0.45, 0.18, 1])}]}]}
+
+town = {"name": "Town", "objects": [
+    camera_rig([0, 9, 18], 35),
+    ground("Ground", [0, 0, 30], 20, 20, [0.55, 0.5, 0.42, 1]),
+    {"name": "Square", "position": [0, 0, 30], "children": [
+        solid("Well", [0, 0, 0], 1.4, 0.9, 1.4, [0.5, 0.5, 0.55, 1]),
+        model("Statue", "monster.gltf", [3, 0, 2], [1.5, 1.5, 1.5], state="idle")]},
+    {"name": "Houses", "children": [
+        model("House_1", "prop.gltf", [-6, 0, 25], [3, 3, 3]),
+        model("House_2", "prop.gltf", [6, 0, 25], [3, 3, 3]),
+        model("House_3", "prop.gltf", [-6, 0, 34], [3, 2.5, 3]),
+        model("House_4", "prop.gltf", [6, 0, 34], [3, 2.5, 3])]},
+    # The paving reaches past the wall line, under the forest path's first steps.
+    {"name": "Gate", "position": [0, 0, 40], "children": [
+        solid("Paving", [0, 0, 0.25], 3, 0.02, 2.5, [0.6, 0.6, 0.6, 1], "Ground"),
+        model("PostLeft", "prop.gltf", [-2, 0, 0], [0.6, 3, 0.6]),
+        model("PostRight", "prop.gltf", [2, 0, 0], [0.6, 3, 0.6])]},
+]}
+trees = [(0.3, 44.5), (-3, 45), (1.5, 46.5), (-1, 50), (3.5, 51), (-4, 55), (0.5, 54), (-6, 48), (6, 47), (5, 57), (-2.5, 60)]
+forest = {"name": "Forest", "objects": [
+    # Loaded without a logic, the forest names its camera's profile itself.
+    camera_rig([0, 9, 44], 40, "Post_Forest"),
+    # The surface bakes its ground and its trees (walls where the trunks stand); hearth-content
+    # bakes Forest.navmesh, or `hearth-content navmesh` it into the tree for the development
+    # entrance.
+    {"name": "Woods", "components": [
+        {"type": "NavMeshSurface",
+         "navMeshData": "Assets/Game/BuildResources/Scene/scene/Forest.navmesh",
+         "agentRadius": 0.4, "agentHeight": 1.8}],
+     "children": [
+        ground("Ground", [0, 0, 52], 20, 24, [0.25, 0.4, 0.2, 1]),
+        {"name": "Trees", "children": [tree(i + 1, x, z) for i, (x, z) in enumerate(trees)]}]},
+    {"name": "Clearing", "position": [1, 0, 58], "children": [
+        model("Stump", "prop.gltf", [-1.5, 0, 1.5], [0.8, 0.5, 0.8]),
+        model("Sleeper", "monster.gltf", [1.5, 0, 1.5], state="idle")]},
+]}
+out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
+    os.path.dirname(os.path.abspath(__file__)), "../../demo/Assets/Game/BuildResources/Scene/scene")
+for name, scene in (("Town", town), ("Forest", forest)):
+    with open(f"{out}/{name}.scene", "w") as f:
+        text = json.dumps(scene, indent=1)
+        # Numbers stay on one line per array, as a person would write them.
+        text = re.sub(r"\[\s*(-?[\d.]+(?:,\s*-?[\d.]+)*)\s*\]",
+                      lambda m: "[" + re.sub(r",\s*", ", ", m.group(1)) + "]", text)
+        text = re.sub(r"\[\s*(\[[^\[\]]*\](?:,\s*\[[^\[\]]*\])*)\s*\]",
+                      lambda m: "[" + re.sub(r"\],\s*\[", "], [", m.group(1)) + "]", text)
+        f.write(text + "\n")
