@@ -17,6 +17,7 @@
 #include "host/app/client_app.h"
 #include "host/entities/entity_extension.h"
 #include "host/luahost/lua_component.h"
+#include "host/luahost/script_update_call.h"
 #include "host/timers/timer_component.h"
 #include "host/ui/go_warper_data.h"
 #include "host/ui/script_value.h"
@@ -278,7 +279,12 @@ void UILogic::OnRefocus(const std::any& userData) {
 
 void UILogic::OnUpdate(float elapseSeconds, float realElapseSeconds) {
   UIFormLogic::OnUpdate(elapseSeconds, realElapseSeconds);
-  Call("OnUpdate", luaOnUpdate, elapseSeconds, realElapseSeconds);
+  // Every open window calls this each frame: the raw call path, as entities and scenes use.
+  try {
+    CallScriptUpdate(luaOnUpdate.ref(), elapseSeconds, realElapseSeconds);
+  } catch (const lua::Error& e) {
+    ReportError(luaOnUpdate.ref(), "OnUpdate", e);
+  }
 }
 
 void UILogic::OnDepthChanged(int uiGroupDepth, int depthInUIGroup) {
