@@ -23,6 +23,8 @@ constexpr std::size_t kNavFileHeaderSize = 20 + kNavSettingsFields * 4;
 constexpr std::size_t kNavMaxPayload = 256u << 20;
 // The largest voxel grid a build may ask for (width x height cells).
 constexpr double kNavMaxGridCells = 64.0 * 1024 * 1024;
+// Coordinates beyond this are not a level: Detour squares distances, which must stay finite.
+constexpr float kNavMaxCoordinate = 1e7f;
 // Recast's marker for walkable triangles and polygons, and ours for area 0.
 constexpr unsigned short kNavWalkableFlag = 1;
 
@@ -178,8 +180,9 @@ Result<> ValidateTile(const std::uint8_t* data, std::size_t size) {
     }
   }
   if (h.polyCount == 0 || h.vertCount < 3) return Fail("the mesh data has no polygons");
+  auto in_range = [](float v) { return std::isfinite(v) && std::abs(v) <= kNavMaxCoordinate; };
   for (int i = 0; i < 3; ++i) {
-    if (!std::isfinite(h.bmin[i]) || !std::isfinite(h.bmax[i]) || h.bmin[i] > h.bmax[i]) {
+    if (!in_range(h.bmin[i]) || !in_range(h.bmax[i]) || h.bmin[i] > h.bmax[i]) {
       return Fail("the mesh data has broken bounds");
     }
   }
@@ -201,8 +204,8 @@ Result<> ValidateTile(const std::uint8_t* data, std::size_t size) {
   std::size_t offset = layout.header;
   const std::size_t verts_at = offset;
   for (int i = 0; i < h.vertCount * 3; ++i) {
-    if (!std::isfinite(ReadAt<float>(data, verts_at + 4 * std::size_t(i)))) {
-      return Fail("vertex {} of the mesh data is not finite", i / 3);
+    if (!in_range(ReadAt<float>(data, verts_at + 4 * std::size_t(i)))) {
+      return Fail("vertex {} of the mesh data is out of range", i / 3);
     }
   }
   offset += layout.verts;
@@ -225,7 +228,13 @@ Result<> ValidateTile(const std::uint8_t* data, std::size_t size) {
   }
   offset += layout.polys + layout.links;
   const std::size_t details_at = offset;
-  offset += layout.detail_meshes + layout.detail_verts;
+  offset += layout.detail_meshes;
+  for (int i = 0; i < h.detailVertCount * 3; ++i) {
+    if (!in_range(ReadAt<float>(data, offset + 4 * std::size_t(i)))) {
+      return Fail("detail vertex {} of the mesh data is out of range", i / 3);
+    }
+  }
+  offset += layout.detail_verts;
   const std::size_t tris_at = offset;
   for (int i = 0; i < h.detailMeshCount; ++i) {
     const auto pd = ReadAt<dtPolyDetail>(data, details_at + sizeof(dtPolyDetail) * std::size_t(i));
@@ -234,12 +243,17 @@ Result<> ValidateTile(const std::uint8_t* data, std::size_t size) {
       return Fail("detail mesh {} of the mesh data is out of range", i);
     }
     const int own = poly_verts[std::size_t(i)];
+    // Detour's nearest-point search walks the detail triangles' boundary edges and relies on
+    // finding one.
+    bool boundary = false;
     for (unsigned t = 0; t < pd.triCount; ++t) {
       const std::uint8_t* tri = data + tris_at + 4 * (std::size_t(pd.triBase) + t);
       for (int k = 0; k < 3; ++k) {
         if (tri[k] >= own + pd.vertCount) return Fail("detail mesh {} names a missing vertex", i);
+        if ((tri[3] >> (2 * k)) & DT_DETAIL_EDGE_BOUNDARY) boundary = true;
       }
     }
+    if (!boundary) return Fail("detail mesh {} of the mesh data has no boundary edge", i);
   }
   offset += layout.detail_tris;
   for (int i = 0; i < h.bvNodeCount; ++i) {
