@@ -163,6 +163,60 @@ T ReadAt(const std::uint8_t* base, std::size_t offset) {
   return value;
 }
 
+// Detour walks polygons along rays and corridors expecting convex polygons wound one way whose
+// shared edges agree from both sides; anything else can send that walk around in circles.
+Result<> CheckPolygonShapes(const std::uint8_t* data, const dtMeshHeader& h, std::size_t verts_at,
+                            std::size_t polys_at) {
+  auto vertex = [&](int index) {
+    const std::size_t at = verts_at + 12 * static_cast<std::size_t>(index);
+    return Vector2(ReadAt<float>(data, at), ReadAt<float>(data, at + 8));  // x and z
+  };
+  auto poly_at = [&](int index) {
+    return ReadAt<dtPoly>(data, polys_at + sizeof(dtPoly) * static_cast<std::size_t>(index));
+  };
+  int winding = 0;
+  for (int i = 0; i < h.polyCount; ++i) {
+    const dtPoly poly = poly_at(i);
+    const int n = poly.vertCount;
+    double area = 0;
+    int turn = 0;
+    for (int k = 0; k < n; ++k) {
+      const Vector2 a = vertex(poly.verts[k]), b = vertex(poly.verts[(k + 1) % n]),
+                    c = vertex(poly.verts[(k + 2) % n]);
+      area += double(a.x) * b.y - double(b.x) * a.y;
+      const double cross = double(b.x - a.x) * (c.y - b.y) - double(b.y - a.y) * (c.x - b.x);
+      const int sign = cross > 0 ? 1 : (cross < 0 ? -1 : 0);
+      if (sign != 0 && turn != 0 && sign != turn) return Fail("polygon {} is not convex", i);
+      if (sign != 0) turn = sign;
+    }
+    const int orientation = area > 0 ? 1 : (area < 0 ? -1 : 0);
+    if (orientation == 0 || (turn != 0 && turn != orientation)) {
+      return Fail("polygon {} is degenerate", i);
+    }
+    if (winding != 0 && orientation != winding) return Fail("polygon {} is wound the other way", i);
+    winding = orientation;
+    for (int k = 0; k < n; ++k) {
+      const unsigned short nei = poly.neis[k];
+      if (nei == 0 || (nei & DT_EXT_LINK) != 0) continue;
+      // The neighbour has the same edge, reversed, and names this polygon across it.
+      const int other_index = nei - 1;
+      const dtPoly other = poly_at(other_index);
+      const unsigned short va = poly.verts[k], vb = poly.verts[(k + 1) % n];
+      bool matched = other_index != i;
+      if (matched) {
+        matched = false;
+        for (int m = 0; m < other.vertCount && !matched; ++m) {
+          matched = other.verts[m] == vb && other.verts[(m + 1) % other.vertCount] == va &&
+                    other.neis[m] == i + 1;
+        }
+      }
+      if (!matched)
+        return Fail("polygon {} and its neighbour {} disagree on their edge", i, other_index);
+    }
+  }
+  return Ok();
+}
+
 // Everything Detour reads without checking: counts against the size, and every index into the
 // arrays. Off-mesh links are not something we build, so a tile carrying them is refused.
 Result<> ValidateTile(const std::uint8_t* data, std::size_t size) {
@@ -226,6 +280,7 @@ Result<> ValidateTile(const std::uint8_t* data, std::size_t size) {
       }
     }
   }
+  if (auto shapes = CheckPolygonShapes(data, h, verts_at, polys_at); !shapes) return shapes;
   offset += layout.polys + layout.links;
   const std::size_t details_at = offset;
   offset += layout.detail_meshes;

@@ -334,6 +334,21 @@ TEST(NavMeshDataTest, RefusesDamagedBytes) {
          Reseal(b);
        },
        "missing neighbour"},
+      {"polygon is its own neighbour",
+       [&](Bytes& b) {
+         b[polys_at + 16] = 1;  // neis[0] names polygon 0 itself
+         b[polys_at + 17] = 0;
+         Reseal(b);
+       },
+       "disagree on their edge"},
+      {"polygon turned inside out",
+       [&](Bytes& b) {
+         // Swap the first polygon's first two vertices.
+         std::swap(b[polys_at + 4], b[polys_at + 6]);
+         std::swap(b[polys_at + 5], b[polys_at + 7]);
+         Reseal(b);
+       },
+       "polygon 0"},
       {"detail mesh without triangles",
        [&](Bytes& b) {
          b[details_at + 9] = 0;  // the first polygon's detail triangle count
