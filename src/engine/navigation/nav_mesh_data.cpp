@@ -25,6 +25,8 @@ constexpr std::size_t kNavMaxPayload = 256u << 20;
 constexpr double kNavMaxGridCells = 64.0 * 1024 * 1024;
 // Coordinates beyond this are not a level: Detour squares distances, which must stay finite.
 constexpr float kNavMaxCoordinate = 1e7f;
+// Areas are bits of an int mask.
+constexpr int kNavMaxArea = 30;
 // Recast's marker for walkable triangles and polygons, and ours for area 0.
 constexpr unsigned short kNavWalkableFlag = 1;
 
@@ -271,6 +273,8 @@ Result<> ValidateTile(const std::uint8_t* data, std::size_t size) {
         poly.vertCount > DT_VERTS_PER_POLYGON) {
       return Fail("polygon {} of the mesh data is malformed", i);
     }
+    if (poly.getArea() > kNavMaxArea)
+      return Fail("polygon {} has area {}, beyond {}", i, poly.getArea(), kNavMaxArea);
     poly_verts[std::size_t(i)] = poly.vertCount;
     for (int k = 0; k < poly.vertCount; ++k) {
       if (poly.verts[k] >= h.vertCount) return Fail("polygon {} names a missing vertex", i);

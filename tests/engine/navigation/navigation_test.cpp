@@ -349,6 +349,12 @@ TEST(NavMeshDataTest, RefusesDamagedBytes) {
          Reseal(b);
        },
        "polygon 0"},
+      {"area beyond a mask's bits",
+       [&](Bytes& b) {
+         b[polys_at + 31] = 40;  // area 40 of a ground polygon
+         Reseal(b);
+       },
+       "has area 40"},
       {"detail mesh without triangles",
        [&](Bytes& b) {
          b[details_at + 9] = 0;  // the first polygon's detail triangle count
