@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace hearth::engine {
 
@@ -318,6 +319,11 @@ Result<> ValidateTile(const std::uint8_t* data, std::size_t size) {
   for (int i = 0; i < h.bvNodeCount; ++i) {
     const auto node = ReadAt<dtBVNode>(data, offset + sizeof(dtBVNode) * std::size_t(i));
     if (node.i >= h.polyCount) return Fail("the mesh data's search tree names a missing polygon");
+    // An inner node skips its subtree: forward, and not past the tree's end.
+    if (node.i < 0 && (node.i == std::numeric_limits<int>::min() ||
+                       static_cast<long long>(i) - node.i > h.bvNodeCount)) {
+      return Fail("the mesh data's search tree skips out of itself");
+    }
   }
   return Ok();
 }
