@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace hearth::engine {
 
@@ -23,6 +24,10 @@ constexpr std::size_t kNavFileHeaderSize = 20 + kNavSettingsFields * 4;
 constexpr std::size_t kNavMaxPayload = 256u << 20;
 // The largest voxel grid a build may ask for (width x height cells).
 constexpr double kNavMaxGridCells = 64.0 * 1024 * 1024;
+// Coordinates beyond this are not a level: Detour squares distances, which must stay finite.
+constexpr float kNavMaxCoordinate = 1e7f;
+// Areas are bits of an int mask.
+constexpr int kNavMaxArea = 30;
 // Recast's marker for walkable triangles and polygons, and ours for area 0.
 constexpr unsigned short kNavWalkableFlag = 1;
 
@@ -161,6 +166,60 @@ T ReadAt(const std::uint8_t* base, std::size_t offset) {
   return value;
 }
 
+// Detour walks polygons along rays and corridors expecting convex polygons wound one way whose
+// shared edges agree from both sides; anything else can send that walk around in circles.
+Result<> CheckPolygonShapes(const std::uint8_t* data, const dtMeshHeader& h, std::size_t verts_at,
+                            std::size_t polys_at) {
+  auto vertex = [&](int index) {
+    const std::size_t at = verts_at + 12 * static_cast<std::size_t>(index);
+    return Vector2(ReadAt<float>(data, at), ReadAt<float>(data, at + 8));  // x and z
+  };
+  auto poly_at = [&](int index) {
+    return ReadAt<dtPoly>(data, polys_at + sizeof(dtPoly) * static_cast<std::size_t>(index));
+  };
+  int winding = 0;
+  for (int i = 0; i < h.polyCount; ++i) {
+    const dtPoly poly = poly_at(i);
+    const int n = poly.vertCount;
+    double area = 0;
+    int turn = 0;
+    for (int k = 0; k < n; ++k) {
+      const Vector2 a = vertex(poly.verts[k]), b = vertex(poly.verts[(k + 1) % n]),
+                    c = vertex(poly.verts[(k + 2) % n]);
+      area += double(a.x) * b.y - double(b.x) * a.y;
+      const double cross = double(b.x - a.x) * (c.y - b.y) - double(b.y - a.y) * (c.x - b.x);
+      const int sign = cross > 0 ? 1 : (cross < 0 ? -1 : 0);
+      if (sign != 0 && turn != 0 && sign != turn) return Fail("polygon {} is not convex", i);
+      if (sign != 0) turn = sign;
+    }
+    const int orientation = area > 0 ? 1 : (area < 0 ? -1 : 0);
+    if (orientation == 0 || (turn != 0 && turn != orientation)) {
+      return Fail("polygon {} is degenerate", i);
+    }
+    if (winding != 0 && orientation != winding) return Fail("polygon {} is wound the other way", i);
+    winding = orientation;
+    for (int k = 0; k < n; ++k) {
+      const unsigned short nei = poly.neis[k];
+      if (nei == 0 || (nei & DT_EXT_LINK) != 0) continue;
+      // The neighbour has the same edge, reversed, and names this polygon across it.
+      const int other_index = nei - 1;
+      const dtPoly other = poly_at(other_index);
+      const unsigned short va = poly.verts[k], vb = poly.verts[(k + 1) % n];
+      bool matched = other_index != i;
+      if (matched) {
+        matched = false;
+        for (int m = 0; m < other.vertCount && !matched; ++m) {
+          matched = other.verts[m] == vb && other.verts[(m + 1) % other.vertCount] == va &&
+                    other.neis[m] == i + 1;
+        }
+      }
+      if (!matched)
+        return Fail("polygon {} and its neighbour {} disagree on their edge", i, other_index);
+    }
+  }
+  return Ok();
+}
+
 // Everything Detour reads without checking: counts against the size, and every index into the
 // arrays. Off-mesh links are not something we build, so a tile carrying them is refused.
 Result<> ValidateTile(const std::uint8_t* data, std::size_t size) {
@@ -178,8 +237,9 @@ Result<> ValidateTile(const std::uint8_t* data, std::size_t size) {
     }
   }
   if (h.polyCount == 0 || h.vertCount < 3) return Fail("the mesh data has no polygons");
+  auto in_range = [](float v) { return std::isfinite(v) && std::abs(v) <= kNavMaxCoordinate; };
   for (int i = 0; i < 3; ++i) {
-    if (!std::isfinite(h.bmin[i]) || !std::isfinite(h.bmax[i]) || h.bmin[i] > h.bmax[i]) {
+    if (!in_range(h.bmin[i]) || !in_range(h.bmax[i]) || h.bmin[i] > h.bmax[i]) {
       return Fail("the mesh data has broken bounds");
     }
   }
@@ -201,8 +261,8 @@ Result<> ValidateTile(const std::uint8_t* data, std::size_t size) {
   std::size_t offset = layout.header;
   const std::size_t verts_at = offset;
   for (int i = 0; i < h.vertCount * 3; ++i) {
-    if (!std::isfinite(ReadAt<float>(data, verts_at + 4 * std::size_t(i)))) {
-      return Fail("vertex {} of the mesh data is not finite", i / 3);
+    if (!in_range(ReadAt<float>(data, verts_at + 4 * std::size_t(i)))) {
+      return Fail("vertex {} of the mesh data is out of range", i / 3);
     }
   }
   offset += layout.verts;
@@ -214,6 +274,8 @@ Result<> ValidateTile(const std::uint8_t* data, std::size_t size) {
         poly.vertCount > DT_VERTS_PER_POLYGON) {
       return Fail("polygon {} of the mesh data is malformed", i);
     }
+    if (poly.getArea() > kNavMaxArea)
+      return Fail("polygon {} has area {}, beyond {}", i, poly.getArea(), kNavMaxArea);
     poly_verts[std::size_t(i)] = poly.vertCount;
     for (int k = 0; k < poly.vertCount; ++k) {
       if (poly.verts[k] >= h.vertCount) return Fail("polygon {} names a missing vertex", i);
@@ -223,9 +285,16 @@ Result<> ValidateTile(const std::uint8_t* data, std::size_t size) {
       }
     }
   }
+  if (auto shapes = CheckPolygonShapes(data, h, verts_at, polys_at); !shapes) return shapes;
   offset += layout.polys + layout.links;
   const std::size_t details_at = offset;
-  offset += layout.detail_meshes + layout.detail_verts;
+  offset += layout.detail_meshes;
+  for (int i = 0; i < h.detailVertCount * 3; ++i) {
+    if (!in_range(ReadAt<float>(data, offset + 4 * std::size_t(i)))) {
+      return Fail("detail vertex {} of the mesh data is out of range", i / 3);
+    }
+  }
+  offset += layout.detail_verts;
   const std::size_t tris_at = offset;
   for (int i = 0; i < h.detailMeshCount; ++i) {
     const auto pd = ReadAt<dtPolyDetail>(data, details_at + sizeof(dtPolyDetail) * std::size_t(i));
@@ -234,17 +303,27 @@ Result<> ValidateTile(const std::uint8_t* data, std::size_t size) {
       return Fail("detail mesh {} of the mesh data is out of range", i);
     }
     const int own = poly_verts[std::size_t(i)];
+    // Detour's nearest-point search walks the detail triangles' boundary edges and relies on
+    // finding one.
+    bool boundary = false;
     for (unsigned t = 0; t < pd.triCount; ++t) {
       const std::uint8_t* tri = data + tris_at + 4 * (std::size_t(pd.triBase) + t);
       for (int k = 0; k < 3; ++k) {
         if (tri[k] >= own + pd.vertCount) return Fail("detail mesh {} names a missing vertex", i);
+        if ((tri[3] >> (2 * k)) & DT_DETAIL_EDGE_BOUNDARY) boundary = true;
       }
     }
+    if (!boundary) return Fail("detail mesh {} of the mesh data has no boundary edge", i);
   }
   offset += layout.detail_tris;
   for (int i = 0; i < h.bvNodeCount; ++i) {
     const auto node = ReadAt<dtBVNode>(data, offset + sizeof(dtBVNode) * std::size_t(i));
     if (node.i >= h.polyCount) return Fail("the mesh data's search tree names a missing polygon");
+    // An inner node skips its subtree: forward, and not past the tree's end.
+    if (node.i < 0 && (node.i == std::numeric_limits<int>::min() ||
+                       static_cast<long long>(i) - node.i > h.bvNodeCount)) {
+      return Fail("the mesh data's search tree skips out of itself");
+    }
   }
   return Ok();
 }

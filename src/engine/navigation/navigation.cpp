@@ -33,7 +33,8 @@ int NavAreaBit(const dtNavMesh& mesh, dtPolyRef ref) {
   const dtMeshTile* tile = nullptr;
   const dtPoly* poly = nullptr;
   if (dtStatusFailed(mesh.getTileAndPolyByRef(ref, &tile, &poly))) return 0;
-  return 1 << poly->getArea();
+  const unsigned area = poly->getArea();
+  return area < 31 ? 1 << area : 0;  // masks hold areas 0 to 30 (loading refuses others)
 }
 }  // namespace
 

@@ -264,12 +264,15 @@ TEST(NavMeshDataTest, RefusesDamagedBytes) {
   constexpr std::size_t kTile = kHeader;  // Detour's tile header starts here
   // Offsets in Detour's tile header (ints): polyCount 6, vertCount 7, offMeshBase 14.
   auto tile_int = [](int field) { return kTile + 4 * static_cast<std::size_t>(field); };
-  const std::size_t polys_at =
-      kTile + 100 /* sizeof(dtMeshHeader) */ + 12 * static_cast<std::size_t>([&] {
-                                                 std::int32_t v;
-                                                 std::memcpy(&v, &good[tile_int(7)], 4);
-                                                 return v;
-                                               }());
+  auto count = [&](int field) {
+    std::int32_t v;
+    std::memcpy(&v, &good[tile_int(field)], 4);
+    return static_cast<std::size_t>(v);
+  };
+  // The arrays after the header (sizeof(dtMeshHeader) = 100): vertices, polygons (32 bytes),
+  // links (12), detail meshes (12).
+  const std::size_t polys_at = kTile + 100 + 12 * count(7);
+  const std::size_t details_at = polys_at + 32 * count(6) + 12 * count(8);
   const struct {
     const char* what;
     std::function<void(Bytes&)> damage;
@@ -331,6 +334,40 @@ TEST(NavMeshDataTest, RefusesDamagedBytes) {
          Reseal(b);
        },
        "missing neighbour"},
+      {"polygon is its own neighbour",
+       [&](Bytes& b) {
+         b[polys_at + 16] = 1;  // neis[0] names polygon 0 itself
+         b[polys_at + 17] = 0;
+         Reseal(b);
+       },
+       "disagree on their edge"},
+      {"polygon turned inside out",
+       [&](Bytes& b) {
+         // Swap the first polygon's first two vertices.
+         std::swap(b[polys_at + 4], b[polys_at + 6]);
+         std::swap(b[polys_at + 5], b[polys_at + 7]);
+         Reseal(b);
+       },
+       "polygon 0"},
+      {"area beyond a mask's bits",
+       [&](Bytes& b) {
+         b[polys_at + 31] = 40;  // area 40 of a ground polygon
+         Reseal(b);
+       },
+       "has area 40"},
+      {"detail mesh without triangles",
+       [&](Bytes& b) {
+         b[details_at + 9] = 0;  // the first polygon's detail triangle count
+         Reseal(b);
+       },
+       "no boundary edge"},
+      {"vertex far out",
+       [&](Bytes& b) {
+         const float far = 1e30f;
+         std::memcpy(&b[kTile + 100], &far, 4);
+         Reseal(b);
+       },
+       "out of range"},
   };
   for (const auto& c : cases) {
     Bytes damaged = good;
