@@ -103,6 +103,19 @@ struct Forest {
   }
 };
 
+// Times both loops once, alternating which runs first so neither always finds the caches warm.
+template <class Ours, class Base>
+void TimeBoth(int round, Ours& ours, Base& base, std::vector<double>& our_times,
+              std::vector<double>& base_times) {
+  if (round % 2 == 0) {
+    our_times.push_back(ours());
+    base_times.push_back(base());
+  } else {
+    base_times.push_back(base());
+    our_times.push_back(ours());
+  }
+}
+
 void BenchPaths(Forest& forest) {
   const std::vector<Vector3> from = forest.Points(kPaths, 11), to = forest.Points(kPaths, 12);
   const dtNavMesh& mesh = forest.surface->navMeshData()->detour();
@@ -141,13 +154,7 @@ void BenchPaths(Forest& forest) {
   };
   std::vector<double> our_times, base_times;
   for (int round = 0; round < kRounds; ++round) {
-    if (round % 2 == 0) {
-      our_times.push_back(ours());
-      base_times.push_back(base());
-    } else {
-      base_times.push_back(base());
-      our_times.push_back(ours());
-    }
+    TimeBoth(round, ours, base, our_times, base_times);
   }
   std::printf("paths: %d per round, corners ours %zu, Detour %zu\n", kPaths, corners_ours,
               corners_base);
@@ -229,13 +236,7 @@ void BenchCrowd(Forest& forest) {
       for (int f = 0; f < kFramesPerRound; ++f) baseline.crowd->update(kFrame, nullptr);
       return Seconds(BenchClock::now() - start);
     };
-    if (round % 2 == 0) {
-      our_times.push_back(ours());
-      base_times.push_back(base());
-    } else {
-      base_times.push_back(base());
-      our_times.push_back(ours());
-    }
+    TimeBoth(round, ours, base, our_times, base_times);
   }
   int moving = 0;
   for (auto* agent : agents) moving += glm::length(agent->velocity()) > 0.1f;

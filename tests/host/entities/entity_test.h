@@ -44,15 +44,7 @@ class EntityTest : public ScriptTest {
     return *ClientApp::Component<framework::EntityComponent>();
   }
 
-  // Stores an entity script under its module name (dots become folders), as the preload does.
-  void AddScript(const std::string& fn, const std::string& code) {
-    std::string path = fn;
-    for (char& c : path) {
-      if (c == '.') c = '/';
-    }
-    ClientApp::Component<LuaComponent>()->AddScripts(AssetUtility::GetLuaScriptsPath(path),
-                                                     engine::Bytes(code.begin(), code.end()));
-  }
+  void AddScript(const std::string& fn, const std::string& code) { AddGameScript(fn, code); }
   static std::string Asset(const std::string& name) {
     return "Assets/Game/BuildResources/Entity/" + name + ".template";
   }

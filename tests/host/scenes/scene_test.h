@@ -61,15 +61,7 @@ class SceneTest : public ScriptTest {
   }
   TimerComponent& timers() { return *ClientApp::Component<TimerComponent>(); }
 
-  // Stores a scene script under its module name (dots become folders), as the preload does.
-  void AddScript(const std::string& fn, const std::string& code) {
-    std::string path = fn;
-    for (char& c : path) {
-      if (c == '.') c = '/';
-    }
-    ClientApp::Component<LuaComponent>()->AddScripts(AssetUtility::GetLuaScriptsPath(path),
-                                                     engine::Bytes(code.begin(), code.end()));
-  }
+  void AddScript(const std::string& fn, const std::string& code) { AddGameScript(fn, code); }
   static std::string Path(const std::string& scene) { return AssetUtility::GetScenePath(scene); }
 
   void Frames(int n = 1) {

@@ -53,10 +53,7 @@ class WindowTest : public ScriptTest {
 
   // Stores a window script under its module name (dots become folders), as the preload does.
   void AddScript(const std::string& fn, const std::string& code) {
-    std::string path = fn;
-    for (char& c : path) {
-      if (c == '.') c = '/';
-    }
+    const std::string path = ModulePath(fn);
     const bool game = fn.find("ui.") != std::string::npos;
     const std::string key =
         game ? AssetUtility::GetLuaScriptsPath(path) : AssetUtility::GetLaunchLuaScriptsPath(path);
