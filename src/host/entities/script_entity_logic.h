@@ -103,7 +103,7 @@ class ScriptEntityLogic : public framework::EntityLogic {
   // Raised when a script lacks the one required callback.
   static constexpr std::string_view kNoOnInit = "the entity script defines no OnInit: ";
   // The callback a reloaded script may define to take over what the old version held.
-  static constexpr std::string_view kOnReload = "OnReload";
+  static constexpr std::string_view kOnReload = kOnReloadCallback;
 
  protected:
   using DataCallback = lua::Function<void(lua::Value)>;

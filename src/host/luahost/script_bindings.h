@@ -7,12 +7,17 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "engine/object.h"
 
 namespace hearth {
 
 class LuaComponent;
+
+// The script callback a rebound object calls with its old environment, when the new version
+// defines it, to carry state over.
+inline constexpr std::string_view kOnReloadCallback = "OnReload";
 
 class ScriptBindings {
  public:

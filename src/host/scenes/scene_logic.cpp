@@ -66,19 +66,43 @@ void SceneLogic::OnInit(const std::any& userData) {
   std::shared_ptr<SceneLuaData> record = SceneLuaData::From(userData);
   if (!record) return;
   UserData = record->userData;
-  BindScript(*record);
+  BindScript(record->fn);
   FetchCallbacks();
   if (!luaOnInit) throw lua::Error(std::string(kNoOnInit) + record->fn);
   SceneCall(luaOnInit, record->userData);
 }
 
-void SceneLogic::BindScript(const SceneLuaData& record) {
+void SceneLogic::BindScript(const std::string& fn) {
   LuaComponent* host = ClientApp::Get<LuaComponent>();
   lua::State* state = host != nullptr ? host->Env() : nullptr;
-  if (state == nullptr) {
-    throw lua::Error(std::string(ScriptEnvironment::kMissingScript) + record.fn);
+  if (state == nullptr) throw lua::Error(std::string(ScriptEnvironment::kMissingScript) + fn);
+  scriptEnv.Bind(*state, host->GetScripts(fn), fn, this);
+  fn_ = fn;
+  reload_.Bind(*host, LuaComponent::GameScriptKey(fn), [self = engine::Handle<SceneLogic>(this)] {
+    if (SceneLogic* logic = self.Get()) logic->Rebind();
+  });
+}
+
+void SceneLogic::Rebind() {
+  if (!scriptEnv.bound()) return;
+  const ScriptEnvironment old = scriptEnv;
+  LuaComponent* host = ClientApp::Get<LuaComponent>();
+  const std::string frame = fmt::format("SceneLogic '{}' reload", SceneName());
+  try {
+    BindScript(fn_);
+  } catch (const lua::Error& e) {
+    scriptEnv = old;  // the scene runs the version it had
+    if (host != nullptr) host->errors().Report(frame, e);
+    return;
   }
-  scriptEnv.Bind(*state, host->GetScripts(record.fn), record.fn, this);
+  FetchCallbacks();
+  auto onReload = scriptEnv.Fetch<void(lua::Table)>(kOnReloadCallback);
+  if (!onReload) return;
+  try {
+    onReload(old.table());
+  } catch (const lua::Error& e) {
+    if (host != nullptr) host->errors().Report(frame, e);
+  }
 }
 
 void SceneLogic::FetchCallbacks() {
@@ -184,6 +208,7 @@ void SceneLogic::DeleteTimers() {
 
 void SceneLogic::Clear() {
   LuaComponent* host = ClientApp::Get<LuaComponent>();
+  reload_.Reset();
   if (host != nullptr) scriptEnv.Release();
   scriptEnv = ScriptEnvironment();
   IsEnter = false;

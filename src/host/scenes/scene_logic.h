@@ -13,6 +13,7 @@
 
 #include "engine/component.h"
 #include "engine/types.h"
+#include "host/luahost/script_bindings.h"
 #include "host/luahost/script_environment.h"
 #include "host/timers/timer_helper.h"
 #include "lua/function.h"
@@ -114,7 +115,13 @@ class SceneLogic : public engine::Behaviour {
   std::vector<int> timerList;
 
  private:
-  void BindScript(const SceneLuaData& record);
+  std::string fn_;  // the bound script, for a reload
+  ScriptBinding reload_;
+  void BindScript(const std::string& fn);
+  // Hot reload: the changed script runs in a fresh environment for this scene, keeping the logic,
+  // its UserData, timers and state; callbacks and "OnReload" (with the old environment) come from
+  // the new version. The old version stays when the new one fails.
+  void Rebind();
   void FetchCallbacks();
   void ApplySceneProfile();
   void DeleteTimers();

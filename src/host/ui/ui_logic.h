@@ -145,7 +145,7 @@ class UILogic : public framework::UIFormLogic {
   static constexpr std::string_view kBackLogGroup = " luaData.LastLuaData.GroupName ";
   static constexpr std::string_view kBindFailed = "UILogic: script of the window failed: ";
   // The callback a reloaded script may define to take over what the old version held.
-  static constexpr std::string_view kOnReload = "OnReload";
+  static constexpr std::string_view kOnReload = kOnReloadCallback;
 
  private:
   using Callback = lua::Function<void()>;
