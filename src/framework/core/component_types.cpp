@@ -10,6 +10,7 @@
 #include "framework/core/procedure_component.h"
 #include "framework/core/setting_component.h"
 #include "framework/entity/entity_component.h"
+#include "framework/fsm/fsm_component.h"
 #include "framework/http/download_component.h"
 #include "framework/http/web_request_component.h"
 #include "framework/localization/localization_component.h"
@@ -66,6 +67,7 @@ void RegisterComponentTypes(engine::ComponentFactory& factory) {
       .Field("m_SpeedWindowSeconds", &DownloadComponent::m_SpeedWindowSeconds);
   factory.Register<EntityComponent>("EntityComponent");
   factory.Register<EventComponent>("EventComponent");
+  factory.Register<FsmComponent>("FsmComponent");
   factory.Register<LocalizationComponent>("LocalizationComponent");
   factory.Register<NetworkComponent>("NetworkComponent");
   factory.Register<ProcedureComponent>("ProcedureComponent")

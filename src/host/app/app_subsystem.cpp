@@ -6,6 +6,7 @@
 #include "framework/core/procedure_component.h"
 #include "framework/core/setting_component.h"
 #include "framework/entity/entity_component.h"
+#include "framework/fsm/fsm_component.h"
 #include "framework/http/download_component.h"
 #include "framework/http/web_request_component.h"
 #include "framework/localization/localization_component.h"
@@ -27,6 +28,7 @@ void RegisterAppComponents(engine::ComponentFactory& factory) {
   ClientApp::Declare<f::DownloadComponent>("Download");
   ClientApp::Declare<f::EntityComponent>("Entity");
   ClientApp::Declare<f::EventComponent>("Event");
+  ClientApp::Declare<f::FsmComponent>("Fsm");
   ClientApp::Declare<f::LocalizationComponent>("Localization");
   ClientApp::Declare<f::NetworkComponent>("Network");
   ClientApp::Declare<f::ProcedureComponent>("Procedure");

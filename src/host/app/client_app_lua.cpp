@@ -6,6 +6,7 @@
 #include "framework/core/procedure_component.h"
 #include "framework/core/setting_component.h"
 #include "framework/entity/entity_component.h"
+#include "framework/fsm/fsm_component.h"
 #include "framework/http/download_component.h"
 #include "framework/http/web_request_component.h"
 #include "framework/localization/localization_component.h"
@@ -55,7 +56,8 @@ void RegisterRegistry(lua::State& state) {
   RegisterClientAppEntry<f::EntityComponent>(state, "Entity",
                                              "the framework's entity manager (EntityComponent)");
   RegisterClientAppEntry<f::EventComponent>(state, "Event", "the framework's event bus");
-  other("Fsm");
+  RegisterClientAppEntry<f::FsmComponent>(state, "Fsm",
+                                          "the framework's state-machine manager (FsmComponent)");
   RegisterClientAppEntry<f::LocalizationComponent>(state, "Localization",
                                                    "the framework's localization manager");
   RegisterClientAppEntry<f::NetworkComponent>(state, "Network", "the framework's network manager");

@@ -43,6 +43,7 @@ void RegisterFrameworkComponent(State& state, engine::Engine& engine);
 void RegisterBaseComponent(State& state, engine::Engine& engine);
 void RegisterEventComponent(State& state, engine::Engine& engine);
 void RegisterProcedures(State& state, engine::Engine& engine);
+void RegisterFsm(State& state, engine::Engine& engine);
 void RegisterSettingComponent(State& state, engine::Engine& engine);
 void RegisterLocalizationComponent(State& state, engine::Engine& engine);
 void RegisterResourceComponent(State& state, engine::Engine& engine);
