@@ -59,6 +59,8 @@ class ScriptFsmState final : public FsmState {
   template <class... A>
   void Run(Fsm& fsm, const char* slot, A... args) {
     using Callback = Function<void(Table, std::shared_ptr<Fsm>, A...)>;
+    // The script world is gone (the engine ends after the Lua state): nothing left to tell.
+    if (!table_.valid()) return;
     std::optional<Callback> callback;
     try {
       callback = table_.GetFunction<void(Table, std::shared_ptr<Fsm>, A...)>(slot);
