@@ -14,6 +14,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -47,6 +48,29 @@ class Fsm : public std::enable_shared_from_this<Fsm> {
   void Start(FsmState& state);
   void ChangeState(const std::string& stateType);
   void ChangeState(FsmState& state);
+
+  // By C++ class: the first state that is a TState.
+  template <class TState>
+  TState* GetState() const {
+    for (const auto& state : states_) {
+      if (auto* typed = dynamic_cast<TState*>(state.get())) return typed;
+    }
+    return nullptr;
+  }
+  template <class TState>
+  bool HasState() const {
+    return GetState<TState>() != nullptr;
+  }
+  template <class TState>
+  void Start() {
+    if (TState* state = GetState<TState>()) return Start(*state);
+    Start(typeid(TState).name());  // refused naming the type
+  }
+  template <class TState>
+  void ChangeState() {
+    if (TState* state = GetState<TState>()) return ChangeState(*state);
+    ChangeState(typeid(TState).name());
+  }
 
   bool HasState(const std::string& stateType) const { return Find(stateType) != nullptr; }
   FsmState* GetState(const std::string& stateType) const { return Find(stateType).get(); }

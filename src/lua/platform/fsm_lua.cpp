@@ -165,7 +165,9 @@ void RegisterFsmClass(State& state) {
       .Property("IsDestroyed", &Fsm::IsDestroyed, "destroyed by its manager")
       .Property("StateCount", &Fsm::StateCount, "the number of states (0 once destroyed)");
   RegisterFsmMoves(c);
-  c.Method("HasState", &Fsm::HasState, {"stateType"}, "whether it has a state of that type")
+  c.Method(
+       "HasState", [](const Fsm& f, FsmText type) { return f.HasState(type); }, {"stateType"},
+       "whether it has a state of that type")
       .Method("GetState", &Fsm::SharedState, {"stateType"}, "the state of that type, or nil")
       .Method("GetAllStates", &Fsm::GetAllStates, "the states in the order given")
       .Method(

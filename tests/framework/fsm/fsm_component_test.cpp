@@ -133,7 +133,7 @@ TEST_F(FsmComponentTest, CreationIsRefusedWithTheMachinesNameAndKeepsNothing) {
   EXPECT_THAT(journal, IsEmpty());  // no OnInit of a refused machine
 }
 
-TEST_F(FsmComponentTest, ADefaultStateTypeIsItsCppTypeSoTwoOfOneClassAreRefused) {
+TEST_F(FsmComponentTest, ADefaultStateTypeIsItsCppTypeSoTwoOfOneClassAreRefusedAndTheClassFindsIt) {
   struct Plain : FsmState {};
   try {
     fsms.CreateFsm("plain", {}, {std::make_shared<Plain>(), std::make_shared<Plain>()});
@@ -142,8 +142,16 @@ TEST_F(FsmComponentTest, ADefaultStateTypeIsItsCppTypeSoTwoOfOneClassAreRefused)
     EXPECT_THAT(e.what(), HasSubstr("two states of type"));
   }
   struct Other : FsmState {};
+  struct Absent : FsmState {};
   auto fsm = fsms.CreateFsm("plain", {}, {std::make_shared<Plain>(), std::make_shared<Other>()});
   EXPECT_TRUE(fsm->HasState(Other().StateType()));
+  EXPECT_TRUE(fsm->HasState<Other>());
+  EXPECT_FALSE(fsm->HasState<Absent>());
+  fsm->Start<Other>();
+  EXPECT_EQ(fsm->CurrentState(), fsm->GetState<Other>());
+  fsm->ChangeState<Plain>();
+  EXPECT_EQ(fsm->CurrentState(), fsm->GetState<Plain>());
+  EXPECT_THROW(fsm->ChangeState<Absent>(), FsmError);
 }
 
 TEST_F(FsmComponentTest, StartAndChangeStateLeaveThenEnterAndResetTheStateTime) {
