@@ -5,6 +5,7 @@
 #include "framework/core/event_component.h"
 #include "framework/core/procedure_component.h"
 #include "framework/core/setting_component.h"
+#include "framework/data_node/data_node_component.h"
 #include "framework/entity/entity_component.h"
 #include "framework/fsm/fsm_component.h"
 #include "framework/http/download_component.h"
@@ -37,6 +38,7 @@ void RegisterAppComponents(engine::ComponentFactory& factory) {
   ClientApp::Declare<f::SettingComponent>("Setting");
   ClientApp::Declare<f::UIComponent>("UI");
   ClientApp::Declare<f::WebRequestComponent>("WebRequest");
+  ClientApp::Declare<f::DataNodeComponent>("DataNode");
 }
 
 // ClientApp first: every subsystem's registry entry takes the place of one of its placeholders.

@@ -5,6 +5,7 @@
 #include "framework/core/event_component.h"
 #include "framework/core/procedure_component.h"
 #include "framework/core/setting_component.h"
+#include "framework/data_node/data_node_component.h"
 #include "framework/entity/entity_component.h"
 #include "framework/fsm/fsm_component.h"
 #include "framework/http/download_component.h"
@@ -48,7 +49,8 @@ void RegisterRegistry(lua::State& state) {
     RegisterClientAppEntry<f::FrameworkComponent>(state, name, kOtherEntry);
   };
   RegisterClientAppEntry<f::BaseComponent>(state, "Base", "the framework's base component");
-  other("DataNode");
+  RegisterClientAppEntry<f::DataNodeComponent>(
+      state, "DataNode", "the framework's data-node store (DataNodeComponent)");
   other("DataTable");
   other("Debugger");
   RegisterClientAppEntry<f::DownloadComponent>(state, "Download",

@@ -74,6 +74,7 @@ constexpr Registration kRegistrations[] = {
     &RegisterPostProcess,
     &RegisterNavigation,
     &RegisterFsm,
+    &RegisterDataNodes,
 };
 }  // namespace
 

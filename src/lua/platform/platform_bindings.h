@@ -74,5 +74,7 @@ void RegisterSceneComponent(State& state, engine::Engine& engine);
 void RegisterSceneEventArgs(State& state, engine::Engine& engine);
 // NavMesh, NavMeshPath, NavMeshHit, NavMeshAgent, NavMeshSurface and their enumerations.
 void RegisterNavigation(State& state, engine::Engine& engine);
+// DataNodeComponent, DataNode and DataNodeChangedEventArgs.
+void RegisterDataNodes(State& state, engine::Engine& engine);
 
 }  // namespace hearth::lua::platform

@@ -59,8 +59,8 @@ TEST_F(ClientAppLuaTest, RegistryEntriesAreTheStartSceneComponents) {
                       ClientApp::Other(ClientApp::Get<framework::LocalizationComponent>()));
   EXPECT_TRUE(Eval<bool>("return ClientApp.Sound == ClientApp.Localization"));
   // Entries are writable.
-  Exec("ClientApp.DataNode = ClientApp.Event; ClientApp.Timer = nil");
-  EXPECT_EQ(ClientApp::EntryNamed("DataNode").Get(), ClientApp::Get<framework::EventComponent>());
+  Exec("ClientApp.Debugger = ClientApp.Event; ClientApp.Timer = nil");
+  EXPECT_EQ(ClientApp::EntryNamed("Debugger").Get(), ClientApp::Get<framework::EventComponent>());
   EXPECT_TRUE(ClientApp::Component<TimerComponent>().IsNull());
 }
 
