@@ -73,6 +73,7 @@ constexpr Registration kRegistrations[] = {
     &RegisterSceneEventArgs,
     &RegisterPostProcess,
     &RegisterNavigation,
+    &RegisterObjectPools,
 };
 }  // namespace
 

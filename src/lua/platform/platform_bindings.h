@@ -73,5 +73,7 @@ void RegisterSceneComponent(State& state, engine::Engine& engine);
 void RegisterSceneEventArgs(State& state, engine::Engine& engine);
 // NavMesh, NavMeshPath, NavMeshHit, NavMeshAgent, NavMeshSurface and their enumerations.
 void RegisterNavigation(State& state, engine::Engine& engine);
+// ObjectPoolComponent and ObjectPoolBase (targets of any Lua value).
+void RegisterObjectPools(State& state, engine::Engine& engine);
 
 }  // namespace hearth::lua::platform
