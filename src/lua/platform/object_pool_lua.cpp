@@ -119,8 +119,9 @@ void RegisterPoolSettings(Class<ObjectPoolBase>& c) {
       .Property("Count", &ObjectPoolBase::Count, "the objects held")
       .Property("CanSpawnCount", &ObjectPoolBase::CanSpawnCount,
                 "the objects a Spawn could hand out now")
-      .Property("Capacity", &ObjectPoolBase::Capacity, &ObjectPoolBase::SetCapacity,
-                "free objects kept beyond expiry; shrinking it releases at once")
+      .Property(
+          "Capacity", &ObjectPoolBase::Capacity, &ObjectPoolBase::SetCapacity,
+          "the most objects kept (free ones over it are released); shrinking it releases at once")
       .Property("ExpireTime", &ObjectPoolBase::ExpireTime, &ObjectPoolBase::SetExpireTime,
                 "seconds a free object may stay unused")
       .Property("AutoReleaseInterval", &ObjectPoolBase::AutoReleaseInterval,
