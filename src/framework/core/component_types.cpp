@@ -18,6 +18,7 @@
 #include "framework/model/model_assets.h"
 #include "framework/model/model_instance.h"
 #include "framework/net/network_component.h"
+#include "framework/object_pool/object_pool_component.h"
 #include "framework/resource/builtin_resources.h"
 #include "framework/resource/post_process_assets.h"
 #include "framework/resource/resource_component.h"
@@ -72,6 +73,7 @@ void RegisterComponentTypes(engine::ComponentFactory& factory) {
   factory.Register<FsmComponent>("FsmComponent");
   factory.Register<LocalizationComponent>("LocalizationComponent");
   factory.Register<NetworkComponent>("NetworkComponent");
+  factory.Register<ObjectPoolComponent>("ObjectPoolComponent");
   factory.Register<ProcedureComponent>("ProcedureComponent")
       .Field("m_AvailableProcedureTypeNames", &ProcedureComponent::m_AvailableProcedureTypeNames)
       .Field("m_EntranceProcedureTypeName", &ProcedureComponent::m_EntranceProcedureTypeName);

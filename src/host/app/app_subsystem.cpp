@@ -12,6 +12,7 @@
 #include "framework/http/web_request_component.h"
 #include "framework/localization/localization_component.h"
 #include "framework/net/network_component.h"
+#include "framework/object_pool/object_pool_component.h"
 #include "framework/resource/resource_component.h"
 #include "framework/scene/scene_component.h"
 #include "framework/ui_forms/ui_component.h"
@@ -39,6 +40,7 @@ void RegisterAppComponents(engine::ComponentFactory& factory) {
   ClientApp::Declare<f::UIComponent>("UI");
   ClientApp::Declare<f::WebRequestComponent>("WebRequest");
   ClientApp::Declare<f::DataNodeComponent>("DataNode");
+  ClientApp::Declare<f::ObjectPoolComponent>("ObjectPool");
 }
 
 // ClientApp first: every subsystem's registry entry takes the place of one of its placeholders.

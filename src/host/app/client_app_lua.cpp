@@ -12,6 +12,7 @@
 #include "framework/http/web_request_component.h"
 #include "framework/localization/localization_component.h"
 #include "framework/net/network_component.h"
+#include "framework/object_pool/object_pool_component.h"
 #include "framework/resource/resource_component.h"
 #include "framework/scene/scene_component.h"
 #include "framework/ui_forms/ui_component.h"
@@ -63,7 +64,8 @@ void RegisterRegistry(lua::State& state) {
   RegisterClientAppEntry<f::LocalizationComponent>(state, "Localization",
                                                    "the framework's localization manager");
   RegisterClientAppEntry<f::NetworkComponent>(state, "Network", "the framework's network manager");
-  other("ObjectPool");
+  RegisterClientAppEntry<f::ObjectPoolComponent>(
+      state, "ObjectPool", "the framework's object-pool manager (ObjectPoolComponent)");
   RegisterClientAppEntry<f::ProcedureComponent>(state, "Procedure",
                                                 "the framework's procedure manager");
   RegisterClientAppEntry<f::ResourceComponent>(state, "Resource",

@@ -75,6 +75,7 @@ constexpr Registration kRegistrations[] = {
     &RegisterNavigation,
     &RegisterFsm,
     &RegisterDataNodes,
+    &RegisterObjectPools,
 };
 }  // namespace
 

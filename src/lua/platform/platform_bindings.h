@@ -76,5 +76,7 @@ void RegisterSceneEventArgs(State& state, engine::Engine& engine);
 void RegisterNavigation(State& state, engine::Engine& engine);
 // DataNodeComponent, DataNode and DataNodeChangedEventArgs.
 void RegisterDataNodes(State& state, engine::Engine& engine);
+// ObjectPoolComponent and ObjectPoolBase (targets of any Lua value).
+void RegisterObjectPools(State& state, engine::Engine& engine);
 
 }  // namespace hearth::lua::platform
