@@ -58,8 +58,9 @@ TEST_F(PlayerTest, TheDemoStartSceneFillsTheRegistryAndEntersTheLaunchChain) {
   const std::string trace = player.Trace();
   EXPECT_NE(trace.find("platform:    LinuxPlayer"), std::string::npos) << trace;
   EXPECT_NE(
-      trace.find("Base Download Entity Event Localization Network Procedure Resource Scene "
-                 "Setting UI WebRequest Lua UINative Timer UIPackage PreLoad SDK CustomResource"),
+      trace.find("Base DataNode Download Entity Event Fsm Localization Network ObjectPool "
+                 "Procedure Resource Scene Setting UI WebRequest Lua UINative Timer UIPackage "
+                 "PreLoad SDK CustomResource"),
       std::string::npos)
       << trace;
   EXPECT_NE(trace.find("procedure ProcedureLaunch"), std::string::npos) << trace;
