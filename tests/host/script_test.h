@@ -1,6 +1,8 @@
 #pragma once
 // Host tests that speak Lua: boots the start scene (HostFixture) and runs snippets through the
 // host's own Lua state, the one every game script sees.
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "host/app/asset_utility.h"
@@ -28,6 +30,23 @@ class ScriptTest : public HostFixture {
   void AddGameScript(const std::string& fn, const std::string& code) {
     ClientApp::Component<LuaComponent>()->AddScripts(
         AssetUtility::GetLuaScriptsPath(ModulePath(fn)), engine::Bytes(code.begin(), code.end()));
+  }
+  // The game's ./Lua as `hearth --watch` watches it in the development entrance: a real folder
+  // of the test's directory, written as an editor saves a file.
+  static constexpr const char* kWatchedPrefix = "Assets/Game/BuildResources/Lua/";
+  std::filesystem::path WatchedFolder() const { return dir_.path() / "Lua"; }
+  void WriteWatched(const std::string& file, const std::string& text) const {
+    const std::filesystem::path path = WatchedFolder() / file;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+  }
+  // Writes the script `file` ("game/hero.bytes"), stores it under its key and has the Lua host
+  // watch the folder from now on; false when it cannot watch.
+  bool StartWatching(const std::string& file, const std::string& text) {
+    WriteWatched(file, text);
+    LuaComponent* lua = ClientApp::Get<LuaComponent>();
+    lua->AddScripts(kWatchedPrefix + file, engine::Bytes(text.begin(), text.end()));
+    return lua->WatchScripts(WatchedFolder(), kWatchedPrefix);
   }
   static std::string ModulePath(std::string fn) {
     for (char& c : fn) {

@@ -5,8 +5,8 @@
 #include <rapidjson/writer.h>
 
 #include "host/app/client_app.h"
+#include "host/devtools/browser_server.h"
 #include "host/devtools/console_server.h"
-#include "host/devtools/inspector_server.h"
 #include "host/devtools/profile_trace.h"
 #include "host/luahost/lua_component.h"
 
@@ -69,7 +69,7 @@ Result<> DevTools::Start() {
     engine_.profiler().SetEnabled(true);
     profile_token_ = engine_.profiler().AddListener([this](const engine::ProfileFrame& frame) {
       if (trace_) trace_->Write(frame);
-      if (inspector_) history_.AddProfile(frame);
+      if (browser_) history_.AddProfile(frame);
     });
   }
   if (!options_.profile_file.empty()) {
@@ -82,10 +82,10 @@ Result<> DevTools::Start() {
         [this](const std::string& message, const std::string&, engine::LogType type) {
           history_.AddLog(frame_, static_cast<int>(type), message);
         });
-    inspector_ = std::make_unique<InspectorServer>(queue_, [this](const std::string& view) {
+    browser_ = std::make_unique<BrowserServer>(queue_, [this](const std::string& view) {
       return inspector::View(view, engine_, history_);
     });
-    auto port = inspector_->Listen(*options_.inspect_port);
+    auto port = browser_->Listen(*options_.inspect_port);
     if (!port) return tl::unexpected(port.error());
     inspect_port_ = *port;
     log.Info("devtools: inspector at http://127.0.0.1:{}/", inspect_port_);
@@ -103,7 +103,7 @@ Result<> DevTools::Start() {
 
 void DevTools::AfterFrame(std::int64_t frame) {
   frame_ = frame;
-  if (inspector_) history_.SampleNetwork(engine_, frame);
+  if (browser_) history_.SampleNetwork(engine_, frame);
   queue_.Drain();
 }
 
@@ -111,9 +111,9 @@ void DevTools::Stop() {
   // Waiting requests are refused first, so no server thread waits on a frame that never comes.
   queue_.Close();
   if (console_) console_->Stop();
-  if (inspector_) inspector_->Stop();
+  if (browser_) browser_->Stop();
   console_.reset();
-  inspector_.reset();
+  browser_.reset();
   if (profile_token_ != 0) engine_.profiler().RemoveListener(profile_token_);
   profile_token_ = 0;
   if (log_token_ != 0) engine_.log().RemoveCallback(log_token_);

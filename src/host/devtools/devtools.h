@@ -9,14 +9,14 @@
 
 #include "engine/engine.h"
 #include "engine/result.h"
+#include "host/devtools/browser_snapshot.h"
 #include "host/devtools/console_evaluator.h"
-#include "host/devtools/inspector_snapshot.h"
 #include "host/devtools/main_thread_queue.h"
 
 namespace hearth::devtools {
 
 class ConsoleServer;
-class InspectorServer;
+class BrowserServer;
 class ProfileTrace;
 
 struct DevToolsOptions {
@@ -53,9 +53,9 @@ class DevTools {
   DevToolsOptions options_;
   MainThreadQueue queue_;
   ConsoleEvaluator evaluator_;
-  InspectorHistory history_;
+  BrowserHistory history_;
   std::unique_ptr<ConsoleServer> console_;
-  std::unique_ptr<InspectorServer> inspector_;
+  std::unique_ptr<BrowserServer> browser_;
   std::unique_ptr<ProfileTrace> trace_;
   int console_port_ = 0;
   int inspect_port_ = 0;

@@ -2,37 +2,23 @@
 // Lua host the way `hearth --watch` watches ./Lua in the development entrance.
 #include <gmock/gmock.h>
 
-#include <filesystem>
-#include <fstream>
-
-#include "engine/files.h"
 #include "entity_test.h"
 
 namespace hearth {
 namespace {
 
-constexpr const char* kPrefix = "Assets/Game/BuildResources/Lua/";
 constexpr const char* kFile = "game/hero.bytes";
 
 class EntityReloadLuaTest : public testing::EntityTest {
  protected:
   void SetUp() override {
     EntityTest::SetUp();
-    folder_ = dir_.path() / "Lua";
-    Write(R"(
+    ASSERT_TRUE(StartWatching(kFile, R"(
       version = 1
       function OnInit(d) note('init:' .. tostring(d)); self:SetCustomData('hp', 7) end
-      function OnUpdate() steps = (steps or 0) + 1 end)");
-    AddScript("game.hero", *engine::ReadFileText(folder_ / kFile));
-    ASSERT_TRUE(ClientApp::Component<LuaComponent>()->WatchScripts(folder_, kPrefix));
+      function OnUpdate() steps = (steps or 0) + 1 end)"));
   }
-  void Write(const std::string& text) {
-    const auto file = folder_ / kFile;
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << text;
-  }
-
-  std::filesystem::path folder_;
+  void Write(const std::string& text) { WriteWatched(kFile, text); }
 };
 
 TEST_F(EntityReloadLuaTest, AChangedFileRebindsTheShownEntityKeepingItsUserDataAndStore) {

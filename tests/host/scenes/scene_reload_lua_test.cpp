@@ -1,37 +1,24 @@
 // Hot reload of a scene's script: a real file in a temporary folder, watched with inotify by the
 // Lua host the way `hearth --watch` watches ./Lua in the development entrance.
-#include <filesystem>
-#include <fstream>
 
-#include "engine/files.h"
 #include "scene_test.h"
 
 namespace hearth {
 namespace {
 
-constexpr const char* kPrefix = "Assets/Game/BuildResources/Lua/";
 constexpr const char* kFile = "scene/tour.bytes";
 
 class SceneReloadLuaTest : public testing::SceneTest {
  protected:
   void SetUp() override {
     SceneTest::SetUp();
-    folder_ = dir_.path() / "Lua";
-    Write(R"(
+    ASSERT_TRUE(StartWatching(kFile, R"(
       version = 1
       function OnInit(d) note('init:' .. tostring(d)) end
       function OnEnter(d) note('enter') end
-      function OnUpdate() steps = (steps or 0) + 1 end)");
-    AddScript("scene.tour", *engine::ReadFileText(folder_ / kFile));
-    ASSERT_TRUE(ClientApp::Component<LuaComponent>()->WatchScripts(folder_, kPrefix));
+      function OnUpdate() steps = (steps or 0) + 1 end)"));
   }
-  void Write(const std::string& text) {
-    const auto file = folder_ / kFile;
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << text;
-  }
-
-  std::filesystem::path folder_;
+  void Write(const std::string& text) { WriteWatched(kFile, text); }
 };
 
 TEST_F(SceneReloadLuaTest, AChangedFileRebindsTheSceneLogicKeepingItsRecordAndCarriedState) {

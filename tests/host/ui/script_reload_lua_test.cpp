@@ -42,11 +42,7 @@ class ScriptReloadLuaTest : public testing::WindowTest {
     ASSERT_TRUE(Lua().WatchScripts(folder_, kPrefix));
   }
   LuaComponent& Lua() { return *ClientApp::Component<LuaComponent>(); }
-  void Write(const std::string& text) {
-    const auto file = folder_ / kFile;
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << text;
-  }
+  void Write(const std::string& text) { WriteWatched(kFile, text); }
   template <class R>
   R InWindow(int serial, const std::string& code) {
     return L().Run<R>(code, "=window", &Logic(serial)->environment().table());

@@ -3,7 +3,7 @@
 // the JSON views once a second and draws them as trees and tables.
 namespace hearth::devtools {
 
-inline constexpr const char* kInspectorPage = R"html(<!DOCTYPE html>
+inline constexpr const char* kBrowserPage = R"html(<!DOCTYPE html>
 <html lang="en">
 <head>
 <meta charset="utf-8">

@@ -21,7 +21,7 @@ struct LogLine {
 
 // What the inspector keeps from frame to frame: recent log lines, the network channels' recent
 // traffic per frame and the last frames' profiles.
-struct InspectorHistory {
+struct BrowserHistory {
   static constexpr std::size_t kLogLines = 200;
   static constexpr std::size_t kNetFrames = 120;
   static constexpr std::size_t kProfileFrames = 120;
@@ -52,12 +52,12 @@ std::string UiTree(engine::Engine& engine);
 std::string Entities(engine::Engine& engine);
 std::string Forms(engine::Engine& engine);
 std::string Timers(engine::Engine& engine);
-std::string Network(const InspectorHistory& history);
-std::string Log(const InspectorHistory& history);
+std::string Network(const BrowserHistory& history);
+std::string Log(const BrowserHistory& history);
 std::string Lua(engine::Engine& engine);
-std::string Profile(const InspectorHistory& history);
+std::string Profile(const BrowserHistory& history);
 // Every view by its name (the endpoint /api/<name>), or an empty text for an unknown name.
-std::string View(const std::string& name, engine::Engine& engine, const InspectorHistory& history);
+std::string View(const std::string& name, engine::Engine& engine, const BrowserHistory& history);
 }  // namespace inspector
 
 }  // namespace hearth::devtools

@@ -13,7 +13,7 @@ namespace {
 
 using ::testing::HasSubstr;
 
-class InspectorTest : public DevToolsFixture {
+class BrowserTest : public DevToolsFixture {
  protected:
   void SetUp() override {
     DevToolsFixture::SetUp();
@@ -50,7 +50,7 @@ const rapidjson::Value* FindObject(const rapidjson::Value& objects, const std::s
   return nullptr;
 }
 
-TEST_F(InspectorTest, TheViewsShowTheRunningGame) {
+TEST_F(BrowserTest, TheViewsShowTheRunningGame) {
   const rapidjson::Document scene = View("scene");
   ASSERT_TRUE(scene.IsObject());
   const rapidjson::Value* lua = nullptr;
@@ -101,7 +101,7 @@ TEST_F(InspectorTest, TheViewsShowTheRunningGame) {
   }
 }
 
-TEST_F(InspectorTest, ThePageAndItsErrors) {
+TEST_F(BrowserTest, ThePageAndItsErrors) {
   auto page = Get("/");
   ASSERT_TRUE(page);
   EXPECT_EQ(page->status, 200);

@@ -1,41 +1,41 @@
-#include "host/devtools/inspector_server.h"
+#include "host/devtools/browser_server.h"
 
 #include <httplib.h>
 
-#include "host/devtools/inspector_page.h"
+#include "host/devtools/browser_page.h"
 
 namespace hearth::devtools {
 
 namespace {
-constexpr auto kInspectorAnswerTimeout = std::chrono::seconds(5);
-constexpr const char* kInspectorJson = "application/json";
+constexpr auto kBrowserAnswerTimeout = std::chrono::seconds(5);
+constexpr const char* kBrowserJson = "application/json";
 }  // namespace
 
-InspectorServer::InspectorServer(MainThreadQueue& queue, ViewMaker views)
+BrowserServer::BrowserServer(MainThreadQueue& queue, ViewMaker views)
     : queue_(queue), views_(std::move(views)), server_(std::make_unique<httplib::Server>()) {}
 
-InspectorServer::~InspectorServer() {
+BrowserServer::~BrowserServer() {
   Stop();
 }
 
-Result<int> InspectorServer::Listen(int port) {
+Result<int> BrowserServer::Listen(int port) {
   server_->Get("/", [](const httplib::Request&, httplib::Response& response) {
-    response.set_content(kInspectorPage, "text/html; charset=utf-8");
+    response.set_content(kBrowserPage, "text/html; charset=utf-8");
   });
   server_->Get(
       R"(/api/([a-z]+))", [this](const httplib::Request& request, httplib::Response& response) {
         const std::string view = request.matches[1];
-        auto answer = queue_.Run([this, view] { return views_(view); }, kInspectorAnswerTimeout);
+        auto answer = queue_.Run([this, view] { return views_(view); }, kBrowserAnswerTimeout);
         if (!answer) {
           response.status = 503;
           response.set_content(R"({"error":"the game did not reach a safe point between frames"})",
-                               kInspectorJson);
+                               kBrowserJson);
         } else if (answer->empty()) {
           response.status = 404;
-          response.set_content(R"({"error":"no such view"})", kInspectorJson);
+          response.set_content(R"({"error":"no such view"})", kBrowserJson);
         } else {
           response.set_header("Cache-Control", "no-store");
-          response.set_content(*answer, kInspectorJson);
+          response.set_content(*answer, kBrowserJson);
         }
       });
   const int bound = port == 0 ? server_->bind_to_any_port("127.0.0.1")
@@ -45,7 +45,7 @@ Result<int> InspectorServer::Listen(int port) {
   return bound;
 }
 
-void InspectorServer::Stop() {
+void BrowserServer::Stop() {
   if (!thread_.joinable()) return;
   server_->stop();
   thread_.join();

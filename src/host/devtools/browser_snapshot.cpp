@@ -1,4 +1,4 @@
-#include "host/devtools/inspector_snapshot.h"
+#include "host/devtools/browser_snapshot.h"
 
 #include <cxxabi.h>
 #include <rapidjson/stringbuffer.h>
@@ -33,12 +33,12 @@
 namespace hearth::devtools {
 
 namespace {
-using InspectorWriter = rapidjson::Writer<rapidjson::StringBuffer>;
+using BrowserWriter = rapidjson::Writer<rapidjson::StringBuffer>;
 // A huge scene or toolkit tree is cut, not copied whole every poll.
-constexpr int kInspectorMaxNodes = 5000;
-constexpr std::size_t kInspectorMaxLogLine = 2000;
+constexpr int kBrowserMaxNodes = 5000;
+constexpr std::size_t kBrowserMaxLogLine = 2000;
 
-std::string InspectorTypeName(const std::type_info& type) {
+std::string BrowserTypeName(const std::type_info& type) {
   int status = 0;
   std::unique_ptr<char, void (*)(void*)> name(
       abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
@@ -48,7 +48,7 @@ std::string InspectorTypeName(const std::type_info& type) {
 }
 
 // JSON has no NaN or infinity: such a number shows as null.
-void InspectorNumber(InspectorWriter& w, double value) {
+void BrowserNumber(BrowserWriter& w, double value) {
   if (std::isfinite(value)) {
     w.Double(value);
   } else {
@@ -56,20 +56,20 @@ void InspectorNumber(InspectorWriter& w, double value) {
   }
 }
 
-void InspectorString(InspectorWriter& w, const char* key, std::string_view value) {
+void BrowserString(BrowserWriter& w, const char* key, std::string_view value) {
   w.Key(key);
   w.String(value.data(), static_cast<rapidjson::SizeType>(value.size()));
 }
 
-std::string InspectorDone(const rapidjson::StringBuffer& buffer) {
+std::string BrowserDone(const rapidjson::StringBuffer& buffer) {
   return std::string(buffer.GetString(), buffer.GetSize());
 }
 
-void InspectorComponent(InspectorWriter& w, const engine::ComponentFactory& factory,
-                        const engine::Component& component) {
+void BrowserComponent(BrowserWriter& w, const engine::ComponentFactory& factory,
+                      const engine::Component& component) {
   const engine::ComponentFactory::Type* type = factory.FindOf(component);
   w.StartObject();
-  InspectorString(w, "type", type != nullptr ? type->name : InspectorTypeName(typeid(component)));
+  BrowserString(w, "type", type != nullptr ? type->name : BrowserTypeName(typeid(component)));
   if (const auto* behaviour = dynamic_cast<const engine::Behaviour*>(&component)) {
     w.Key("enabled");
     w.Bool(behaviour->enabled());
@@ -91,55 +91,55 @@ void InspectorComponent(InspectorWriter& w, const engine::ComponentFactory& fact
   w.EndObject();
 }
 
-void InspectorObject(InspectorWriter& w, const engine::ComponentFactory& factory,
-                     const engine::SceneObject& object, int& budget) {
+void BrowserObject(BrowserWriter& w, const engine::ComponentFactory& factory,
+                   const engine::SceneObject& object, int& budget) {
   w.StartObject();
-  InspectorString(w, "name", object.name());
+  BrowserString(w, "name", object.name());
   w.Key("active");
   w.Bool(object.activeSelf());
-  InspectorString(w, "tag", object.tag());
+  BrowserString(w, "tag", object.tag());
   w.Key("layer");
   w.Int(object.layer());
   w.Key("components");
   w.StartArray();
   for (const auto& component : object.components()) {
-    if (!component->destroy_pending()) InspectorComponent(w, factory, *component);
+    if (!component->destroy_pending()) BrowserComponent(w, factory, *component);
   }
   w.EndArray();
   w.Key("children");
   w.StartArray();
   for (const engine::Transform* child : object.transform().children()) {
     if (--budget < 0) break;
-    InspectorObject(w, factory, child->scene_object(), budget);
+    BrowserObject(w, factory, child->scene_object(), budget);
   }
   w.EndArray();
   w.EndObject();
 }
 
-void InspectorUiNode(InspectorWriter& w, const uikit::UiObject& node, int& budget) {
+void BrowserUiNode(BrowserWriter& w, const uikit::UiObject& node, int& budget) {
   w.StartObject();
-  InspectorString(w, "name", node.name());
-  InspectorString(w, "type", InspectorTypeName(typeid(node)));
+  BrowserString(w, "name", node.name());
+  BrowserString(w, "type", BrowserTypeName(typeid(node)));
   w.Key("visible");
   w.Bool(node.visible());
   w.Key("position");
   w.StartArray();
-  InspectorNumber(w, node.position().x);
-  InspectorNumber(w, node.position().y);
+  BrowserNumber(w, node.position().x);
+  BrowserNumber(w, node.position().y);
   w.EndArray();
   w.Key("size");
   w.StartArray();
-  InspectorNumber(w, node.size().x);
-  InspectorNumber(w, node.size().y);
+  BrowserNumber(w, node.size().x);
+  BrowserNumber(w, node.size().y);
   w.EndArray();
   w.Key("alpha");
-  InspectorNumber(w, node.alpha());
+  BrowserNumber(w, node.alpha());
   if (const auto* container = dynamic_cast<const uikit::UiComponent*>(&node)) {
     w.Key("children");
     w.StartArray();
     for (int i = 0; i < container->child_count(); ++i) {
       if (--budget < 0) break;
-      if (const auto child = container->GetChildAt(i).get()) InspectorUiNode(w, *child, budget);
+      if (const auto child = container->GetChildAt(i).get()) BrowserUiNode(w, *child, budget);
     }
     w.EndArray();
   }
@@ -147,16 +147,16 @@ void InspectorUiNode(InspectorWriter& w, const uikit::UiObject& node, int& budge
 }
 }  // namespace
 
-void InspectorHistory::AddLog(std::int64_t frame, int type, std::string message) {
-  if (message.size() > kInspectorMaxLogLine) {
-    message.resize(kInspectorMaxLogLine);
+void BrowserHistory::AddLog(std::int64_t frame, int type, std::string message) {
+  if (message.size() > kBrowserMaxLogLine) {
+    message.resize(kBrowserMaxLogLine);
     message += "...";
   }
   log.push_back({frame, type, std::move(message)});
   if (log.size() > kLogLines) log.pop_front();
 }
 
-void InspectorHistory::SampleNetwork(engine::Engine& engine, std::int64_t frame) {
+void BrowserHistory::SampleNetwork(engine::Engine& engine, std::int64_t frame) {
   auto* network = framework::GetComponent<framework::NetworkComponent>(engine);
   if (network == nullptr) return;
   for (const auto& channel : network->GetAllNetworkChannels()) {
@@ -181,7 +181,7 @@ void InspectorHistory::SampleNetwork(engine::Engine& engine, std::int64_t frame)
   }
 }
 
-void InspectorHistory::AddProfile(const engine::ProfileFrame& frame) {
+void BrowserHistory::AddProfile(const engine::ProfileFrame& frame) {
   profiles.push_back(frame);
   if (profiles.size() > kProfileFrames) profiles.pop_front();
 }
@@ -190,19 +190,19 @@ namespace inspector {
 
 std::string Scene(engine::Engine& engine) {
   rapidjson::StringBuffer buffer;
-  InspectorWriter w(buffer);
-  int budget = kInspectorMaxNodes;
+  BrowserWriter w(buffer);
+  int budget = kBrowserMaxNodes;
   w.StartObject();
   w.Key("scenes");
   w.StartArray();
   for (const engine::Scene* scene : engine.loaded_scenes()) {
     w.StartObject();
-    InspectorString(w, "name", scene->name());
+    BrowserString(w, "name", scene->name());
     w.Key("objects");
     w.StartArray();
     for (const engine::SceneObject* root : scene->GetRootGameObjects()) {
       if (--budget < 0) break;
-      InspectorObject(w, engine.factories(), *root, budget);
+      BrowserObject(w, engine.factories(), *root, budget);
     }
     w.EndArray();
     w.EndObject();
@@ -211,35 +211,35 @@ std::string Scene(engine::Engine& engine) {
   w.Key("truncated");
   w.Bool(budget < 0);
   w.EndObject();
-  return InspectorDone(buffer);
+  return BrowserDone(buffer);
 }
 
 std::string UiTree(engine::Engine& engine) {
   rapidjson::StringBuffer buffer;
-  InspectorWriter w(buffer);
-  int budget = kInspectorMaxNodes;
+  BrowserWriter w(buffer);
+  int budget = kBrowserMaxNodes;
   w.StartObject();
   w.Key("root");
-  InspectorUiNode(w, uikit::Stage::Of(engine).root(), budget);
+  BrowserUiNode(w, uikit::Stage::Of(engine).root(), budget);
   w.Key("truncated");
   w.Bool(budget < 0);
   // The last rendered frame joins here once there is a renderer.
   w.Key("rendered_frame");
   w.Null();
   w.EndObject();
-  return InspectorDone(buffer);
+  return BrowserDone(buffer);
 }
 
 std::string Entities(engine::Engine& engine) {
   rapidjson::StringBuffer buffer;
-  InspectorWriter w(buffer);
+  BrowserWriter w(buffer);
   w.StartObject();
   w.Key("groups");
   w.StartArray();
   if (auto* entities = framework::GetComponent<framework::EntityComponent>(engine)) {
     for (const framework::EntityGroup* group : entities->GetAllEntityGroups()) {
       w.StartObject();
-      InspectorString(w, "name", group->Name());
+      BrowserString(w, "name", group->Name());
       w.Key("pooled");
       w.Int(group->PooledInstanceCount());
       w.Key("entities");
@@ -248,10 +248,10 @@ std::string Entities(engine::Engine& engine) {
         w.StartObject();
         w.Key("id");
         w.Int(entity->Id());
-        InspectorString(w, "asset", entity->EntityAssetName());
-        InspectorString(w, "object", entity->scene_object().name());
+        BrowserString(w, "asset", entity->EntityAssetName());
+        BrowserString(w, "object", entity->scene_object().name());
         const framework::EntityLogic* logic = entity->Logic();
-        InspectorString(w, "logic", logic != nullptr ? logic->Name() : std::string());
+        BrowserString(w, "logic", logic != nullptr ? logic->Name() : std::string());
         w.EndObject();
       }
       w.EndArray();
@@ -260,19 +260,19 @@ std::string Entities(engine::Engine& engine) {
   }
   w.EndArray();
   w.EndObject();
-  return InspectorDone(buffer);
+  return BrowserDone(buffer);
 }
 
 std::string Forms(engine::Engine& engine) {
   rapidjson::StringBuffer buffer;
-  InspectorWriter w(buffer);
+  BrowserWriter w(buffer);
   w.StartObject();
   w.Key("groups");
   w.StartArray();
   if (auto* ui = framework::GetComponent<framework::UIComponent>(engine)) {
     for (const framework::UIGroup* group : ui->GetAllUIGroups()) {
       w.StartObject();
-      InspectorString(w, "name", group->Name());
+      BrowserString(w, "name", group->Name());
       w.Key("depth");
       w.Int(group->Depth());
       w.Key("paused");
@@ -283,12 +283,12 @@ std::string Forms(engine::Engine& engine) {
         w.StartObject();
         w.Key("serial");
         w.Int(form->SerialId());
-        InspectorString(w, "asset", form->UIFormAssetName());
-        InspectorString(w, "object", form->scene_object().name());
+        BrowserString(w, "asset", form->UIFormAssetName());
+        BrowserString(w, "object", form->scene_object().name());
         w.Key("depth");
         w.Int(form->DepthInUIGroup());
         const framework::UIFormLogic* logic = form->Logic();
-        InspectorString(w, "logic", logic != nullptr ? logic->Name() : std::string());
+        BrowserString(w, "logic", logic != nullptr ? logic->Name() : std::string());
         w.EndObject();
       }
       w.EndArray();
@@ -297,12 +297,12 @@ std::string Forms(engine::Engine& engine) {
   }
   w.EndArray();
   w.EndObject();
-  return InspectorDone(buffer);
+  return BrowserDone(buffer);
 }
 
 std::string Timers(engine::Engine&) {
   rapidjson::StringBuffer buffer;
-  InspectorWriter w(buffer);
+  BrowserWriter w(buffer);
   w.StartObject();
   const TimerComponent* timers = ClientApp::Get<TimerComponent>();
   const auto wheel = [&](const char* key, const TimerHelper& helper) {
@@ -311,9 +311,9 @@ std::string Timers(engine::Engine&) {
     w.Key("live");
     w.Int(helper.Count());
     w.Key("clock_seconds");
-    InspectorNumber(w, helper.clockSecs());
+    BrowserNumber(w, helper.clockSecs());
     w.Key("tick_seconds");
-    InspectorNumber(w, helper.tickSecs());
+    BrowserNumber(w, helper.tickSecs());
     w.Key("last_serial");
     w.Int(helper.lastSerial());
     w.EndObject();
@@ -325,18 +325,18 @@ std::string Timers(engine::Engine&) {
     wheel("unscaled", timers->unscaledTimeHelper);
   }
   w.EndObject();
-  return InspectorDone(buffer);
+  return BrowserDone(buffer);
 }
 
-std::string Network(const InspectorHistory& history) {
+std::string Network(const BrowserHistory& history) {
   rapidjson::StringBuffer buffer;
-  InspectorWriter w(buffer);
+  BrowserWriter w(buffer);
   w.StartObject();
   w.Key("channels");
   w.StartArray();
   for (const auto& channel : history.channels) {
     w.StartObject();
-    InspectorString(w, "name", channel.name);
+    BrowserString(w, "name", channel.name);
     w.Key("sent");
     w.Uint64(channel.last_sent);
     w.Key("received");
@@ -360,12 +360,12 @@ std::string Network(const InspectorHistory& history) {
   }
   w.EndArray();
   w.EndObject();
-  return InspectorDone(buffer);
+  return BrowserDone(buffer);
 }
 
-std::string Log(const InspectorHistory& history) {
+std::string Log(const BrowserHistory& history) {
   rapidjson::StringBuffer buffer;
-  InspectorWriter w(buffer);
+  BrowserWriter w(buffer);
   w.StartObject();
   w.Key("lines");
   w.StartArray();
@@ -375,17 +375,17 @@ std::string Log(const InspectorHistory& history) {
     w.Int64(line.frame);
     w.Key("type");
     w.Int(line.type);
-    InspectorString(w, "message", line.message);
+    BrowserString(w, "message", line.message);
     w.EndObject();
   }
   w.EndArray();
   w.EndObject();
-  return InspectorDone(buffer);
+  return BrowserDone(buffer);
 }
 
 std::string Lua(engine::Engine&) {
   rapidjson::StringBuffer buffer;
-  InspectorWriter w(buffer);
+  BrowserWriter w(buffer);
   w.StartObject();
   const LuaComponent* lua = ClientApp::Get<LuaComponent>();
   const lua::State* state = lua != nullptr ? lua->Env() : nullptr;
@@ -398,12 +398,12 @@ std::string Lua(engine::Engine&) {
     w.Uint64(lua->script_count());
   }
   w.EndObject();
-  return InspectorDone(buffer);
+  return BrowserDone(buffer);
 }
 
-std::string Profile(const InspectorHistory& history) {
+std::string Profile(const BrowserHistory& history) {
   rapidjson::StringBuffer buffer;
-  InspectorWriter w(buffer);
+  BrowserWriter w(buffer);
   w.StartObject();
   // Mean time per scope over the kept frames, and the last frame in full.
   std::map<std::pair<std::string, std::string>, std::pair<std::int64_t, int>> totals;
@@ -420,8 +420,8 @@ std::string Profile(const InspectorHistory& history) {
   w.StartArray();
   for (const auto& [key, total] : totals) {
     w.StartObject();
-    InspectorString(w, "category", key.first);
-    InspectorString(w, "name", key.second);
+    BrowserString(w, "category", key.first);
+    BrowserString(w, "name", key.second);
     w.Key("mean_us");
     w.Double(history.profiles.empty() ? 0.0
                                       : static_cast<double>(total.first) / 1000.0 /
@@ -457,10 +457,10 @@ std::string Profile(const InspectorHistory& history) {
   }
   w.EndObject();
   w.EndObject();
-  return InspectorDone(buffer);
+  return BrowserDone(buffer);
 }
 
-std::string View(const std::string& name, engine::Engine& engine, const InspectorHistory& history) {
+std::string View(const std::string& name, engine::Engine& engine, const BrowserHistory& history) {
   if (name == "scene") return Scene(engine);
   if (name == "ui") return UiTree(engine);
   if (name == "entities") return Entities(engine);

@@ -22,7 +22,7 @@ std::pair<std::string, int> Shell(const std::string& command) {
   return {out, pipe != nullptr ? ::pclose(pipe) : -1};
 }
 
-class InspectorPageTest : public DevToolsFixture {
+class BrowserPageTest : public DevToolsFixture {
  protected:
   // The demo's scripts as plain files in ./Lua, as `./dev run --entrance development` lays them.
   void SetUp() override {
@@ -42,7 +42,7 @@ class InspectorPageTest : public DevToolsFixture {
   }
 };
 
-TEST_F(InspectorPageTest, ChromiumShowsTheDemosMainWindowInTheUiTree) {
+TEST_F(BrowserPageTest, ChromiumShowsTheDemosMainWindowInTheUiTree) {
   // The demo's own scripts as plain files, without the escapes that would close its windows.
   player::PlayerOptions o = Options();
   o.resource_mode = "editor";

@@ -15,15 +15,15 @@ class Server;
 
 namespace hearth::devtools {
 
-class InspectorServer {
+class BrowserServer {
  public:
   // Makes the JSON of a view on the main thread; empty for an unknown view.
   using ViewMaker = std::function<std::string(const std::string& view)>;
 
-  InspectorServer(MainThreadQueue& queue, ViewMaker views);
-  ~InspectorServer();
-  InspectorServer(const InspectorServer&) = delete;
-  InspectorServer& operator=(const InspectorServer&) = delete;
+  BrowserServer(MainThreadQueue& queue, ViewMaker views);
+  ~BrowserServer();
+  BrowserServer(const BrowserServer&) = delete;
+  BrowserServer& operator=(const BrowserServer&) = delete;
 
   // Listens on 127.0.0.1:port (0: a free port); returns the port bound.
   Result<int> Listen(int port);
