@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/render/render_texture.h"
 #include "framework/resource/image_loader.h"
 #include "framework/resource/texture.h"
 #include "uikit/ui_object.h"
@@ -22,10 +23,17 @@ class UiLoader : public UiObject, public framework::ImageLoader {
   void SetTexture(std::shared_ptr<const framework::Texture> texture) override {
     set_texture(std::move(texture));
   }
+  // A texture drawn into (a video's frames, a camera's picture): shown in place of texture()
+  // while set.
+  const std::shared_ptr<engine::RenderTexture>& render_texture() const { return render_texture_; }
+  void set_render_texture(std::shared_ptr<engine::RenderTexture> texture) {
+    render_texture_ = std::move(texture);
+  }
 
  private:
   std::string url_;
   std::shared_ptr<const framework::Texture> texture_;
+  std::shared_ptr<engine::RenderTexture> render_texture_;
 };
 
 }  // namespace hearth::uikit
