@@ -288,11 +288,11 @@ engine::Routine CustomResourceComponent::ImageRoutine(
     engine().log().Info(transfer->error());
     co_return;
   }
-  const engine::Bytes png = transfer->TakeBody();
+  const engine::Bytes png = transfer->TakeBody();  // or a JPEG: web pictures are often
   transfer.reset();
   try {
     auto texture =
-        std::make_shared<const framework::Texture>(framework::Texture::DecodePng(png, url));
+        std::make_shared<const framework::Texture>(framework::Texture::Decode(png, url));
     // The loader's previous texture goes with its last holder; nothing else keeps it.
     if (loader) loader->SetTexture(std::move(texture));
   } catch (const framework::TextureError& bad) {

@@ -63,7 +63,7 @@ class CustomResourceComponent final : public framework::FrameworkComponent {
   // `downLoadCallback`(isDone, error).
   void DownLoadFile(const DownloadUnit& downUnit, DownloadProgress callback,
                     DownloadComplete downLoadCallback);
-  // GETs a PNG and shows it in `_obj`; errors are logged at info level.
+  // GETs a PNG or JPEG and shows it in `_obj`; errors are logged at info level.
   void GetImageByWebRequest(std::shared_ptr<framework::ImageLoader> _obj, const std::string& _url);
 
   void Start() override;
