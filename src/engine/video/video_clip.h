@@ -15,6 +15,14 @@ class VideoClip {
   VideoClip(std::string name, std::shared_ptr<const Bytes> bytes)
       : name_(std::move(name)), bytes_(bytes ? std::move(bytes) : std::make_shared<Bytes>()) {}
 
+  // A clip over bytes that live inside `owner` (an asset): shares the owner, copies nothing.
+  template <class Owner>
+  static std::shared_ptr<VideoClip> Over(std::string name, std::shared_ptr<Owner> owner,
+                                         const Bytes& bytes) {
+    return std::make_shared<VideoClip>(std::move(name),
+                                       std::shared_ptr<const Bytes>(std::move(owner), &bytes));
+  }
+
   // The asset's name; errors about the clip name it.
   const std::string& name() const { return name_; }
   const Bytes& bytes() const { return *bytes_; }

@@ -39,7 +39,8 @@ enum class VideoRenderMode { RenderTexture = 0, APIOnly = 1 };
 // (GetAudioStream); AudioSource also names the source that plays each (SetTargetAudioSource).
 enum class VideoAudioOutputMode { None = 0, AudioSource = 1, Direct = 2, APIOnly = 3 };
 
-// Listeners of one player event; each Add gives an id for Remove.
+// Listeners of one player event; each Add gives an id for Remove. Beside them sits one
+// replaceable listener, the slot (what a script assigns to `player.prepareCompleted`).
 template <class... A>
 class VideoEvent {
  public:
@@ -51,21 +52,24 @@ class VideoEvent {
   void Remove(int id) {
     std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
   }
-  // Replaces the listener behind `id` (0: none yet) and updates it; a null listener removes it.
-  void Replace(int& id, Listener listener) {
-    Remove(id);
-    id = listener ? Add(std::move(listener)) : 0;
+  const Listener& slot() const { return slot_; }
+  void set_slot(Listener listener) { slot_ = std::move(listener); }
+  void Clear() {
+    listeners_.clear();
+    slot_ = nullptr;
   }
-  void Clear() { listeners_.clear(); }
-  bool empty() const { return listeners_.empty(); }
-  // A listener may add or remove listeners while it runs; the ones present at the start run.
+  bool empty() const { return listeners_.empty() && !slot_; }
+  // The listeners present when it starts, then the slot; a listener may add or remove others.
   void Fire(A... args) const {
     const auto copy = listeners_;
+    const Listener slot = slot_;
     for (const auto& [id, listener] : copy) listener(args...);
+    if (slot) slot(args...);
   }
 
  private:
   std::vector<std::pair<int, Listener>> listeners_;
+  Listener slot_;
   int next_ = 0;
 };
 

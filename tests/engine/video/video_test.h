@@ -14,6 +14,7 @@
 #include "engine/scene_object.h"
 #include "engine/video/video_player.h"
 #include "support/test_engine.h"
+#include "support/thread_count.h"
 
 namespace hearth::engine::test {
 
@@ -31,15 +32,7 @@ inline std::shared_ptr<VideoClip> FixtureClip(const std::string& name) {
   return std::make_shared<VideoClip>(name, ReadVideoBytes(VideoFixture(name)));
 }
 
-// Threads of this process (the decoder's worker is one while it runs).
-inline std::size_t ThreadCount() {
-  std::size_t n = 0;
-  for ([[maybe_unused]] const auto& entry :
-       std::filesystem::directory_iterator("/proc/self/task")) {
-    ++n;
-  }
-  return n;
-}
+using hearth::testing::ThreadCount;
 
 // What a player's events said, with the engine frame each came in.
 struct VideoEvents {
