@@ -157,6 +157,7 @@ VideoPicture VideoDecoder::TakeFront() {
     std::lock_guard lock(mutex_);
     picture = std::move(queue_.front());
     queue_.pop_front();
+    queued_bytes_ -= picture.rgba.size();
   }
   changed_.notify_all();
   return picture;
@@ -363,8 +364,12 @@ void VideoDecoder::DecodeAll() {
     s.last_time = time;
     picture.time = time;
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return queue_.size() < kQueueFrames || ShouldStop(); });
+    changed_.wait(lock, [&] {
+      return queue_.empty() || (queue_.size() < kQueueFrames && queued_bytes_ < kQueueBytes) ||
+             ShouldStop();
+    });
     if (ShouldStop()) return false;
+    queued_bytes_ += picture.rgba.size();
     queue_.push_back(std::move(picture));
     ++decoded_;
     end_time_ = time + 1.0 / info_.frame_rate;

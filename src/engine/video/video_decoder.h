@@ -1,8 +1,9 @@
 #pragma once
 // One decoding run of a video on a worker thread: opens the clip's bytes (through a memory reader)
 // or the file or URL, decodes pictures into RGBA of the size asked and the first audio streams into
-// the given sound tracks. Pictures wait in a small bounded queue: the worker sleeps while it is
-// full, so a run never holds more than kQueueFrames pictures. Destroying the run stops and joins
+// the given sound tracks. Pictures wait in a small bounded queue: the worker sleeps while it holds
+// kQueueFrames pictures or kQueueBytes of them, so a run's memory stays bounded whatever the
+// clip claims. Destroying the run stops and joins
 // the worker (also mid-open or mid-read: every FFmpeg call checks the stop flag).
 #include <atomic>
 #include <chrono>
@@ -45,6 +46,7 @@ struct VideoPicture {
 class VideoDecoder {
  public:
   static constexpr std::size_t kQueueFrames = 4;
+  static constexpr std::size_t kQueueBytes = 64u << 20;
   // Pictures larger than this on either side are refused as damaged or hostile.
   static constexpr int kMaxSide = 8192;
 
@@ -95,6 +97,7 @@ class VideoDecoder {
   mutable std::mutex mutex_;
   std::condition_variable changed_;  // a picture, space, readiness or the end
   std::deque<VideoPicture> queue_;
+  std::size_t queued_bytes_ = 0;
   bool ready_ = false;
   bool over_ = false;  // the worker has delivered everything it will
   std::string error_;
