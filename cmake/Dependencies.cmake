@@ -60,3 +60,5 @@ if(NOT TARGET hearth::recast)
                                                 ${HEARTH_RECAST_LIB})
   add_library(hearth::recast ALIAS hearth_recast)
 endif()
+# Video: FFmpeg's demuxers, decoders, picture scaler and resampler (the engine's video player).
+pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libswscale libswresample libavutil)

@@ -9,6 +9,7 @@
 #include "engine/physics/collider.h"
 #include "engine/render/render_types.h"
 #include "engine/serial_number.h"
+#include "engine/video/video_player.h"
 
 namespace hearth::engine {
 
@@ -53,6 +54,7 @@ void Engine::RegisterEngineTypes() {
   RegisterAnimationTypes(factories_);
   RegisterColliderTypes();
   RegisterNavigationTypes(factories_);
+  RegisterVideoTypes(factories_);
 }
 
 Navigation& Engine::navigation() {

@@ -102,11 +102,11 @@ void LoadingUILogic::Awake() {
   UINativeLogic::Awake();
   engine::SceneObject& video_object = engine().CreateObject(kVideoObjectName);
   go = engine::Handle<engine::SceneObject>(&video_object);
-  auto* player = video_object.GetComponent<LoadingVideoPlayer>();
-  if (player == nullptr) player = &video_object.AddComponent<LoadingVideoPlayer>();
+  auto* player = video_object.GetComponent<engine::VideoPlayer>();
+  if (player == nullptr) player = &video_object.AddComponent<engine::VideoPlayer>();
   auto* source = video_object.GetComponent<LoadingAudioSource>();
   if (source == nullptr) source = &video_object.AddComponent<LoadingAudioSource>();
-  m_videoPlayer = engine::Handle<LoadingVideoPlayer>(player);
+  m_videoPlayer = engine::Handle<engine::VideoPlayer>(player);
   m_audioSource = engine::Handle<LoadingAudioSource>(source);
   if (framework::EventComponent* bus = ClientApp::Get<framework::EventComponent>();
       bus != nullptr) {
@@ -171,30 +171,34 @@ void LoadingUILogic::SetButtonTexts() {
 
 void LoadingUILogic::StartVideo() {
   // Without the clip the loading screen simply shows no video.
-  videoClip = framework::BuiltinResources::Of(engine())
-                  .Load(kVideoClipName, framework::AssetKind::RawBytes)
-                  .value_or(nullptr);
-  LoadingVideoPlayer* player = m_videoPlayer.Get();
-  if (!videoClip || player == nullptr) return;
-  player->clip = videoClip;
+  framework::AssetPtr asset = framework::BuiltinResources::Of(engine())
+                                  .Load(kVideoClipName, framework::AssetKind::RawBytes)
+                                  .value_or(nullptr);
+  engine::VideoPlayer* player = m_videoPlayer.Get();
+  if (!asset || player == nullptr) return;
+  videoClip = engine::VideoClip::Over(asset->name(), asset, asset->bytes());
+  player->set_source(engine::VideoSource::VideoClip);
+  player->set_clip(videoClip);
   player->playOnAwake = true;
   player->isLooping = true;
   player->waitForFirstFrame = true;
-  player->controlledAudioTrackCount = 1;
-  player->audioTrackTarget = m_audioSource;
-  player->Prepare();
-  // Nothing is drawn, so the loader is given no texture; the target keeps the size it would have.
+  player->audioOutputMode = engine::VideoAudioOutputMode::AudioSource;
+  player->set_controlledAudioTrackCount(1);
+  player->SetTargetAudioSource(0, m_audioSource.Get());
+  player->Prepare();  // waits for the first picture; a broken clip is logged by the player
   if (auto loader = video.get()) {
-    player->targetTexture = LoadingVideoPlayer::RenderTarget{
-        static_cast<int>(loader->size().x), static_cast<int>(loader->size().y), kRenderDepthBits};
+    auto texture = std::make_shared<engine::RenderTexture>(
+        static_cast<int>(loader->size().x), static_cast<int>(loader->size().y), kRenderDepthBits);
+    player->set_targetTexture(texture);
+    loader->set_render_texture(std::move(texture));
   }
   if (player->isPrepared()) {
     onPrepareFinished(*player);
   } else {
-    player->prepareCompleted =
-        [self = engine::Handle<LoadingUILogic>(this)](LoadingVideoPlayer& prepared) {
+    player->prepareCompleted.Add(
+        [self = engine::Handle<LoadingUILogic>(this)](engine::VideoPlayer& prepared) {
           if (LoadingUILogic* screen = self.Get()) screen->onPrepareFinished(prepared);
-        };
+        });
   }
 }
 
@@ -290,11 +294,17 @@ void LoadingUILogic::OnOpenUIFormSuccess(framework::GameEventArgs& args) {
 void LoadingUILogic::ReleaseVideo() {
   engine::SceneObject* video_object = go.Get();
   if (video_object == nullptr) return;
-  if (LoadingVideoPlayer* player = m_videoPlayer.Get(); player != nullptr) {
+  if (engine::VideoPlayer* player = m_videoPlayer.Get(); player != nullptr) {
     if (player->isPlaying()) player->Stop();
-    player->targetTexture.reset();
+    if (player->targetTexture()) {
+      player->targetTexture()->Release();
+      player->set_targetTexture(nullptr);
+    }
   }
-  if (auto loader = video.get()) loader->set_texture(nullptr);
+  if (auto loader = video.get()) {
+    loader->set_texture(nullptr);
+    loader->set_render_texture(nullptr);
+  }
   engine().Destroy(*video_object);
   go.Reset();
 }

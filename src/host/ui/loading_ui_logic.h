@@ -11,10 +11,11 @@
 
 #include "engine/object.h"
 #include "engine/scene_object.h"
-#include "framework/resource/asset.h"
+#include "engine/video/video_clip.h"
+#include "engine/video/video_player.h"
 #include "framework/core/event_pool.h"
+#include "framework/resource/asset.h"
 #include "host/ui/loading_audio_source.h"
-#include "host/ui/loading_video_player.h"
 #include "host/ui/ui_native_logic.h"
 #include "uikit/ui_button.h"
 #include "uikit/ui_component.h"
@@ -45,7 +46,8 @@ class LoadingUILogic final : public UINativeLogic {
   uikit::UiHandle<uikit::UiLoader> video;
   // Carries the video player and the audio source.
   engine::Handle<engine::SceneObject> go;
-  framework::AssetPtr videoClip;
+  // The built-in clip "MV" (over the built-in asset's bytes), or none.
+  std::shared_ptr<engine::VideoClip> videoClip;
   bool IsShowSpeed = false;
   // Shown in front of the speed.
   std::string speedtxt;
@@ -60,7 +62,7 @@ class LoadingUILogic final : public UINativeLogic {
   // button hides the box, then calls back; a new box replaces the handlers of the last one.
   void OKBox(const std::string& title, std::function<void()> callback);
   void YesNOBox(const std::string& title, std::function<void(bool)> callback);
-  void onPrepareFinished(LoadingVideoPlayer& player) { player.Play(); }
+  void onPrepareFinished(engine::VideoPlayer& player) { player.Play(); }
 
   // The speed label's next text for a speed in bytes per second; none leaves it unchanged.
   static std::optional<std::string> SpeedLabel(const std::string& speedtxt, float bytesPerSecond);
@@ -97,7 +99,7 @@ class LoadingUILogic final : public UINativeLogic {
   uikit::UiHandle<uikit::UiTextField> tilte;
   uikit::UiHandle<uikit::UiTextField> tilteex;
   uikit::UiHandle<uikit::UiProgressBar> loadProgress;
-  engine::Handle<LoadingVideoPlayer> m_videoPlayer;
+  engine::Handle<engine::VideoPlayer> m_videoPlayer;
   engine::Handle<LoadingAudioSource> m_audioSource;
   engine::Handle<framework::EventComponent> bus_;
   framework::EventHandler open_success_;

@@ -16,7 +16,6 @@ namespace hearth {
 
 namespace {
 using LoadingLogic = LoadingUILogic;
-using P = LoadingVideoPlayer;
 
 // A script callback that logs its error, so a click never unwinds through the toolkit.
 template <class... A>
@@ -33,37 +32,10 @@ std::function<void(A...)> Logged(const std::function<void(A...)>& callback, engi
   };
 }
 
-int TargetPart(const P& player, int P::RenderTarget::*part) {
-  return player.targetTexture ? (*player.targetTexture).*part : 0;
-}
-
 void RegisterVideoStandIns(lua::State& state) {
   lua::Class<LoadingAudioSource>(state, "LoadingAudioSource",
                                  "Where the loading screen's video sends its sound")
       .Base<engine::Behaviour>();
-  lua::Class<P>(state, "LoadingVideoPlayer",
-                "The loading screen's video player: clip, settings and play state (no frames "
-                "are decoded)")
-      .Base<engine::Behaviour>()
-      .Field("clip", &P::clip, "the video asset, or nil")
-      .Field("playOnAwake", &P::playOnAwake, "start playing once prepared")
-      .Field("isLooping", &P::isLooping, "start again at the end")
-      .Field("waitForFirstFrame", &P::waitForFirstFrame,
-             "hold the clock until the first frame is ready")
-      .Field("controlledAudioTrackCount", &P::controlledAudioTrackCount,
-             "the audio tracks sent to audio sources")
-      .Field("audioTrackTarget", &P::audioTrackTarget, "the audio source of track 0")
-      .Property(
-          "targetWidth", [](const P& p) { return TargetPart(p, &P::RenderTarget::width); },
-          "the render target's width, 0 without one")
-      .Property(
-          "targetHeight", [](const P& p) { return TargetPart(p, &P::RenderTarget::height); },
-          "the render target's height, 0 without one")
-      .Property("isPrepared", &P::isPrepared, "true once Prepare has finished")
-      .Property("isPlaying", &P::isPlaying, "true between Play and Stop")
-      .Method("Prepare", &P::Prepare, "ready at once when it has a clip")
-      .Method("Play", &P::Play)
-      .Method("Stop", &P::Stop);
 }
 
 void RegisterBoxes(lua::Class<LoadingLogic>& cls) {
@@ -102,7 +74,7 @@ void RegisterLoadingUILogicScript(lua::State& state, engine::Engine&) {
       .Field("logo", &LoadingLogic::logo, "the logo loader")
       .Field("video", &LoadingLogic::video, "the loader the video is shown in")
       .Field("go", &LoadingLogic::go, "the scene object carrying the video player and audio source")
-      .Field("videoClip", &LoadingLogic::videoClip, "the built-in clip \"MV\", or nil")
+      .Field("videoClip", &LoadingLogic::videoClip, "the built-in VideoClip \"MV\", or nil")
       .Field("IsShowSpeed", &LoadingLogic::IsShowSpeed, "turns the download-speed label on")
       .Field("speedtxt", &LoadingLogic::speedtxt, "the text shown in front of the speed")
       .Field("allLen", &LoadingLogic::allLen, "a slot for the scripts")

@@ -4,7 +4,6 @@
 #include "host/ui/debug_ui_logic.h"
 #include "host/ui/loading_audio_source.h"
 #include "host/ui/loading_ui_logic.h"
-#include "host/ui/loading_video_player.h"
 #include "host/ui/ui_assets.h"
 #include "host/ui/ui_native_component.h"
 #include "host/ui/ui_native_logic.h"
@@ -41,7 +40,6 @@ void RegisterUiComponentTypes(engine::ComponentFactory& factory) {
   RegisterNativeLogic<UINativeLogic>(factory, "UINativeLogic");
   RegisterNativeLogic<LoadingUILogic>(factory, "LoadingUILogic");
   RegisterNativeLogic<DebugUILogic>(factory, "DebugUILogic");
-  factory.Register<LoadingVideoPlayer>("LoadingVideoPlayer");
   factory.Register<LoadingAudioSource>("LoadingAudioSource");
 }
 

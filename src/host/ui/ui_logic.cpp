@@ -3,13 +3,18 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <exception>
+#include <filesystem>
 #include <utility>
 
 #include "engine/engine.h"
+#include "engine/files.h"
+#include "engine/video/video_player.h"
 #include "framework/core/event_component.h"
 #include "framework/core/reference_pool.h"
 #include "framework/entity/entity.h"
 #include "framework/entity/entity_component.h"
+#include "framework/resource/resource_component.h"
 #include "framework/ui_forms/ui_component.h"
 #include "framework/ui_forms/ui_form.h"
 #include "framework/ui_forms/ui_group.h"
@@ -20,6 +25,7 @@
 #include "host/luahost/script_update_call.h"
 #include "host/timers/timer_component.h"
 #include "host/ui/go_warper_data.h"
+#include "host/ui/loading_audio_source.h"
 #include "host/ui/script_value.h"
 #include "host/ui/ui_assets.h"
 #include "host/ui/ui_extension.h"
@@ -41,6 +47,11 @@ namespace {
 constexpr std::string_view kGameScriptMarker = "ui.";
 constexpr std::string_view kVariablePrefix = "mx_";
 constexpr std::string_view kEffectPrefix = "ef_";
+// Videos: the object carrying a window's player, the folder the files go to below persistent
+// data, and the depth-buffer bits of their render textures.
+constexpr const char* kWindowVideoObject = "UIVideo";
+constexpr const char* kWindowVideoFolder = "deVideos";
+constexpr int kWindowVideoDepthBits = 24;
 constexpr char kLogicPathSeparator = '.';
 constexpr const char* kInjectionGap = "   ";
 // Between the frame and the message of a script error's line.
@@ -564,12 +575,150 @@ void UILogic::PutIntoGraph(uikit::UiGraph& graph, engine::SceneObject& object) {
 }
 
 void UILogic::PlayVideo(const std::shared_ptr<uikit::UiLoader>& loader,
-                        const std::string& VideoName,
-                        std::function<void(std::shared_ptr<uikit::UiLoader>)> startCallback,
-                        std::function<void(std::shared_ptr<uikit::UiLoader>)> action) {}
+                        const std::string& VideoName, VideoCallback startCallback,
+                        VideoCallback action) {
+  if (!loader) {
+    engine().log().Error("loader is nil");
+    return;
+  }
+  if (PoolVideos.contains(loader)) return;
+  const int request = ++video_requests_;
+  PoolVideos[loader] = videoRes{{}, request};
+  framework::ResourceComponent* resource = ClientApp::Get<framework::ResourceComponent>();
+  if (resource == nullptr) {
+    PoolVideos.erase(loader);
+    return;
+  }
+  const std::weak_ptr<uikit::UiLoader> weak = loader;
+  const engine::Handle<UILogic> self(this);
+  resource->LoadAsset(
+      AssetUtility::GetVideoPath(VideoName),
+      [self, weak, request, VideoName, startCallback, action](
+          const std::string&, const framework::AssetPtr& asset, float, const std::any&) {
+        if (UILogic* logic = self.Get()) {
+          logic->OnVideoLoaded(weak, request, VideoName, asset, startCallback, action);
+        } else if (auto* resources = ClientApp::Get<framework::ResourceComponent>()) {
+          resources->UnloadAsset(asset);
+        }
+      },
+      [self, weak, request](const std::string&, framework::LoadAssetStatus, const std::string&,
+                            const std::any&) {
+        UILogic* logic = self.Get();
+        if (logic == nullptr) return;
+        auto it = logic->PoolVideos.find(weak);
+        if (it != logic->PoolVideos.end() && it->second.request == request) {
+          logic->PoolVideos.erase(it);
+        }
+      });
+}
+
+void UILogic::OnVideoLoaded(const std::weak_ptr<uikit::UiLoader>& weak, int request,
+                            const std::string& videoName, const framework::AssetPtr& asset,
+                            VideoCallback startCallback, VideoCallback action) {
+  auto* resource = ClientApp::Get<framework::ResourceComponent>();
+  const auto unload = [&] {
+    if (resource != nullptr) resource->UnloadAsset(asset);
+  };
+  const std::shared_ptr<uikit::UiLoader> loader = weak.lock();
+  auto record = PoolVideos.find(weak);
+  if (!loader || record == PoolVideos.end() || record->second.request != request) {
+    unload();  // stopped while it loaded
+    return;
+  }
+  engine::SceneObject& object = engine().CreateObject(kWindowVideoObject);
+  record->second.video = engine::Handle<engine::SceneObject>(&object);
+  // The file under persistent data + "/deVideos" is named after the asset (its last segment).
+  const std::string file_name = std::filesystem::path(asset->name()).stem().string();
+  try {
+    const std::filesystem::path folder =
+        std::filesystem::path(AssetUtility::PersistentDataPath()) / kWindowVideoFolder;
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path file = engine::JoinInside(folder, file_name);
+    std::filesystem::remove(file);
+    const engine::Bytes& bytes = asset->bytes();
+    engine::WriteFileAtomic(
+        file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  } catch (const std::exception& e) {
+    engine().log().Error("PlayVideo: cannot write the video {}: {}", file_name, e.what());
+    unload();
+    StopVideo(loader);
+    return;
+  }
+  unload();
+  // The window's own scene, not the active one: a game scene's unload must not take it.
+  if (engine::Scene* home = scene_object().scene();
+      home != nullptr && object.scene() != home && object.transform().parent() == nullptr) {
+    engine().MoveGameObjectToScene(object, *home);
+  }
+  auto* source = object.GetComponent<LoadingAudioSource>();
+  if (source == nullptr) source = &object.AddComponent<LoadingAudioSource>();
+  auto* player = object.GetComponent<engine::VideoPlayer>();
+  if (player == nullptr) player = &object.AddComponent<engine::VideoPlayer>();
+  player->playOnAwake = false;
+  player->set_source(engine::VideoSource::Url);
+  player->audioOutputMode = engine::VideoAudioOutputMode::Direct;
+  player->set_controlledAudioTrackCount(1);
+  player->SetTargetAudioSource(0, source);
+  player->renderMode = engine::VideoRenderMode::RenderTexture;
+  player->set_url(AssetUtility::GetDeVideoPath(videoName));
+  auto texture = std::make_shared<engine::RenderTexture>(static_cast<int>(loader->size().x),
+                                                         static_cast<int>(loader->size().y),
+                                                         kWindowVideoDepthBits);
+  player->set_targetTexture(texture);
+  loader->set_render_texture(std::move(texture));
+  const engine::Handle<UILogic> self(this);
+  player->loopPointReached.Add([self, weak, action](engine::VideoPlayer&) {
+    UILogic* logic = self.Get();
+    const std::shared_ptr<uikit::UiLoader> ended = weak.lock();
+    if (logic == nullptr || !ended) return;
+    logic->StopVideo(ended);
+    logic->CallVideoCallback("PlayVideo action", action, ended);
+  });
+  player->prepareCompleted.Add([self, weak, startCallback](engine::VideoPlayer&) {
+    UILogic* logic = self.Get();
+    const std::shared_ptr<uikit::UiLoader> prepared = weak.lock();
+    if (logic != nullptr && prepared) {
+      logic->CallVideoCallback("PlayVideo startCallback", startCallback, prepared);
+    }
+  });
+  // A file the player cannot read (the player logged why) ends the video like a stop.
+  player->errorReceived.Add([self, weak](engine::VideoPlayer&, const std::string&) {
+    UILogic* logic = self.Get();
+    if (auto broken = weak.lock(); logic != nullptr && broken) logic->StopVideo(broken);
+  });
+  player->Play();
+}
+
+void UILogic::CallVideoCallback(std::string_view slot, const VideoCallback& callback,
+                                const std::shared_ptr<uikit::UiLoader>& loader) {
+  if (!callback) return;
+  try {
+    callback(loader);
+  } catch (const lua::Error& e) {
+    using ScriptCallback = lua::Function<void(std::shared_ptr<uikit::UiLoader>)>;
+    const auto* script = callback.target<ScriptCallback>();
+    ReportError(script != nullptr ? script->ref() : lua::Ref(), slot, e);
+  }
+}
 
 void UILogic::StopVideo(const std::shared_ptr<uikit::UiLoader>& loader) {
-  PoolVideos.erase(loader);
+  if (!loader) return;
+  auto record = PoolVideos.find(loader);
+  if (record == PoolVideos.end()) return;
+  if (engine::SceneObject* object = record->second.video.Get()) {
+    if (auto* player = object->GetComponent<engine::VideoPlayer>()) {
+      if (player->isPlaying()) player->Stop();
+      if (player->targetTexture()) {
+        player->targetTexture()->Release();
+        player->set_targetTexture(nullptr);
+      }
+    }
+    loader->set_render_texture(nullptr);
+    loader->set_texture(nullptr);
+    engine().Destroy(*object);
+    record->second.video.Reset();
+  }
+  PoolVideos.erase(record);
 }
 
 }  // namespace hearth

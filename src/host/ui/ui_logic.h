@@ -18,6 +18,7 @@
 #include "engine/routine.h"
 #include "engine/scene_object.h"
 #include "framework/entity/entity_events.h"
+#include "framework/resource/asset.h"
 #include "framework/ui_forms/ui_form_logic.h"
 #include "host/entities/show_success_subscription.h"
 #include "host/luahost/script_bindings.h"
@@ -78,6 +79,9 @@ class UILogic : public framework::UIFormLogic {
   // Attachments and videos of the window, cleared at close and destruction.
   struct videoRes {
     engine::Handle<engine::SceneObject> video;
+    // Which PlayVideo made the record: a load that arrives for an earlier one (stopped, then
+    // played again while loading) finds no record of its own.
+    int request = 0;
   };
   std::vector<int> WaitEntitysID;
   std::map<std::weak_ptr<uikit::UiGraph>, int, std::owner_less<>> PoolEntity;
@@ -121,15 +125,18 @@ class UILogic : public framework::UIFormLogic {
   void UpdateBlur() {}
 
   // Shows an entity without a script and puts it into the graph (through a 3D-object holder)
-  // once shown, hiding the one the graph showed before; the id. Until the window shows videos,
-  // PlayVideo starts no video and StopVideo forgets the loader's record.
+  // once shown, hiding the one the graph showed before; the id.
   static constexpr int kNoEntity = -1;
   virtual int AttachEntity(const std::shared_ptr<uikit::UiGraph>& graph,
                            const std::string& AssetName, const std::string& group,
                            lua::Value userData = {}, bool isPre = false);
+  // Loads the video asset (Videos/<VideoName>.bytes), writes it under persistent data +
+  // "/deVideos" and plays that file into a render texture of the loader's size: startCallback
+  // once prepared, and at the clip's end StopVideo then action. Ignored while the loader has a
+  // video; "loader is nil" without a loader.
+  using VideoCallback = std::function<void(std::shared_ptr<uikit::UiLoader>)>;
   void PlayVideo(const std::shared_ptr<uikit::UiLoader>& loader, const std::string& VideoName,
-                 std::function<void(std::shared_ptr<uikit::UiLoader>)> startCallback,
-                 std::function<void(std::shared_ptr<uikit::UiLoader>)> action);
+                 VideoCallback startCallback, VideoCallback action);
   void StopVideo(const std::shared_ptr<uikit::UiLoader>& loader);
 
   const WindowMap& windows() const { return m_WindowMap; }
@@ -194,6 +201,12 @@ class UILogic : public framework::UIFormLogic {
   void PutIntoGraph(uikit::UiGraph& graph, engine::SceneObject& object);
   void HideWindows();
   void StopVideos();
+  void OnVideoLoaded(const std::weak_ptr<uikit::UiLoader>& loader, int request,
+                     const std::string& videoName, const framework::AssetPtr& asset,
+                     VideoCallback startCallback, VideoCallback action);
+  // Runs a script's video callback; an error is reported like the window's own callbacks.
+  void CallVideoCallback(std::string_view slot, const VideoCallback& callback,
+                         const std::shared_ptr<uikit::UiLoader>& loader);
   void DeleteTimers();
   void FireCloseEvent();
   // Destruction and quit: disposes the windows, drops the environment and most callbacks.
@@ -221,6 +234,7 @@ class UILogic : public framework::UIFormLogic {
       luaOnAttachEntity;
   Callback luaFixedUpdate;
   ShowSuccessSubscription showSuccess_;
+  int video_requests_ = 0;
   ScriptBinding reload_;
   bool rebinding_ = false;  // the variable scan binds names only, attaching nothing again
 };

@@ -120,9 +120,13 @@ void RegisterHooks(lua::Class<L>& cls) {
           "shows an entity without a script and puts it into the graph once shown (hiding the "
           "one it showed before), then calls OnAttachEntity(graph, entity, userData); its id "
           "(isPre is ignored)")
-      .Method("PlayVideo", &L::PlayVideo, {"loader", "VideoName", "startCallback", "action"},
-              "no video is played yet")
-      .Method("StopVideo", &L::StopVideo, {"loader"}, "forgets the loader's video");
+      .Method("PlayVideo", &L::PlayVideo,
+              {"loader", "VideoName", "startCallback(loader)", "action(loader)"},
+              "plays the video asset Videos/<VideoName>.bytes in the loader: startCallback once "
+              "prepared; at its end the video stops, then action runs. Ignored while the loader "
+              "has a video")
+      .Method("StopVideo", &L::StopVideo, {"loader"},
+              "stops the loader's video (also while it loads) and clears the loader");
 }
 }  // namespace
 

@@ -78,5 +78,7 @@ void RegisterNavigation(State& state, engine::Engine& engine);
 void RegisterDataNodes(State& state, engine::Engine& engine);
 // ObjectPoolComponent and ObjectPoolBase (targets of any Lua value).
 void RegisterObjectPools(State& state, engine::Engine& engine);
+// VideoPlayer, VideoClip, RenderTexture and the video enumerations.
+void RegisterVideo(State& state, engine::Engine& engine);
 
 }  // namespace hearth::lua::platform

@@ -33,7 +33,13 @@ void RegisterUiLoader(State& state, engine::Engine& engine) {
                 return std::const_pointer_cast<framework::Texture>(l.texture());
               },
               [](UiLoader& l, TexturePtr texture) { l.set_texture(std::move(texture)); },
-              "a Texture shown instead of the URL's content, or nil");
+              "a Texture shown instead of the URL's content, or nil")
+          .Property(
+              "renderTexture", &UiLoader::render_texture,
+              [](UiLoader& l, std::shared_ptr<engine::RenderTexture> texture) {
+                l.set_render_texture(std::move(texture));
+              },
+              "a RenderTexture (a video's pictures) shown while set, or nil");
   AddConstructor(cls, engine);
 }
 

@@ -1,5 +1,5 @@
-// PNG decoding, as the asset decoder turns a ".png" asset into a texture. (JPEG and video files
-// are kept as raw bytes; nothing in the tree decodes them.)
+// PNG decoding, as the asset decoder turns a ".png" asset into a texture. (JPEG files are kept
+// as raw bytes; nothing in the tree decodes them. Videos have a target of their own.)
 #include "framework/resource/texture.h"
 #include "fuzz_target.h"
 

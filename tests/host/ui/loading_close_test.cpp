@@ -3,12 +3,16 @@
 // have one; and the debug window that is built and never shown.
 #include <gtest/gtest.h>
 
+#include "engine/files.h"
+#include "engine/video/video_player.h"
 #include "framework/core/event_component.h"
+#include "framework/resource/builtin_resources.h"
 #include "framework/ui_forms/ui_component.h"
 #include "framework/ui_forms/ui_form_events.h"
 #include "host/ui/debug_ui_logic.h"
 #include "host/ui/loading_ui_logic.h"
 #include "loading_test.h"
+#include "support/thread_count.h"
 
 namespace hearth {
 namespace {
@@ -44,6 +48,19 @@ class LoadingCloseTest : public testing::LoadingTest {
         framework::OpenUIFormSuccessEventArgs::EventId());
   }
 
+  // The demo's screen in a folder of its own, with the demo's clip "MV" or without one.
+  std::filesystem::path UseScreenFolder(bool withClip) {
+    const std::filesystem::path folder = dir_.path() / (withClip ? "WithVideo" : "NoVideo");
+    std::filesystem::create_directories(folder / "UI" / "Prefabs");
+    for (const char* file :
+         {"Loading_fui.bytes", "loading.xml", "UI/Prefabs/loading_1000.template"}) {
+      std::filesystem::copy_file(DemoResources() / file, folder / file);
+    }
+    if (withClip) std::filesystem::copy_file(DemoResources() / "MV.mp4", folder / "MV.mp4");
+    framework::BuiltinResources::Of(*engine_).SetFolder(folder);
+    return folder;
+  }
+
   framework::UIComponent* forms_ = nullptr;
 };
 
@@ -66,43 +83,69 @@ TEST_F(LoadingCloseTest, FormsInOtherGroupsLeaveTheScreenAndTheFirstInUIRemovesI
 }
 
 TEST_F(LoadingCloseTest, WithoutAClipTheScreenRunsWithoutVideo) {
+  UseScreenFolder(false);
   LoadingUILogic& screen = OpenScreen();
   EXPECT_EQ(screen.videoClip, nullptr);
-  auto* player = screen.go->GetComponent<LoadingVideoPlayer>();
+  auto* player = screen.go->GetComponent<engine::VideoPlayer>();
   ASSERT_NE(player, nullptr);
   EXPECT_NE(screen.go->GetComponent<LoadingAudioSource>(), nullptr);
   EXPECT_FALSE(player->isPlaying());
-  EXPECT_FALSE(player->targetTexture.has_value());
+  EXPECT_EQ(player->targetTexture(), nullptr);
+  EXPECT_EQ(screen.video.get()->render_texture(), nullptr);
 }
 
-TEST_F(LoadingCloseTest, AClipNamedMVLoopsIntoATargetOfTheVideoLoadersSize) {
-  // The demo's screen in a folder of its own, with a clip.
-  const std::filesystem::path folder = dir_.path() / "WithVideo";
-  std::filesystem::create_directories(folder / "UI" / "Prefabs");
-  for (const char* file :
-       {"Loading_fui.bytes", "loading.xml", "UI/Prefabs/loading_1000.template"}) {
-    std::filesystem::copy_file(DemoResources() / file, folder / file);
-  }
-  engine::WriteFileAtomic(folder / "MV.mp4", std::string("\0\0\0\x18"
-                                                         "ftypmp42",
-                                                         12));
-  framework::BuiltinResources::Of(*engine_).SetFolder(folder);
+// The demo's clip "MV" plays on a loop into a texture of the video loader's size, and goes with
+// the screen: the player's worker is joined and the texture released.
+TEST_F(LoadingCloseTest, TheClipMVLoopsIntoATextureOfTheVideoLoadersSize) {
+  UseScreenFolder(true);
+  const std::size_t idle = testing::ThreadCount();
   LoadingUILogic& screen = OpenScreen();
   ASSERT_NE(screen.videoClip, nullptr);
   EXPECT_EQ(screen.videoClip->name(), "MV.mp4");
-  LoadingVideoPlayer* player = screen.go->GetComponent<LoadingVideoPlayer>();
+  engine::VideoPlayer* player = screen.go->GetComponent<engine::VideoPlayer>();
   EXPECT_TRUE(player->isPlaying());
   EXPECT_TRUE(player->isLooping);
-  EXPECT_EQ(player->clip, screen.videoClip);
-  EXPECT_EQ(player->controlledAudioTrackCount, 1);
-  EXPECT_EQ(player->audioTrackTarget.Get(), screen.go->GetComponent<LoadingAudioSource>());
-  ASSERT_TRUE(player->targetTexture.has_value());
-  EXPECT_EQ(player->targetTexture->width, 720);
-  EXPECT_EQ(player->targetTexture->height, 1280);
-  EXPECT_EQ(player->targetTexture->depth, 24);
-  const engine::Handle<LoadingVideoPlayer> kept(player);
+  EXPECT_EQ(player->source(), engine::VideoSource::VideoClip);
+  EXPECT_EQ(player->clip(), screen.videoClip);
+  EXPECT_EQ(player->audioOutputMode, engine::VideoAudioOutputMode::AudioSource);
+  EXPECT_EQ(player->controlledAudioTrackCount(), 1);
+  EXPECT_EQ(player->GetTargetAudioSource(0), screen.go->GetComponent<LoadingAudioSource>());
+  const std::shared_ptr<engine::RenderTexture> texture = player->targetTexture();
+  ASSERT_NE(texture, nullptr);
+  EXPECT_EQ(texture->width(), 720);
+  EXPECT_EQ(texture->height(), 1280);
+  EXPECT_EQ(texture->depth(), 24);
+  EXPECT_EQ(screen.video.get()->render_texture(), texture);
+  // Three seconds of clip: it loops and keeps showing pictures.
+  int loops = 0;
+  player->loopPointReached.Add([&](engine::VideoPlayer&) { ++loops; });
+  for (int i = 0; i < 160; ++i) engine_->RunFrame();
+  EXPECT_EQ(loops, 1);
+  EXPECT_TRUE(player->isPlaying());
+  EXPECT_EQ(texture->pixels().size(), 720u * 1280 * 4);
+  EXPECT_GT(testing::ThreadCount(), idle);
+
+  const engine::Handle<engine::VideoPlayer> kept(player);
+  const std::shared_ptr<uikit::UiLoader> loader = screen.video.get();
   OpenFormIn("UI");
   EXPECT_TRUE(kept.IsNull());
+  EXPECT_TRUE(texture->released());
+  EXPECT_EQ(loader->render_texture(), nullptr);
+  EXPECT_EQ(testing::ThreadCount(), idle);
+}
+
+// A clip that cannot be decoded leaves the screen up without video; the player says why.
+TEST_F(LoadingCloseTest, ABrokenClipLeavesTheScreenWithoutVideo) {
+  const std::filesystem::path folder = UseScreenFolder(false);
+  engine::WriteFileAtomic(folder / "MV.mp4", std::string("\0\0\0\x18"
+                                                         "ftypmp42",
+                                                         12));
+  LoadingUILogic& screen = OpenScreen();
+  ASSERT_NE(screen.videoClip, nullptr);
+  auto* player = screen.go->GetComponent<engine::VideoPlayer>();
+  EXPECT_FALSE(player->isPlaying());
+  EXPECT_EQ(LoadingUILogic::Instance(), &screen);
+  EXPECT_TRUE(Logged("MV.mp4"));
 }
 
 TEST_F(LoadingCloseTest, TheDebugWindowBuildsItsMainAndNeverShowsIt) {

@@ -107,7 +107,7 @@ TEST_F(UiLuaTest, AScriptDrivesTheLoadingScreenAndSeesItGo) {
   EXPECT_EQ(Eval<std::string>("return ClientApp.UINative.UIGroup[id].name"), "loading_1000");
   EXPECT_EQ(Eval<std::string>("return screen.m_Assets.PackageName"), "Loading");
   EXPECT_TRUE(Eval<bool>("return screen.MainWin ~= nil and screen.go ~= nil"));
-  EXPECT_TRUE(Eval<bool>("return screen.videoClip == nil"));
+  EXPECT_TRUE(Eval<bool>("return screen.videoClip.name == 'MV.mp4'"));
   EXPECT_EQ(StatusText(), "Files(3/10)");
   EXPECT_EQ(Eval<std::string>("return screen.MainWin:GetChild('n10'):GetChild('n6').text"),
             "Files(3/10)");
@@ -140,19 +140,68 @@ TEST_F(UiLuaTest, AScriptDrivesTheLoadingScreenAndSeesItGo) {
   EXPECT_EQ(Eval<int>("return ClientApp.UINative.m_ID"), 1);
 }
 
-TEST_F(UiLuaTest, TheVideoStandInsAndTheLogicClassesAreThereForScripts) {
+TEST_F(UiLuaTest, TheVideoPlayerAndTheLogicClassesAreThereForScripts) {
   OpenScreen();
   const testing::Snippet snippets[] = {
-      {"return tostring(LoadingUILogic.Instance.go:GetComponent('LoadingVideoPlayer').isPlaying)",
-       "false"},
-      {"local p = LoadingUILogic.Instance.go:GetComponent('LoadingVideoPlayer'); "
-       "LoadingUILogic.Instance:onPrepareFinished(p); return tostring(p.isPlaying)",
-       "false"},  // nothing to play without a clip
+      {"p = LoadingUILogic.Instance.go:GetComponent('VideoPlayer'); return tostring(p.isPlaying)",
+       "true"},  // the demo's clip "MV"
+      {"LoadingUILogic.Instance:onPrepareFinished(p); return tostring(p.isPlaying)", "true"},
+      {"return tostring(p.isLooping) .. ' ' .. tostring(p.clip == "
+       "LoadingUILogic.Instance.videoClip)"
+       " .. ' ' .. p.targetTexture.width .. 'x' .. p.targetTexture.height .. 'x' .. "
+       "p.targetTexture.depth",
+       "true true 720x1280x24"},
+      {"return LoadingUILogic.Instance.video.renderTexture.width", "720"},
+      {"return tostring(p.source == VideoSource.VideoClip and "
+       "p.audioOutputMode == VideoAudioOutputMode.AudioSource and p.controlledAudioTrackCount == "
+       "1 and p:GetTargetAudioSource(0) == LoadingUILogic.Instance.go:GetComponent("
+       "'LoadingAudioSource'))",
+       "true"},
       {"return tostring(UIPackageLogic ~= nil and DebugUILogic ~= nil and UINativeLogic ~= nil)",
        "true"},
   };
   for (const testing::Snippet& s : snippets)
     EXPECT_EQ(Eval<std::string>(s.code), s.expected) << s.code;
+}
+
+// A script makes its own player for the screen's clip: events are script functions, the facts
+// are readable, and a file that is not there ends in errorReceived naming it.
+TEST_F(UiLuaTest, AScriptPlaysAClipAndHearsItsEvents) {
+  OpenScreen();
+  Exec(R"(
+    heard = {}
+    local go = SceneObject('ScriptVideo')
+    player = go:AddComponent('VideoPlayer')
+    player.playOnAwake = false
+    player.clip = LoadingUILogic.Instance.videoClip
+    player.targetTexture = RenderTexture(16, 8, 0)
+    player.prepareCompleted = function(p) heard[#heard + 1] = 'prepared:' .. p.width .. 'x' .. p.height end
+    player.started = function(p) heard[#heard + 1] = 'started:' .. p.frame end
+    player.loopPointReached = function(p)
+      heard[#heard + 1] = 'end:' .. p.frame .. '/' .. p.frameCount .. ':' .. p.length .. ':' .. tostring(p.isPlaying)
+    end
+    player:Play()
+  )");
+  EXPECT_TRUE(Eval<bool>("return player.prepareCompleted ~= nil and player.isPrepared"));
+  for (int i = 0; i < 160; ++i) engine_->RunFrame();
+  EXPECT_EQ(Eval<std::string>("return table.concat(heard, ',')"),
+            "prepared:72x128,started:0,end:29/30:3.0:false");
+  const testing::Snippet snippets[] = {
+      {"local t = player.targetTexture; return t.width .. 'x' .. t.height .. 'x' .. t.depth .. "
+       "' ' .. tostring(t:IsCreated())",
+       "16x8x0 true"},
+      {"player.targetTexture:Release(); return tostring(player.targetTexture:IsCreated())",
+       "false"},
+      {"player.source = VideoSource.Url; player.url = 'nowhere/missing.mp4'; "
+       "player.errorReceived = function(p, message) heard.error = message end; player:Play(); "
+       "return tostring(player.isPlaying)",
+       "false"},
+      {"player.loopPointReached = nil; return tostring(player.loopPointReached)", "nil"},
+  };
+  for (const testing::Snippet& s : snippets)
+    EXPECT_EQ(Eval<std::string>(s.code), s.expected) << s.code;
+  engine_->RunFrame();
+  EXPECT_NE(Eval<std::string>("return heard.error").find("nowhere/missing.mp4"), std::string::npos);
 }
 
 }  // namespace
