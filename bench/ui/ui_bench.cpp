@@ -204,9 +204,15 @@ void BM_FirstOpen(benchmark::State& bench) {
   bench.SetItemsProcessed(bench.iterations() * kWindows);
 }
 
+// Kept between benchmarks; main empties it while the statics the worlds use still live.
+std::map<std::string, std::unique_ptr<World>>& PooledWorlds() {
+  static std::map<std::string, std::unique_ptr<World>> worlds;
+  return worlds;
+}
+
 // A world whose instance pool holds every window, closed, between iterations.
 World& PooledWorld(const char* mainWindow) {
-  static std::map<std::string, std::unique_ptr<World>> worlds;
+  auto& worlds = PooledWorlds();
   if (!worlds[mainWindow]) {
     worlds.clear();  // one world at a time: the registry is static
     auto fresh = std::make_unique<World>(mainWindow);
@@ -311,6 +317,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   BestReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
+  PooledWorlds().clear();
   std::printf(
       "\nScript windows, us per window (best of the repetitions; 1,000 windows, %d per "
       "UI group)\n",
