@@ -427,8 +427,15 @@ void DrawListBuilder::Grid(const UiTextureRef& texture, const DrawState& state, 
 // The latest batch of the same texture, clip and blend that no later batch overlaps where this
 // draw goes; else a new one.
 DrawListBuilder::PendingBatch& DrawListBuilder::BatchFor(const UiTextureRef& texture,
-                                                         const DrawState& state,
+                                                         const DrawState& clipped_state,
                                                          const Bounds& bounds) {
+  // A draw wholly inside its clip needs no scissor, and so can join unclipped batches.
+  DrawState state = clipped_state;
+  const UiClipRect& clip = state.clip;
+  if (state.clipped && bounds.x0 >= clip.x && bounds.y0 >= clip.y &&
+      bounds.x1 <= clip.x + clip.width && bounds.y1 <= clip.y + clip.height) {
+    state.clipped = false;
+  }
   auto matches = [&](const PendingBatch& pending) {
     const UiDrawBatch& b = pending.batch;
     return !pending.barrier && b.texture == texture && b.clipped == state.clipped &&

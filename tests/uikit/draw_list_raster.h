@@ -133,7 +133,8 @@ inline Canvas Rasterize(const uikit::UiDrawList& list, std::uint32_t background 
       int y1 = std::min(cy1, static_cast<int>(std::ceil(std::max({v[0]->y, v[1]->y, v[2]->y}))));
       for (int y = y0; y < y1; ++y) {
         for (int x = x0; x < x1; ++x) {
-          float px = x + 0.5f, py = y + 0.5f;
+          // Off the pixel centre by a little, so no centre lies on an edge two triangles share.
+          float px = x + 0.5004f, py = y + 0.5007f;
           float w0 = ((v[1]->x - px) * (v[2]->y - py) - (v[2]->x - px) * (v[1]->y - py)) / area;
           float w1 = ((v[2]->x - px) * (v[0]->y - py) - (v[0]->x - px) * (v[2]->y - py)) / area;
           float w2 = 1 - w0 - w1;
