@@ -20,6 +20,14 @@ constexpr int kGlyphItalic = 2;
 // The slant of synthetic italics: x moves by this much of y.
 constexpr double kItalicSlant = 0.2;
 constexpr float kWrapTolerance = 0.01f;
+// Larger glyphs would not fit an atlas page, and FreeType would rasterize them first (a size
+// from a script could ask for gigabytes).
+constexpr int kMaxPixelSize = 1024;
+
+int PixelSize(float size) {
+  if (!(size >= 1)) return 1;  // also NaN
+  return size >= kMaxPixelSize ? kMaxPixelSize : static_cast<int>(std::lround(size));
+}
 
 char32_t NextCodePoint(std::string_view text, std::size_t& i) {
   auto byte = [&](std::size_t at) { return static_cast<unsigned char>(text[at]); };
@@ -175,7 +183,7 @@ void TextSystem::Shape(std::vector<Char>& chars, std::vector<Glyph>& glyphs,
     const TextStyle& style = styles[static_cast<std::size_t>(first.style)];
     bool synthetic_bold = false;
     FontFace& face = fonts_->Face(first.font, style.bold, first.code, synthetic_bold);
-    int size = std::max(1, static_cast<int>(std::lround(style.size)));
+    int size = PixelSize(style.size);
     face.SetPixelSize(size);
     float ascent = face.ascender(), descent = face.descender();
     float bold_extra = synthetic_bold ? static_cast<float>(size) / 24.0f : 0;
@@ -326,7 +334,7 @@ std::shared_ptr<TextLayout> TextSystem::Compute(const TextRequest& request) {
     if (line.ascent == 0 && line.descent == 0) {
       bool unused = false;
       FontFace& face = fonts_->Face(0, false, ' ', unused);
-      face.SetPixelSize(std::max(1, static_cast<int>(std::lround(params.style.size))));
+      face.SetPixelSize(PixelSize(params.style.size));
       line.ascent = face.ascender();
       line.descent = face.descender();
     }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 namespace hearth::text {
 namespace {
@@ -162,6 +163,15 @@ TEST_F(TextSystemTest, AnUnchangedTextIsLaidOutOnce) {
   EXPECT_EQ(text_.Layout(Request("cached")), first);
   EXPECT_EQ(text_.layouts_computed(), computed);
   EXPECT_NE(text_.Layout(Request("cached", 21)), first);
+}
+
+TEST_F(TextSystemTest, AbsurdSizesAreBoundedNotRasterized) {
+  for (float size : {60000.0f, 1e9f, -5.0f, 0.0f, std::numeric_limits<float>::quiet_NaN()}) {
+    SCOPED_TRACE(size);
+    auto layout = text_.Layout(Request("Ag", size));
+    EXPECT_LE(layout->height, 1024 * 1.5f);
+    EXPECT_GT(layout->height, 0);
+  }
 }
 
 TEST(TextSystemAtlasTest, PagesGrowAndLayoutsStayCurrentWhenTheAtlasStartsOver) {
