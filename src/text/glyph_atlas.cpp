@@ -11,10 +11,14 @@ namespace {
 constexpr int kAtlasPadding = 1;
 
 std::atomic<std::uint64_t> atlas_next_page_id{1};
+// Generations are unique in the process, so a layout made on another atlas (another text
+// system, or this one before its fonts changed) is never taken for a current one.
+std::atomic<std::uint64_t> atlas_next_generation{1};
 
 }  // namespace
 
-GlyphAtlas::GlyphAtlas(AtlasSettings settings) : settings_(settings) {
+GlyphAtlas::GlyphAtlas(AtlasSettings settings)
+    : settings_(settings), generation_(atlas_next_generation++) {
   settings_.page_size = std::max(settings_.page_size, 16);
   settings_.max_pages = std::max(settings_.max_pages, 1);
 }
@@ -35,7 +39,7 @@ void GlyphAtlas::AddPage() {
 void GlyphAtlas::StartOver() {
   pages_.clear();
   glyphs_.clear();
-  ++generation_;
+  generation_ = atlas_next_generation++;
   AddPage();
 }
 

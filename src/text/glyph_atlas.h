@@ -2,7 +2,8 @@
 // Rasterized glyphs packed into pages of one 8-bit coverage channel. Each page's version moves
 // when glyphs are added to it, so a renderer re-uploads only what changed. Pages are added when
 // one is full, up to a bound; past it the atlas starts over (every page emptied and the atlas's
-// generation moved), and whoever keeps page coordinates lays its text out again.
+// generation changed), and whoever keeps page coordinates lays its text out again. No two
+// atlases of the process share a generation.
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -70,7 +71,7 @@ class GlyphAtlas {
   std::unordered_map<GlyphKey, AtlasGlyph, GlyphKeyHash> glyphs_;
   // The open shelf of the last page.
   int shelf_x_ = 0, shelf_y_ = 0, shelf_height_ = 0;
-  std::uint64_t generation_ = 0;
+  std::uint64_t generation_;
 };
 
 }  // namespace hearth::text

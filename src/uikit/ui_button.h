@@ -14,7 +14,8 @@
 namespace hearth::uikit {
 
 // How a button draws itself: its background per state (an image when it has one, else a
-// colour; fully transparent draws nothing) and its title. Down is the selected state.
+// colour; fully transparent draws nothing) and its title. Down is while it is held down by a
+// touch, and while it is selected.
 struct ButtonLook {
   std::uint32_t up_color = 0x00000000;
   std::uint32_t down_color = 0x00000000;
@@ -32,6 +33,7 @@ class UiButton : public UiComponent {
   void set_title(std::string title) { title_ = std::move(title); }
   bool selected() const { return selected_; }
   void set_selected(bool selected) { selected_ = selected; }
+  bool pressed() const { return pressed_; }
   bool toggle_on_click() const { return toggle_on_click_; }
   void set_toggle_on_click(bool toggle) { toggle_on_click_ = toggle; }
   ListenerId OnClick(Listener listener) { return AddListener(kEventClick, std::move(listener)); }
@@ -48,6 +50,7 @@ class UiButton : public UiComponent {
   std::string title_;
   bool selected_ = false;
   bool toggle_on_click_ = false;
+  bool pressed_ = false;
   ButtonLook look_;
   mutable UiTextField::LayoutCache title_cache_;
 };

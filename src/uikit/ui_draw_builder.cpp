@@ -76,6 +76,28 @@ text::VAlign ToVerticalAlign(TextVerticalAlign align) {
                                               : text::VAlign::Top;
 }
 
+// Cuts the state's clip to the bounding box (in root pixels) of the rectangle of `size` in the
+// state's coordinates; nested clips intersect. False when nothing is left.
+bool CutTo(DrawListBuilder::DrawState& state, Point size) {
+  const Affine& m = state.transform;
+  Point corners[4] = {m.Apply({0, 0}), m.Apply({size.x, 0}), m.Apply({size.x, size.y}),
+                      m.Apply({0, size.y})};
+  float x0 = corners[0].x, y0 = corners[0].y, x1 = x0, y1 = y0;
+  for (const Point& p : corners) {
+    x0 = std::min(x0, p.x), y0 = std::min(y0, p.y);
+    x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+  }
+  if (state.clipped) {
+    x0 = std::max(x0, state.clip.x), y0 = std::max(y0, state.clip.y);
+    x1 = std::min(x1, state.clip.x + state.clip.width);
+    y1 = std::min(y1, state.clip.y + state.clip.height);
+  }
+  if (x1 <= x0 || y1 <= y0) return false;
+  state.clipped = true;
+  state.clip = {x0, y0, x1 - x0, y1 - y0};
+  return true;
+}
+
 }  // namespace
 
 void BuildDrawList(UiRoot& root, UiDrawList& list, text::TextSystem& text,
@@ -117,27 +139,32 @@ void DrawListBuilder::Walk(UiObject& object, const DrawState& parent) {
   if (state.alpha <= 0) return;
   DrawContent(object, state);
   auto* component = dynamic_cast<UiComponent*>(&object);
-  if (component == nullptr || component->child_count() == 0) return;
-  if (component->clips()) {
-    Point size = object.size();
-    Point corners[4] = {state.transform.Apply({0, 0}), state.transform.Apply({size.x, 0}),
-                        state.transform.Apply({size.x, size.y}),
-                        state.transform.Apply({0, size.y})};
-    float x0 = corners[0].x, y0 = corners[0].y, x1 = x0, y1 = y0;
-    for (const Point& p : corners) {
-      x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x),
-      y1 = std::max(y1, p.y);
-    }
-    if (state.clipped) {  // nested clips intersect
-      x0 = std::max(x0, state.clip.x), y0 = std::max(y0, state.clip.y);
-      x1 = std::min(x1, state.clip.x + state.clip.width);
-      y1 = std::min(y1, state.clip.y + state.clip.height);
-    }
-    if (x1 <= x0 || y1 <= y0) return;  // nothing of the children can show
-    state.clipped = true;
-    state.clip = {x0, y0, x1 - x0, y1 - y0};
-  }
+  if (component == nullptr) return;
+  if (component->child_count() == 0 && component->native_objects().empty()) return;
+  if (component->clips() && !CutTo(state, object.size())) return;  // nothing can show
   for (const auto& child : component->DrawOrder()) Walk(*child, state);
+  // The component's display objects show above its children.
+  for (const auto& native : component->native_objects()) {
+    if (auto* holder = dynamic_cast<UiObjectHolder*>(native.get()))
+      AddHolder(*holder, object.size(), state);
+  }
+}
+
+void DrawListBuilder::AddHolder(const UiObjectHolder& holder, Point size, const DrawState& state) {
+  const engine::SceneObject* target = holder.target();
+  if (target == nullptr) return;
+  // The object stands at the rectangle's centre, at 100 pixels a unit scaled as it is. Inside a
+  // clipping component it is cut to its rectangle within that clip.
+  DrawState cut = state;
+  if (cut.clipped && !CutTo(cut, size)) return;
+  PendingBatch& pending = NewBatch({}, cut, {-1e30f, -1e30f, 1e30f, 1e30f});
+  pending.barrier = true;
+  Point centre = state.transform.Apply({size.x / 2, size.y / 2});
+  pending.batch.object = target;
+  pending.batch.origin_x = centre.x;
+  pending.batch.origin_y = centre.y;
+  pending.batch.pixels_per_unit = 100 * std::sqrt(std::abs(state.transform.a * state.transform.d -
+                                                           state.transform.b * state.transform.c));
 }
 
 void DrawListBuilder::DrawContent(UiObject& object, const DrawState& state) {
@@ -221,19 +248,8 @@ void DrawListBuilder::DrawLoader(UiLoader& loader, const DrawState& state) {
 
 void DrawListBuilder::DrawGraph(UiGraph& graph, const DrawState& state) {
   Point size = graph.size();
-  if (auto holder = std::dynamic_pointer_cast<UiObjectHolder>(graph.native_object())) {
-    const engine::SceneObject* target = holder->target();
-    if (target == nullptr) return;
-    // The object stands at the graph's centre, at 100 pixels a unit scaled as the graph is.
-    PendingBatch& pending = NewBatch({}, state, {-1e30f, -1e30f, 1e30f, 1e30f});
-    pending.barrier = true;
-    Point centre = state.transform.Apply({size.x / 2, size.y / 2});
-    pending.batch.object = target;
-    pending.batch.origin_x = centre.x;
-    pending.batch.origin_y = centre.y;
-    pending.batch.pixels_per_unit =
-        100 * std::sqrt(std::abs(state.transform.a * state.transform.d -
-                                 state.transform.b * state.transform.c));
+  if (auto* holder = dynamic_cast<UiObjectHolder*>(graph.native_object().get())) {
+    AddHolder(*holder, size, state);
     return;
   }
   float line = std::min({graph.line_width(), size.x / 2, size.y / 2});
@@ -254,7 +270,7 @@ void DrawListBuilder::DrawGraph(UiGraph& graph, const DrawState& state) {
 
 void DrawListBuilder::DrawButton(UiButton& button, const DrawState& state) {
   const ButtonLook& look = button.look();
-  bool down = button.selected();
+  bool down = button.selected() || button.pressed();
   const auto& image = down && look.down_image ? look.down_image : look.up_image;
   const auto& grid = down && look.down_image ? look.down_grid : look.up_grid;
   Point size = button.size();
@@ -337,7 +353,7 @@ const text::TextLayout* DrawListBuilder::LayoutFor(UiTextField::LayoutCache& cac
 void DrawListBuilder::DrawText(const text::TextLayout& layout, const DrawState& state) {
   const auto& pages = text_.atlas().pages();
   for (const auto& quad : layout.quads) {
-    if (Invisible(quad.color, state.alpha)) continue;
+    if (Invisible(quad.color, state.alpha) || quad.page >= static_cast<int>(pages.size())) continue;
     const text::GlyphPage& page = pages[static_cast<std::size_t>(quad.page)];
     UiTextureRef ref;
     ref.kind = UiTextureRef::Kind::GlyphPage;

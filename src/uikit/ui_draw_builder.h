@@ -23,6 +23,7 @@ namespace hearth::uikit {
 class UiButton;
 class UiGraph;
 class UiLoader;
+class UiObjectHolder;
 
 class DrawListBuilder {
  public:
@@ -42,14 +43,15 @@ class DrawListBuilder {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;  // x' = a x + c y + tx, y' = b x + d y + ty
     Point Apply(Point p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
   };
-
- private:
+  // What a draw inherits from the objects above it.
   struct DrawState {
     Affine transform;
     float alpha = 1;
     bool clipped = false;
     UiClipRect clip;
   };
+
+ private:
   struct Bounds {
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     bool Overlaps(const Bounds& o) const {
@@ -72,6 +74,7 @@ class DrawListBuilder {
   void DrawLoader(UiLoader& loader, const DrawState& state);
   void DrawGraph(UiGraph& graph, const DrawState& state);
   void DrawButton(UiButton& button, const DrawState& state);
+  void AddHolder(const UiObjectHolder& holder, Point size, const DrawState& state);
   void DrawText(const text::TextLayout& layout, const DrawState& state);
   const text::TextLayout* LayoutFor(UiTextField::LayoutCache& cache, const std::string& text,
                                     const text::TextParams& params);

@@ -38,10 +38,11 @@ TEST(GlyphAtlasTest, GrowsPagesThenStartsOverAtItsBound) {
   EXPECT_EQ(atlas.Find(AtlasKey(4))->page, 1);
   EXPECT_NE(atlas.pages()[0].id, atlas.pages()[1].id);
   for (unsigned g = 5; g < 8; ++g) atlas.Add(AtlasKey(g), 20, 20, 20, pixels.data(), 0, 0);
-  EXPECT_EQ(atlas.generation(), 0u);
+  std::uint64_t generation = atlas.generation();
+  EXPECT_EQ(generation, GlyphAtlas({64, 2}).generation() - 1);  // unique per atlas
   // Both pages full: the ninth glyph starts the atlas over instead of growing past the bound.
   const AtlasGlyph& ninth = atlas.Add(AtlasKey(8), 20, 20, 20, pixels.data(), 0, 0);
-  EXPECT_EQ(atlas.generation(), 1u);
+  EXPECT_NE(atlas.generation(), generation);
   EXPECT_EQ(atlas.pages().size(), 1u);
   EXPECT_EQ(ninth.page, 0);
   EXPECT_EQ(atlas.Find(AtlasKey(0)), nullptr);
@@ -50,10 +51,11 @@ TEST(GlyphAtlasTest, GrowsPagesThenStartsOverAtItsBound) {
 
 TEST(GlyphAtlasTest, KeepsEmptyAndOversizedGlyphsWithoutPixels) {
   GlyphAtlas atlas({64, 1});
+  std::uint64_t generation = atlas.generation();
   std::vector<std::uint8_t> big(100 * 100, 1);
   EXPECT_EQ(atlas.Add(AtlasKey(1), 0, 0, 0, nullptr, 0, 0).page, -1);
   EXPECT_EQ(atlas.Add(AtlasKey(2), 100, 100, 100, big.data(), 0, 0).page, -1);
-  EXPECT_EQ(atlas.generation(), 0u);
+  EXPECT_EQ(atlas.generation(), generation);
   EXPECT_NE(atlas.Find(AtlasKey(2)), nullptr);
 }
 

@@ -183,8 +183,9 @@ TEST(TextSystemAtlasTest, PagesGrowAndLayoutsStayCurrentWhenTheAtlasStartsOver) 
   EXPECT_EQ(text.atlas().pages().size(), 2u);
   EXPECT_GT(text.atlas().pages()[0].version, version);
   EXPECT_TRUE(text.IsCurrent(*layout));
+  std::uint64_t generation = text.atlas().generation();
   text.Layout(Request("KLMNOPQRSTUVWXYZ0123456789", 30));
-  EXPECT_GT(text.atlas().generation(), 0u);
+  EXPECT_NE(text.atlas().generation(), generation);
   EXPECT_LE(text.atlas().pages().size(), 2u);
   EXPECT_FALSE(text.IsCurrent(*layout));
   auto again = text.Layout(Request("abcdefghij", 30));

@@ -280,6 +280,23 @@ TEST_F(DrawBuilderTest, AnUnchangedTextCostsNoLayout) {
   EXPECT_EQ(text_.layouts_computed(), computed + 1);
 }
 
+TEST_F(DrawBuilderTest, AFieldDrawnThroughAnotherTextSystemIsLaidOutAgain) {
+  // The field keeps its layout; its pages belong to the text system that made it.
+  root_->AddChild(Label({10, 10}, "Hearth"));
+  Build("first_system");
+  for (int round = 0; round < 2; ++round) {
+    auto other = std::make_unique<text::TextSystem>();
+    DrawListBuilder builder(*other);
+    builder.Build(*root_, list_);
+    ASSERT_EQ(list_.batches.size(), 1u);
+    EXPECT_EQ(list_.batches[0].texture.coverage, &other->atlas().pages()[0].coverage);
+  }
+  text_.SetFonts(text::FontSettings{});  // new fonts: a new atlas
+  Build("fonts_changed");
+  ASSERT_EQ(list_.batches.size(), 1u);
+  EXPECT_EQ(list_.batches[0].texture.coverage, &text_.atlas().pages()[0].coverage);
+}
+
 TEST_F(DrawBuilderTest, AutoSizedTextTakesItsMeasuredSize) {
   auto both = Label({0, 0}, "auto sized");
   both->set_auto_size(TextAutoSize::Both);
@@ -327,6 +344,12 @@ TEST_F(DrawBuilderTest, ProgressBarsButtonsAndGraphShapes) {
   ASSERT_EQ(list_.batches.size(), 2u);
   EXPECT_EQ(list_.batches[1].texture.kind, UiTextureRef::Kind::GlyphPage);
   EXPECT_EQ(Red(list_.vertices[0]), 0x33u);
+  root_->TouchBegin(1, {20, 20});  // held down by a touch
+  Build("button_pressed");
+  EXPECT_EQ(Red(list_.vertices[0]), 0x99u);
+  root_->TouchEnd(1, {400, 400});
+  Build("button_released");
+  EXPECT_EQ(Red(list_.vertices[0]), 0x33u);
   button->set_selected(true);
   Build("button_down");
   EXPECT_EQ(Red(list_.vertices[0]), 0x99u);
@@ -372,6 +395,35 @@ TEST_F(DrawBuilderTest, AGraphHoldingA3DObjectGivesAHolderBatch) {
   holder->ClearTarget();
   Build("holder_gone");
   EXPECT_EQ(list_.batches.size(), 1u);
+  // A component's display object shows above its children, at the component's centre.
+  auto panel = std::make_shared<UiComponent>();
+  panel->set_position({100, 100});
+  panel->set_size({200, 100});
+  panel->AddChild(Box({0, 0}, {10, 10}, 0xFFFFFFFF));
+  panel->AddNativeObject(std::make_shared<UiObjectHolder>(&model));
+  root_->AddChild(panel);
+  Build("display_object");
+  ASSERT_EQ(list_.batches.size(), 2u);
+  EXPECT_EQ(list_.batches[1].object, &model);
+  EXPECT_FLOAT_EQ(list_.batches[1].origin_x, 200);
+  EXPECT_FLOAT_EQ(list_.batches[1].origin_y, 150);
+  EXPECT_FLOAT_EQ(list_.batches[1].pixels_per_unit, 100);
+  EXPECT_FALSE(list_.batches[1].clipped);
+  // Inside a clipping component the object is cut to its graph within that clip.
+  panel->Dispose();
+  auto window = std::make_shared<UiComponent>();
+  window->set_size({200, 200});
+  window->set_clips(true);
+  auto inside = std::make_shared<UiGraph>();
+  inside->set_position({100, 100});
+  inside->set_size({300, 300});
+  inside->set_native_object(std::make_shared<UiObjectHolder>(&model));
+  window->AddChild(inside);
+  root_->AddChild(window);
+  Build("holder_clipped");
+  ASSERT_EQ(list_.batches.size(), 2u);
+  EXPECT_TRUE(list_.batches[1].clipped);
+  EXPECT_EQ(list_.batches[1].clip, (UiClipRect{100, 100, 100, 100}));
 }
 
 TEST_F(DrawBuilderTest, MissingFontsDrawNoTextAndSayWhy) {
