@@ -14,6 +14,7 @@ std::shared_ptr<UiObject> ObjectBuilder::BuildItem(const PackageItem& item) {
   auto object = MakeObject(item.object.kind);
   ApplyPlacement(item.object, *object);
   ApplyContent(item.object, item.id, *object);
+  ApplyLook(item.object.look, *object);
   AddParts(item.object, *object);
   return object;
 }
@@ -45,6 +46,7 @@ std::shared_ptr<UiObject> ObjectBuilder::Build(const ObjectDescription& descript
   auto object = MakeObject(description.kind);
   ApplyPlacement(description, *object);
   ApplyContent(description, {}, *object);
+  ApplyLook(description.look, *object);
   AddParts(description, *object);
   return object;
 }
@@ -57,6 +59,7 @@ std::shared_ptr<UiObject> ObjectBuilder::Instantiate(const ObjectDescription& de
   ApplyPlacement(description, *object);
   if (!description.size) object->set_size(item_size);
   if (!description.text.empty()) ApplyContent(description, item->id, *object);
+  ApplyLook(description.look, *object);
   AddParts(description, *object);
   return object;
 }
@@ -94,6 +97,56 @@ void ObjectBuilder::ApplyContent(const ObjectDescription& description, const std
       // Shares the asset's ownership, so the texture lives as long as any image shows it.
       image->set_texture(std::shared_ptr<const framework::Texture>(asset, asset->texture()));
     }
+  }
+}
+
+std::shared_ptr<const framework::Texture> ObjectBuilder::ImageOf(const std::string& item) {
+  if (item.empty()) return nullptr;
+  auto asset = package_.ItemAsset(item);
+  if (!asset || asset->texture() == nullptr) return nullptr;
+  return std::shared_ptr<const framework::Texture>(asset, asset->texture());
+}
+
+std::optional<Scale9Grid> ObjectBuilder::GridOf(const std::string& item) const {
+  const PackageItem* found = item.empty() ? nullptr : package_.FindItem(item);
+  return found != nullptr ? found->object.look.scale9_grid : std::nullopt;
+}
+
+void ObjectBuilder::ApplyLook(const LookDescription& look, UiObject& object) {
+  if (auto* image = dynamic_cast<UiImage*>(&object)) {
+    if (look.color) image->set_color(*look.color);
+    if (look.scale9_grid) image->set_scale9_grid(look.scale9_grid);
+  } else if (auto* graph = dynamic_cast<UiGraph*>(&object)) {
+    if (look.shape) graph->set_shape(*look.shape);
+    if (look.fill_color) graph->set_fill_color(*look.fill_color);
+    if (look.line_color) graph->set_line_color(*look.line_color);
+    if (look.line_width) graph->set_line_width(*look.line_width);
+  } else if (auto* loader = dynamic_cast<UiLoader*>(&object)) {
+    if (look.fill) loader->set_fill(*look.fill);
+  } else if (auto* text = dynamic_cast<UiTextField*>(&object)) {
+    if (look.markup) text->set_markup(*look.markup);
+    if (look.auto_size) text->set_auto_size(*look.auto_size);
+  }
+  if (auto* button = dynamic_cast<UiButton*>(&object)) {
+    ButtonLook& button_look = button->look();
+    if (look.up_color) button_look.up_color = *look.up_color;
+    if (look.down_color) button_look.down_color = *look.down_color;
+    if (!look.up_image.empty()) {
+      button_look.up_image = ImageOf(look.up_image);
+      button_look.up_grid = GridOf(look.up_image);
+    }
+    if (!look.down_image.empty()) {
+      button_look.down_image = ImageOf(look.down_image);
+      button_look.down_grid = GridOf(look.down_image);
+    }
+    if (look.title_color) button_look.title_color = *look.title_color;
+    if (look.title_size) button_look.title_size = *look.title_size;
+  } else if (auto* bar = dynamic_cast<UiProgressBar*>(&object)) {
+    if (look.bar_color) bar->set_bar_color(*look.bar_color);
+    if (look.back_color) bar->set_back_color(*look.back_color);
+  }
+  if (auto* component = dynamic_cast<UiComponent*>(&object)) {
+    if (look.clips) component->set_clips(*look.clips);
   }
 }
 

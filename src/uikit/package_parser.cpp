@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -20,6 +21,13 @@ using Value = rapidjson::Value;
 constexpr std::string_view kSoundType = "sound";
 constexpr std::string_view kFontType = "font";
 constexpr std::array<std::string_view, 3> kSoundExtensions{".wav", ".ogg", ".mp3"};
+
+constexpr std::array<std::string_view, 3> kAligns{"left", "center", "right"};
+constexpr std::array<std::string_view, 3> kVerticalAligns{"top", "middle", "bottom"};
+constexpr std::array<std::string_view, 3> kShapes{"empty", "rect", "ellipse"};
+constexpr std::array<std::string_view, 2> kOverflows{"visible", "hidden"};
+constexpr std::array<std::string_view, 3> kFills{"none", "scale", "fit"};
+constexpr std::array<std::string_view, 3> kAutoSizes{"none", "both", "height"};
 
 constexpr std::array<std::pair<std::string_view, ObjectKind>, 8> kKinds{{
     {"component", ObjectKind::Component},
@@ -119,6 +127,49 @@ class Reader {
     return {Float(object, x_key, path, fallback.x), Float(object, y_key, path, fallback.y)};
   }
 
+  // One of a set of words, as its index; the fallback when absent.
+  template <std::size_t N>
+  int Choice(const Value& object, const char* key, const std::string& path,
+             const std::array<std::string_view, N>& words, int fallback) const {
+    if (Member(object, key) == nullptr) return fallback;
+    std::string text = String(object, key, path, false);
+    for (std::size_t i = 0; i < N; ++i) {
+      if (words[i] == text) return static_cast<int>(i);
+    }
+    std::string expected;
+    for (std::size_t i = 0; i < N; ++i) {
+      expected += fmt::format("{}\"{}\"", i == 0 ? "" : i + 1 == N ? " or " : ", ", words[i]);
+    }
+    Fail(path + key, "expected " + expected);
+  }
+
+  std::optional<std::uint32_t> OptionalColor(const Value& object, const char* key,
+                                             const std::string& path) const {
+    if (Member(object, key) == nullptr) return std::nullopt;
+    return Color(object, key, path, 0);
+  }
+
+  std::optional<float> OptionalFloat(const Value& object, const char* key,
+                                     const std::string& path) const {
+    if (Member(object, key) == nullptr) return std::nullopt;
+    return Float(object, key, path, 0);
+  }
+
+  // [x, y, width, height] of whole non-negative pixels.
+  std::optional<Scale9Grid> Grid(const Value& object, const char* key,
+                                 const std::string& path) const {
+    const Value* value = Member(object, key);
+    if (value == nullptr) return std::nullopt;
+    constexpr std::string_view kProblem = "expected [x, y, width, height] of whole pixels >= 0";
+    if (!value->IsArray() || value->Size() != 4) Fail(path + key, kProblem);
+    std::array<int, 4> numbers{};
+    for (rapidjson::SizeType i = 0; i < 4; ++i) {
+      if (!(*value)[i].IsInt() || (*value)[i].GetInt() < 0) Fail(path + key, kProblem);
+      numbers[i] = (*value)[i].GetInt();
+    }
+    return Scale9Grid{numbers[0], numbers[1], numbers[2], numbers[3]};
+  }
+
  private:
   std::string source_;
 };
@@ -172,10 +223,51 @@ void ReadContent(const Reader& reader, const Value& json, const std::string& pat
   object.format.color = reader.Color(json, "color", path, object.format.color);
   object.format.stroke_width = reader.Int(json, "strokeWidth", path, 0);
   object.format.stroke_color = reader.Color(json, "strokeColor", path, object.format.stroke_color);
+  TextFormat& format = object.format;
+  format.align = static_cast<TextAlign>(
+      reader.Choice(json, "align", path, kAligns, static_cast<int>(format.align)));
+  format.vertical_align = static_cast<TextVerticalAlign>(reader.Choice(
+      json, "verticalAlign", path, kVerticalAligns, static_cast<int>(format.vertical_align)));
+  format.bold = reader.Bool(json, "bold", path, format.bold);
+  format.italic = reader.Bool(json, "italic", path, format.italic);
+  format.line_spacing = reader.Float(json, "lineSpacing", path, format.line_spacing);
+  format.letter_spacing = reader.Float(json, "letterSpacing", path, format.letter_spacing);
   object.value = reader.Double(json, "value", path, 0);
   object.max = reader.Double(json, "max", path, 100);
   object.url = reader.String(json, "url", path, false);
   object.default_item = reader.String(json, "defaultItem", path, false);
+}
+
+void ReadLook(const Reader& reader, const Value& json, const std::string& path,
+              ObjectDescription& object) {
+  LookDescription& look = object.look;
+  look.color = reader.OptionalColor(json, "color", path);
+  look.scale9_grid = reader.Grid(json, "scale9Grid", path);
+  if (json.HasMember("shape"))
+    look.shape = static_cast<GraphShape>(reader.Choice(json, "shape", path, kShapes, 0));
+  look.fill_color = reader.OptionalColor(json, "fillColor", path);
+  look.line_color = reader.OptionalColor(json, "lineColor", path);
+  look.line_width = reader.OptionalFloat(json, "lineWidth", path);
+  if (look.line_width && *look.line_width < 0) reader.Fail(path + "lineWidth", "expected >= 0");
+  if (json.HasMember("overflow"))
+    look.clips = reader.Choice(json, "overflow", path, kOverflows, 0) == 1;
+  look.up_color = reader.OptionalColor(json, "upColor", path);
+  look.down_color = reader.OptionalColor(json, "downColor", path);
+  look.up_image = reader.String(json, "upImage", path, false);
+  look.down_image = reader.String(json, "downImage", path, false);
+  look.title_color = reader.OptionalColor(json, "titleColor", path);
+  if (json.HasMember("titleSize")) {
+    look.title_size = reader.Int(json, "titleSize", path, 0);
+    if (*look.title_size <= 0) reader.Fail(path + "titleSize", "expected an integer > 0");
+  }
+  look.bar_color = reader.OptionalColor(json, "barColor", path);
+  look.back_color = reader.OptionalColor(json, "backColor", path);
+  if (json.HasMember("fill"))
+    look.fill = static_cast<LoaderFill>(reader.Choice(json, "fill", path, kFills, 0));
+  if (json.HasMember("markup")) look.markup = reader.Bool(json, "markup", path, false);
+  if (json.HasMember("autoSize"))
+    look.auto_size =
+        static_cast<TextAutoSize>(reader.Choice(json, "autoSize", path, kAutoSizes, 0));
 }
 
 void ReadControllers(const Reader& reader, const Value& json, const std::string& path,
@@ -235,9 +327,17 @@ void ReadObject(const Reader& reader, const Value& json, const std::string& fiel
   ReadKind(reader, json, path, object);
   ReadPlacement(reader, json, path, object);
   ReadContent(reader, json, path, object);
+  ReadLook(reader, json, path, object);
   ReadControllers(reader, json, path, object);
   ReadTransitions(reader, json, path, object);
   ReadChildren(reader, json, path, depth, object);
+}
+
+bool IsPngFile(const std::string& file) {
+  if (file.size() < 4) return false;
+  std::string extension = file.substr(file.size() - 4);
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return extension == ".png";
 }
 
 bool IsSoundFile(const std::string& file) {
@@ -273,8 +373,8 @@ PackageItem ReadItem(const Reader& reader, const Value& json, const std::string&
   // An item describes itself; it does not instantiate another.
   item.object.source.clear();
   item.object.name = item.name;
-  if (item.object.kind == ObjectKind::Image && item.file.empty())
-    reader.Fail(path + "file", "an image item needs a file");
+  if (item.object.kind == ObjectKind::Image && !IsPngFile(item.file))
+    reader.Fail(path + "file", "an image item needs a .png file");
   return item;
 }
 
@@ -289,6 +389,21 @@ void CheckSources(const Reader& reader, const ObjectDescription& object, const s
   for (std::size_t i = 0; i < object.children.size(); ++i) {
     CheckSources(reader, object.children[i], field + ".children[" + std::to_string(i) + "]", ids,
                  objects);
+  }
+}
+
+// A button's state images name image items of the same package.
+void CheckButtonImages(const Reader& reader, const ObjectDescription& object,
+                       const std::string& field, const std::set<std::string>& images) {
+  for (const auto& [key, image] :
+       {std::pair<const char*, const std::string&>{"upImage", object.look.up_image},
+        {"downImage", object.look.down_image}}) {
+    if (!image.empty() && images.count(image) == 0)
+      reader.Fail(field + "." + key, "names no image item of this package");
+  }
+  for (std::size_t i = 0; i < object.children.size(); ++i) {
+    CheckButtonImages(reader, object.children[i], field + ".children[" + std::to_string(i) + "]",
+                      images);
   }
 }
 
@@ -343,6 +458,16 @@ std::unique_ptr<UiPackage> PackageParser::Parse(std::span<const std::uint8_t> by
   }
   for (std::size_t i = 0; i < items.size(); ++i) {
     CheckSources(reader, items[i].object, "items[" + std::to_string(i) + "]", ids, objects);
+  }
+  std::set<std::string> images;
+  for (const auto& item : items) {
+    if (item.type == ItemType::Object && item.object.kind == ObjectKind::Image) {
+      images.insert(item.id);
+      images.insert(item.name);
+    }
+  }
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    CheckButtonImages(reader, items[i].object, "items[" + std::to_string(i) + "]", images);
   }
   std::vector<int> state(items.size(), 0);
   for (std::size_t i = 0; i < items.size(); ++i) {

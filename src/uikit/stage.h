@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "text/text_system.h"
 #include "uikit/package_registry.h"
+#include "uikit/ui_draw_builder.h"
 #include "uikit/ui_root.h"
 
 namespace hearth::uikit {
@@ -19,6 +21,11 @@ class Stage {
 
   UiRoot& root() { return *root_; }
   PackageRegistry& packages() { return packages_; }
+  // The fonts, glyph atlas and cached layouts of the toolkit's text (fonts load on first use).
+  text::TextSystem& text() { return text_; }
+  // The root's frame for the renderer; see DrawListBuilder::text_error() when text is missing.
+  void BuildDrawList(UiDrawList& list) { draw_builder_.Build(*root_, list); }
+  const DrawListBuilder& draw_builder() const { return draw_builder_; }
 
   // Owns object while it has no parent and is not disposed; the root needs no keeping.
   void KeepLoose(std::shared_ptr<UiObject> object);
@@ -29,6 +36,8 @@ class Stage {
  private:
   std::shared_ptr<UiRoot> root_ = std::make_shared<UiRoot>();
   PackageRegistry packages_;
+  text::TextSystem text_;
+  DrawListBuilder draw_builder_{text_, &packages_};
   std::vector<std::shared_ptr<UiObject>> loose_;
   std::size_t prune_at_ = kFirstPrune;
   static constexpr std::size_t kFirstPrune = 64;

@@ -16,6 +16,10 @@ struct TextFormat {
   std::uint32_t stroke_color = 0x000000FF;
   TextAlign align = TextAlign::Left;
   TextVerticalAlign vertical_align = TextVerticalAlign::Top;
+  bool bold = false;
+  bool italic = false;
+  float line_spacing = 0;    // extra pixels between lines
+  float letter_spacing = 0;  // extra pixels between characters
   bool operator==(const TextFormat&) const = default;
 };
 

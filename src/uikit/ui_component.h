@@ -59,6 +59,9 @@ class UiComponent : public UiObject {
   // Whether the component's own empty area catches touches (the children always can).
   bool opaque() const { return opaque_; }
   void set_opaque(bool opaque) { opaque_ = opaque; }
+  // Whether the children are cut to the component's rectangle when drawn (overflow hidden).
+  bool clips() const { return clips_; }
+  void set_clips(bool clips) { clips_ = clips; }
 
   std::shared_ptr<UiObject> HitTest(Point parent_point) override;
 
@@ -76,6 +79,7 @@ class UiComponent : public UiObject {
   std::vector<std::shared_ptr<NativeObject>> native_objects_;
   bool batching_ = false;
   bool opaque_ = true;
+  bool clips_ = false;
 };
 
 }  // namespace hearth::uikit

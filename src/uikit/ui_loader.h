@@ -12,8 +12,14 @@
 
 namespace hearth::uikit {
 
+// How a loader fits its picture into its rectangle: at the picture's own size (top left),
+// stretched to the rectangle, or scaled to fit inside it keeping its proportions (centred).
+enum class LoaderFill { None, Scale, Fit };
+
 class UiLoader : public UiObject, public framework::ImageLoader {
  public:
+  LoaderFill fill() const { return fill_; }
+  void set_fill(LoaderFill fill) { fill_ = fill; }
   const std::string& url() const { return url_; }
   void set_url(std::string url);
   const std::shared_ptr<const framework::Texture>& texture() const { return texture_; }
@@ -34,6 +40,7 @@ class UiLoader : public UiObject, public framework::ImageLoader {
   std::string url_;
   std::shared_ptr<const framework::Texture> texture_;
   std::shared_ptr<engine::RenderTexture> render_texture_;
+  LoaderFill fill_ = LoaderFill::Scale;
 };
 
 }  // namespace hearth::uikit

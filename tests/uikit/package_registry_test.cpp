@@ -131,6 +131,63 @@ TEST_F(PackageRegistryTest, CreatesTheItemTreeWithItsProperties) {
   EXPECT_TRUE(holder->pivot_as_anchor());
 }
 
+TEST_F(PackageRegistryTest, ObjectsTakeTheirLooksFromTheDescription) {
+  registry.AddPackage(
+      engine::ToBytes(R"({"id":"p_look","name":"Look","items":[
+      {"id":"frame","name":"Frame","type":"image","file":"frame.png","scale9Grid":[4,4,8,8],
+       "color":"#FFFFFF80"},
+      {"id":"btn","name":"Btn","type":"button","width":200,"height":60,"upImage":"frame",
+       "downColor":"#102030","titleColor":"#FFEE00","titleSize":28},
+      {"id":"main","name":"Main","type":"component","width":720,"height":1280,
+       "overflow":"hidden","children":[
+         {"type":"graph","name":"dot","shape":"ellipse","fillColor":"#FF000080",
+          "lineColor":"#00FF00","lineWidth":2},
+         {"type":"text","name":"label","align":"center","verticalAlign":"bottom","bold":true,
+          "italic":true,"lineSpacing":4,"letterSpacing":1.5,"markup":true,"autoSize":"height"},
+         {"type":"progress","name":"bar","barColor":"#00FF00","backColor":"#000000"},
+         {"type":"loader","name":"picture","fill":"fit"},
+         {"src":"btn","name":"ok","title":"OK","titleColor":"#FFFFFF"}]}]})"),
+      "look_fui", "UI/Look_",
+      [](const std::string& name, const std::string&, framework::AssetKind kind, DestroyMethod&) {
+        auto png = OnePixelPng(0xFFFFFFFF);
+        return std::make_shared<framework::Asset>(name, kind, png,
+                                                  framework::Texture::DecodePng(png, name));
+      });
+  auto main = std::dynamic_pointer_cast<UiComponent>(registry.CreateObject("Look", "Main"));
+  ASSERT_NE(main, nullptr);
+  EXPECT_TRUE(main->clips());
+  auto dot = main->GetChild("dot").As<UiGraph>().get();
+  EXPECT_EQ(dot->shape(), GraphShape::Ellipse);
+  EXPECT_EQ(dot->fill_color(), 0xFF000080u);
+  EXPECT_EQ(dot->line_color(), 0x00FF00FFu);
+  EXPECT_FLOAT_EQ(dot->line_width(), 2);
+  auto label = main->GetChild("label").As<UiTextField>().get();
+  EXPECT_EQ(label->format().align, TextAlign::Center);
+  EXPECT_EQ(label->format().vertical_align, TextVerticalAlign::Bottom);
+  EXPECT_TRUE(label->format().bold);
+  EXPECT_TRUE(label->format().italic);
+  EXPECT_FLOAT_EQ(label->format().line_spacing, 4);
+  EXPECT_FLOAT_EQ(label->format().letter_spacing, 1.5f);
+  EXPECT_TRUE(label->markup());
+  EXPECT_EQ(label->auto_size(), TextAutoSize::Height);
+  auto bar = main->GetChild("bar").As<UiProgressBar>().get();
+  EXPECT_EQ(bar->bar_color(), 0x00FF00FFu);
+  EXPECT_EQ(bar->back_color(), 0x000000FFu);
+  EXPECT_EQ(main->GetChild("picture").As<UiLoader>().get()->fill(), LoaderFill::Fit);
+  // The button keeps its item's look and takes what the referencing object states on top.
+  auto ok = main->GetChild("ok").As<UiButton>().get();
+  ASSERT_NE(ok, nullptr);
+  EXPECT_EQ(ok->title(), "OK");
+  ASSERT_NE(ok->look().up_image, nullptr);
+  EXPECT_EQ(ok->look().up_grid, (Scale9Grid{4, 4, 8, 8}));
+  EXPECT_EQ(ok->look().down_color, 0x102030FFu);
+  EXPECT_EQ(ok->look().title_color, 0xFFFFFFFFu);
+  EXPECT_EQ(ok->look().title_size, 28);
+  auto frame = std::dynamic_pointer_cast<UiImage>(registry.CreateObject("Look", "Frame"));
+  EXPECT_EQ(frame->scale9_grid(), (Scale9Grid{4, 4, 8, 8}));
+  EXPECT_EQ(frame->color(), 0xFFFFFF80u);
+}
+
 TEST_F(PackageRegistryTest, LoadsAnItemFileOnceThroughTheLoader) {
   registry.CreateObject("Bag", "Main");
   registry.CreateObject("Bag", "Main");

@@ -17,6 +17,7 @@ from pathlib import Path
 LAYERS = [
     ("src/engine", 0, "engine"),
     ("src/framework", 1, "framework"),
+    ("src/text", 2, "text"),
     ("src/uikit", 2, "uikit"),
     ("src/tween", 2, "tween"),
     ("src/skeleton", 2, "skeleton"),
@@ -41,6 +42,8 @@ NARROWER = {
     # The tween library moves values through getters and setters; it needs only the engine's
     # types, so any program with an engine can use it.
     "tween": {"engine"},
+    # Text layout needs fonts and the engine's error type, nothing of the framework.
+    "text": {"engine"},
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
