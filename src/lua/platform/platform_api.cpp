@@ -76,6 +76,7 @@ constexpr Registration kRegistrations[] = {
     &RegisterFsm,
     &RegisterDataNodes,
     &RegisterObjectPools,
+    &RegisterDataTables,
 };
 }  // namespace
 

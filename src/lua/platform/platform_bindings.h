@@ -78,5 +78,7 @@ void RegisterNavigation(State& state, engine::Engine& engine);
 void RegisterDataNodes(State& state, engine::Engine& engine);
 // ObjectPoolComponent and ObjectPoolBase (targets of any Lua value).
 void RegisterObjectPools(State& state, engine::Engine& engine);
+// DataTableComponent, DataTable, DataRow and the load events.
+void RegisterDataTables(State& state, engine::Engine& engine);
 
 }  // namespace hearth::lua::platform
