@@ -29,6 +29,10 @@ constexpr std::int64_t kDenseSlotsPerRow = 4;
 constexpr std::int64_t kDenseSlack = 64;
 }  // namespace
 
+bool IsDataTableAsset(std::string_view assetName) {
+  return assetName.starts_with(kDataTableFolder) && assetName.ends_with(".txt");
+}
+
 std::string_view DataColumnTypeName(DataColumnType type) {
   for (const auto& entry : kDataTableTypeNames) {
     if (entry.type == type) return entry.name;

@@ -31,6 +31,10 @@ enum class DataColumnType : std::uint8_t {
   IntList,     // "int[]": "1,2,3"
   StringList,  // "string[]": "a,b\,c"
 };
+// Where the game's tables live: the content build checks every ".txt" below it with the reader.
+inline constexpr std::string_view kDataTableFolder = "Assets/Game/BuildResources/DataTables/";
+bool IsDataTableAsset(std::string_view assetName);
+
 // The name a header gives the type ("int", "int[]", ...).
 std::string_view DataColumnTypeName(DataColumnType type);
 std::optional<DataColumnType> DataColumnTypeFromName(std::string_view name);
