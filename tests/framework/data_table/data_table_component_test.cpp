@@ -159,5 +159,16 @@ TEST_F(DataTableComponentTest, TablesFromBytesAreKeptInCreationOrder) {
   EXPECT_TRUE(tables->CreateDataTable("Monster", kMonsterText));
 }
 
+TEST_F(DataTableComponentTest, TheDemosMonsterTableLoads) {
+  resources->m_EditorAssetRoot = std::string(HEARTH_SOURCE_DIR) + "/demo";
+  tables->LoadDataTable("Monster", kMonsterAsset);
+  ASSERT_TRUE(Settle());
+  ASSERT_TRUE(tables->HasDataTable("Monster")) << ::testing::PrintToString(failures);
+  const auto monster = tables->GetDataTable("Monster");
+  EXPECT_GE(monster->Count(), 3);
+  ASSERT_TRUE(monster->ColumnIndex("Name") && monster->ColumnIndex("Strength"));
+  EXPECT_EQ(monster->GetDataRow(1)->GetString(*monster->ColumnIndex("Name")), "史莱姆");
+}
+
 }  // namespace
 }  // namespace hearth::framework::testing
