@@ -77,10 +77,20 @@ double MsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
+enum class FloorType { Integer, Real, Boolean, Numbers, Text };
+
+FloorType FloorTypeOf(std::string_view type) {
+  if (type == "int" || type == "long") return FloorType::Integer;
+  if (type == "float") return FloorType::Real;
+  if (type == "bool") return FloorType::Boolean;
+  if (type == "vector3" || type == "int[]") return FloorType::Numbers;
+  return FloorType::Text;
+}
+
 // The floor: every cell of every line split off and converted to its type, into a checksum.
 std::uint64_t PlainSplit(std::string_view text) {
   std::uint64_t sum = 0;
-  std::vector<std::string_view> types;
+  std::vector<FloorType> types;
   int line_number = 0;
   std::size_t pos = 0;
   while (pos < text.size()) {
@@ -95,30 +105,38 @@ std::uint64_t PlainSplit(std::string_view text) {
       std::size_t tab = line.find('\t', start);
       const std::string_view cell = line.substr(start, tab - start);
       if (line_number == 2) {
-        types.push_back(cell);
+        types.push_back(FloorTypeOf(cell));
       } else if (line_number > 2) {
-        const std::string_view type = types[c];
-        if (type == "int" || type == "long") {
-          std::int64_t v = 0;
-          std::from_chars(cell.data(), cell.data() + cell.size(), v);
-          sum += static_cast<std::uint64_t>(v);
-        } else if (type == "float") {
-          double v = 0;
-          std::from_chars(cell.data(), cell.data() + cell.size(), v);
-          sum += static_cast<std::uint64_t>(v);
-        } else if (type == "bool") {
-          sum += cell == "true";
-        } else if (type == "vector3" || type == "int[]") {
-          std::size_t item = 0;
-          while (item <= cell.size()) {
-            const std::size_t comma = std::min(cell.find(',', item), cell.size());
-            double v = 0;
-            std::from_chars(cell.data() + item, cell.data() + comma, v);
+        switch (types[c]) {
+          case FloorType::Integer: {
+            std::int64_t v = 0;
+            std::from_chars(cell.data(), cell.data() + cell.size(), v);
             sum += static_cast<std::uint64_t>(v);
-            item = comma + 1;
+            break;
           }
-        } else {
-          sum += cell.size();
+          case FloorType::Real: {
+            double v = 0;
+            std::from_chars(cell.data(), cell.data() + cell.size(), v);
+            sum += static_cast<std::uint64_t>(v);
+            break;
+          }
+          case FloorType::Boolean:
+            sum += cell == "true";
+            break;
+          case FloorType::Numbers: {
+            std::size_t item = 0;
+            while (item <= cell.size()) {
+              const std::size_t comma = std::min(cell.find(',', item), cell.size());
+              double v = 0;
+              std::from_chars(cell.data() + item, cell.data() + comma, v);
+              sum += static_cast<std::uint64_t>(v);
+              item = comma + 1;
+            }
+            break;
+          }
+          case FloorType::Text:
+            sum += cell.size();
+            break;
         }
       }
       if (tab == std::string_view::npos) break;
@@ -128,8 +146,22 @@ std::uint64_t PlainSplit(std::string_view text) {
   return sum;
 }
 
-std::string_view AsText(const hearth::engine::Bytes& bytes) {
-  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+// The file in one read into a buffer of its size, for both sides of the load ratio, so that the
+// ratio is the reader's cost and not the file API's.
+std::string ReadWholeFile(const std::filesystem::path& path) {
+  std::FILE* f = std::fopen(path.string().c_str(), "rb");
+  if (f == nullptr) {
+    std::fprintf(stderr, "cannot open %s\n", path.string().c_str());
+    std::exit(1);
+  }
+  std::string bytes(std::filesystem::file_size(path), '\0');
+  const std::size_t read = std::fread(bytes.data(), 1, bytes.size(), f);
+  std::fclose(f);
+  if (read != bytes.size()) {
+    std::fprintf(stderr, "short read of %s\n", path.string().c_str());
+    std::exit(1);
+  }
+  return bytes;
 }
 
 struct LoadFigures {
@@ -147,15 +179,15 @@ LoadFigures LoadRatio(hearth::engine::Engine& engine, const std::filesystem::pat
   for (int r = 0; r < kRepetitions; ++r) {
     Clock::time_point start = Clock::now();
     {
-      const auto bytes = hearth::engine::ReadFileBytes(file);
-      sink += PlainSplit(AsText(*bytes));
+      const std::string bytes = ReadWholeFile(file);
+      sink += PlainSplit(bytes);
     }
     floors.push_back(MsSince(start));
 
     start = Clock::now();
     {
-      const auto bytes = hearth::engine::ReadFileBytes(file);
-      auto table = manager.CreateDataTable("Monster", AsText(*bytes), file.string());
+      const std::string bytes = ReadWholeFile(file);
+      auto table = manager.CreateDataTable("Monster", bytes, file.string());
       if (!table) {
         std::fprintf(stderr, "%s\n", table.error().c_str());
         std::exit(1);

@@ -21,6 +21,7 @@ constexpr std::string_view kDataTableTypeList =
     "int, long, float, bool, string, vector2, vector3, color, int[], string[]";
 
 std::string_view DataTableTrim(std::string_view s) {
+  if (s.empty() || (s.front() != ' ' && s.back() != ' ')) return s;
   while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
   while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
   return s;
@@ -41,6 +42,10 @@ bool DataTableIsUtf8(std::string_view s) {
   const auto* p = reinterpret_cast<const unsigned char*>(s.data());
   const auto* end = p + s.size();
   while (p < end) {
+    // Most text is ASCII: eight bytes at a time while none has its high bit set.
+    std::uint64_t word = 0;
+    while (end - p >= 8 && (std::memcpy(&word, p, 8), (word & 0x8080808080808080ULL) == 0)) p += 8;
+    if (p == end) break;
     const unsigned char c = *p;
     if (c < 0x80) {
       ++p;
@@ -146,6 +151,8 @@ class DataTableReader {
     table_->name_ = std::move(name);
     if (!ReadHeader()) return Fail(std::move(error_));
     ReserveRows();
+    // Texts are usually a fraction of a table; the arena grows past this if they are not.
+    table_->text_arena_.reserve((text_.size() - pos_) / 4);
     std::string_view line;
     while (NextLine(line)) {
       if (!ReadRow(line)) return Fail(std::move(error_));
@@ -253,6 +260,9 @@ class DataTableReader {
       columns[i].type = *type;
     }
     table_->cells_.resize(columns.size());
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      targets_.push_back({columns[i].type, &table_->cells_[i]});
+    }
     return true;
   }
 
@@ -297,7 +307,7 @@ class DataTableReader {
   }
 
   bool ReadRow(std::string_view line) {
-    const std::size_t columns = table_->columns_.size();
+    const std::size_t columns = targets_.size();
     const char* p = line.data();
     const char* const end = p + line.size();
     for (std::size_t c = 0; c < columns; ++c) {
@@ -323,8 +333,8 @@ class DataTableReader {
   }
 
   bool ReadCell(std::size_t c, std::string_view cell) {
-    DataTable::Cells& cells = table_->cells_[c];
-    switch (table_->columns_[c].type) {
+    DataTable::Cells& cells = *targets_[c].cells;
+    switch (targets_[c].type) {
       case DataColumnType::Int: {
         std::int32_t value = 0;
         if (const std::errc ec = DataTableParseInteger(cell, value); ec != std::errc())
@@ -478,6 +488,13 @@ class DataTableReader {
     return false;
   }
 
+  // Each column's type and cells, at hand for the row loop.
+  struct Target {
+    DataColumnType type;
+    DataTable::Cells* cells;
+  };
+
+  std::vector<Target> targets_;
   std::string_view text_;
   std::string_view source_;
   std::size_t pos_ = 0;
