@@ -147,6 +147,9 @@ class DataTableReader {
     if (text_.size() >= std::numeric_limits<std::uint32_t>::max()) {
       return Fail("{}: the table is too large ({} bytes)", source_, text_.size());
     }
+    if (text_.starts_with("\xFF\xFE") || text_.starts_with("\xFE\xFF")) {
+      return Fail("{}: the text is UTF-16; data tables are UTF-8", source_);
+    }
     table_.reset(new DataTable());
     table_->name_ = std::move(name);
     if (!ReadHeader()) return Fail(std::move(error_));
@@ -180,10 +183,16 @@ class DataTableReader {
       ++line_;
       line = std::string_view(start, length);
       if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-      if (line.empty() || line.front() == '#') continue;
+      if (line.empty() || line.front() == '#' || IsBlank(line)) continue;
       return true;
     }
     return false;
+  }
+
+  // Spaces and tabs only: what a spreadsheet writes for an empty row.
+  static bool IsBlank(std::string_view line) {
+    if (line.front() != ' ' && line.front() != '\t') return false;
+    return line.find_first_not_of(" \t") == std::string_view::npos;
   }
 
   bool ReadHeader() {

@@ -44,6 +44,7 @@ TEST(DataTableTest, EveryColumnTypeReadsFromTheText) {
       "\r\n"
       "3\t史莱姆 Slime\t-2\t1.5\tfalse\t9000000000\t1,2,3\t0.5,-1\t#FF000080\t7,8\tgreen,small\r\n"
       "# a comment between rows\r\n"
+      "\t\t \t\r\n"
       "1\tTab\\there\t7\t-0.25\tTRUE\t-1\t0,0,0\t0,0\t1,0.5,0\t\t\r\n"
       "2\t\t 8 \t2e3\t1\t0\t 4, 5 ,6 \t1,1\t0,0,1,0.25\t-1\tx\\,y,\\\\z\r\n"
       "\r\n";
@@ -145,6 +146,7 @@ TEST(DataTableTest, ABadTableIsRefusedNamingTheLineAndColumn) {
   static constexpr BadTable kCases[] = {
       {"no header", "# only a comment\n\n",
        "no header (a line of column names, then a line of their types)"},
+      {"UTF-16", "\xFF\xFEI\0d\0", "the text is UTF-16; data tables are UTF-8"},
       {"no type line", "Id\tName\n",
        "line 1: the column names are not followed by a line of types"},
       {"bad column name", "Id\t2nd\nint\tint\n",
