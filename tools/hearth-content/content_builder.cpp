@@ -19,6 +19,7 @@
 #include "engine/files.h"
 #include "engine/model/gltf_loader.h"
 #include "engine/navigation/nav_mesh_data.h"
+#include "framework/data_table/data_table.h"
 #include "framework/resource/asset_decoder.h"
 #include "framework/resource/content_layout.h"
 #include "framework/resource/crypt_utility.h"
@@ -263,8 +264,8 @@ BuildReport ContentBuilder::Build() {
 }
 
 namespace {
-// Models and timelines are read the way the player will read them, so a broken one fails the
-// build naming the file and the place inside it rather than failing on a device.
+// Models, timelines and data tables are read the way the player will read them, so a broken one
+// fails the build naming the file and the place inside it rather than failing on a device.
 void CheckContentDecodable(const SourceAsset& a, const engine::Bytes& bytes) {
   const framework::AssetKind kind = framework::AssetDecoder::KindOf(a.name, bytes);
   if (kind == framework::AssetKind::Model) {
@@ -282,6 +283,11 @@ void CheckContentDecodable(const SourceAsset& a, const engine::Bytes& bytes) {
                        rapidjson::GetParseError_En(doc.GetParseError()));
     }
     if (!doc.IsObject()) throw BuildError("{}: a scene file is a JSON object", a.file.string());
+  } else if (framework::IsDataTableAsset(a.name)) {
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (auto table = framework::DataTable::Parse(a.name, text, a.file.string()); !table) {
+      throw BuildError("{}", table.error());
+    }
   } else if (kind == framework::AssetKind::Timeline) {
     rapidjson::Document doc;
     doc.Parse(reinterpret_cast<const char*>(bytes.data()), bytes.size());

@@ -10,6 +10,7 @@
 #include "framework/core/procedure_component.h"
 #include "framework/core/setting_component.h"
 #include "framework/data_node/data_node_component.h"
+#include "framework/data_table/data_table_component.h"
 #include "framework/entity/entity_component.h"
 #include "framework/fsm/fsm_component.h"
 #include "framework/http/download_component.h"
@@ -69,6 +70,7 @@ void RegisterComponentTypes(engine::ComponentFactory& factory) {
       .Field("m_SpeedWindowSeconds", &DownloadComponent::m_SpeedWindowSeconds);
   factory.Register<EntityComponent>("EntityComponent");
   factory.Register<DataNodeComponent>("DataNodeComponent");
+  factory.Register<DataTableComponent>("DataTableComponent");
   factory.Register<EventComponent>("EventComponent");
   factory.Register<FsmComponent>("FsmComponent");
   factory.Register<LocalizationComponent>("LocalizationComponent");

@@ -6,6 +6,7 @@
 #include "framework/core/procedure_component.h"
 #include "framework/core/setting_component.h"
 #include "framework/data_node/data_node_component.h"
+#include "framework/data_table/data_table_component.h"
 #include "framework/entity/entity_component.h"
 #include "framework/fsm/fsm_component.h"
 #include "framework/http/download_component.h"
@@ -41,6 +42,7 @@ void RegisterAppComponents(engine::ComponentFactory& factory) {
   ClientApp::Declare<f::WebRequestComponent>("WebRequest");
   ClientApp::Declare<f::DataNodeComponent>("DataNode");
   ClientApp::Declare<f::ObjectPoolComponent>("ObjectPool");
+  ClientApp::Declare<f::DataTableComponent>("DataTable");
 }
 
 // ClientApp first: every subsystem's registry entry takes the place of one of its placeholders.

@@ -6,6 +6,7 @@
 #include "framework/core/procedure_component.h"
 #include "framework/core/setting_component.h"
 #include "framework/data_node/data_node_component.h"
+#include "framework/data_table/data_table_component.h"
 #include "framework/entity/entity_component.h"
 #include "framework/fsm/fsm_component.h"
 #include "framework/http/download_component.h"
@@ -52,7 +53,8 @@ void RegisterRegistry(lua::State& state) {
   RegisterClientAppEntry<f::BaseComponent>(state, "Base", "the framework's base component");
   RegisterClientAppEntry<f::DataNodeComponent>(
       state, "DataNode", "the framework's data-node store (DataNodeComponent)");
-  other("DataTable");
+  RegisterClientAppEntry<f::DataTableComponent>(
+      state, "DataTable", "the framework's data-table manager (DataTableComponent)");
   other("Debugger");
   RegisterClientAppEntry<f::DownloadComponent>(state, "Download",
                                                "the framework's download manager");

@@ -77,6 +77,7 @@ constexpr Registration kRegistrations[] = {
     &RegisterDataNodes,
     &RegisterObjectPools,
     &RegisterVideo,
+    &RegisterDataTables,
 };
 }  // namespace
 

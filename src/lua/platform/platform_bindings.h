@@ -80,5 +80,7 @@ void RegisterDataNodes(State& state, engine::Engine& engine);
 void RegisterObjectPools(State& state, engine::Engine& engine);
 // VideoPlayer, VideoClip, RenderTexture and the video enumerations.
 void RegisterVideo(State& state, engine::Engine& engine);
+// DataTableComponent, DataTable, DataRow and the load events.
+void RegisterDataTables(State& state, engine::Engine& engine);
 
 }  // namespace hearth::lua::platform
