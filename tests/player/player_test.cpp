@@ -58,7 +58,7 @@ TEST_F(PlayerTest, TheDemoStartSceneFillsTheRegistryAndEntersTheLaunchChain) {
   const std::string trace = player.Trace();
   EXPECT_NE(trace.find("platform:    LinuxPlayer"), std::string::npos) << trace;
   EXPECT_NE(
-      trace.find("Base DataNode Download Entity Event Fsm Localization Network ObjectPool "
+      trace.find("Base DataNode DataTable Download Entity Event Fsm Localization Network ObjectPool "
                  "Procedure Resource Scene Setting UI WebRequest Lua UINative Timer UIPackage "
                  "PreLoad QualitySetting SDK CustomResource"),
       std::string::npos)
