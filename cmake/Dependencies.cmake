@@ -16,6 +16,10 @@ find_package(tl-expected REQUIRED)
 # Physics: Bullet's collision library only (no dynamics). Models: glTF 2.0 through tinygltf.
 find_package(Bullet REQUIRED CONFIG)
 find_package(TinyGLTF REQUIRED CONFIG)
+# Sound: SDL2_mixer on SDL2's audio device; Ogg Vorbis decoded whole with libvorbisfile.
+find_package(SDL2 REQUIRED CONFIG)
+find_package(SDL2_mixer REQUIRED CONFIG)
+pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)
 if(HEARTH_TESTS)
   find_package(GTest REQUIRED)
   include(GoogleTest)
