@@ -418,7 +418,7 @@ void Audio::Tick(double seconds) {
     } else {
       TickMuted(voice, seconds);
       std::lock_guard lock(voice.feed->mutex);
-      ended = voice.feed->ended || (voice.stopping && voice.fade_out_left <= 1e-9);
+      ended = voice.feed->ended || (voice.stopping && voice.fade_out_left <= 1e-6);
     }
     if (ended) Release(i);
   }
