@@ -42,7 +42,7 @@ void AudioSource::set_priority(int priority) {
   priority_ = std::clamp(priority, 0, 256);
 }
 
-void AudioSource::Start(std::shared_ptr<PcmStream> stream) {
+void AudioSource::Start(std::shared_ptr<PcmStream> stream, float fade_in) {
   Stop();
   AudioPlay play;
   play.clip = stream ? nullptr : clip_;
@@ -52,23 +52,24 @@ void AudioSource::Start(std::shared_ptr<PcmStream> stream) {
   play.loop = loop_;
   play.priority = priority_;
   play.start_time = start_time_;
+  play.fade_in = fade_in;
   start_time_ = 0;
   voice_ = audio().Play(play);
 }
 
-void AudioSource::Play() {
+void AudioSource::Play(float fade_in) {
   if (!clip_) return;
-  Start(nullptr);
+  Start(nullptr, fade_in);
 }
 
 void AudioSource::PlayStream(std::shared_ptr<PcmStream> stream) {
   if (!stream) return;
-  Start(std::move(stream));
+  Start(std::move(stream), 0);
 }
 
-void AudioSource::Stop() {
+void AudioSource::Stop(float fade_out) {
   if (voice_ == 0) return;
-  audio().Stop(voice_);
+  audio().Stop(voice_, fade_out);
   voice_ = 0;
 }
 
@@ -98,7 +99,7 @@ void AudioSource::set_time(float seconds) {
   start_time_ = std::isfinite(seconds) ? std::max(seconds, 0.0f) : 0.0f;
   if (voice_ != 0 && audio().Exists(voice_) && clip_) {
     const bool paused = audio().IsPaused(voice_);
-    Start(nullptr);
+    Start(nullptr, 0);
     if (paused) Pause();
   }
 }

@@ -31,11 +31,12 @@ class AudioSource final : public Behaviour {
   void set_priority(int priority);
   bool playOnAwake = true;
 
-  // Starts the clip from `time` (again, when it plays already).
-  void Play();
+  // Starts the clip from `time` (again, when it plays already), fading in over `fade_in` s.
+  void Play(float fade_in = 0);
   // Plays a streamed sound in place of the clip until it finishes or Stop.
   void PlayStream(std::shared_ptr<PcmStream> stream);
-  void Stop();
+  // The voice ends at once, or fades out over `fade_out` seconds (the source is free at once).
+  void Stop(float fade_out = 0);
   void Pause();
   void UnPause();
   // Playing and not paused.
@@ -54,7 +55,7 @@ class AudioSource final : public Behaviour {
 
  private:
   Audio& audio();
-  void Start(std::shared_ptr<PcmStream> stream);
+  void Start(std::shared_ptr<PcmStream> stream, float fade_in);
   float EffectiveVolume() const { return mute_ ? 0.0f : volume_; }
 
   std::shared_ptr<const AudioClip> clip_;
