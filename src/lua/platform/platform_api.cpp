@@ -76,6 +76,8 @@ constexpr Registration kRegistrations[] = {
     &RegisterFsm,
     &RegisterDataNodes,
     &RegisterObjectPools,
+    &RegisterAudio,
+    &RegisterSounds,
 };
 }  // namespace
 

@@ -78,5 +78,8 @@ void RegisterNavigation(State& state, engine::Engine& engine);
 void RegisterDataNodes(State& state, engine::Engine& engine);
 // ObjectPoolComponent and ObjectPoolBase (targets of any Lua value).
 void RegisterObjectPools(State& state, engine::Engine& engine);
+// AudioClip, AudioSource; the sound manager, its groups and events.
+void RegisterAudio(State& state, engine::Engine& engine);
+void RegisterSounds(State& state, engine::Engine& engine);
 
 }  // namespace hearth::lua::platform
