@@ -19,6 +19,10 @@ find_package(TinyGLTF REQUIRED CONFIG)
 # Images: PNG in and out through libspng, JPEG (web pictures) through libturbojpeg.
 pkg_check_modules(SPNG REQUIRED IMPORTED_TARGET spng)
 pkg_check_modules(TURBOJPEG REQUIRED IMPORTED_TARGET libturbojpeg)
+# Sound: SDL2_mixer on SDL2's audio device; Ogg Vorbis decoded whole with libvorbisfile.
+find_package(SDL2 REQUIRED CONFIG)
+find_package(SDL2_mixer REQUIRED CONFIG)
+pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)
 if(HEARTH_TESTS)
   find_package(GTest REQUIRED)
   include(GoogleTest)

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/animation/animation_types.h"
+#include "engine/audio/audio_source.h"
 #include "engine/camera.h"
 #include "engine/navigation/nav_mesh_surface.h"
 #include "engine/navigation/navigation.h"
@@ -55,6 +56,7 @@ void Engine::RegisterEngineTypes() {
   RegisterColliderTypes();
   RegisterNavigationTypes(factories_);
   RegisterVideoTypes(factories_);
+  RegisterAudioTypes(factories_);
 }
 
 Navigation& Engine::navigation() {

@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <sstream>
 #include <thread>
 
 #include "engine/asset_extensions.h"
+#include "engine/audio/audio.h"
 #include "engine/files.h"
 #include "engine/object_template.h"
 #include "engine/scene.h"
@@ -85,6 +87,15 @@ std::filesystem::path BuiltinFolder(const PlayerOptions& o) {
   if (!o.builtin_resources.empty()) return std::filesystem::absolute(o.builtin_resources);
   return std::filesystem::absolute(std::filesystem::path(o.data_path) / kBuiltinFolder);
 }
+
+// The player has no window of its own: unless the environment names an SDL audio driver, it
+// mixes into SDL's dummy driver (sounds run at their real pace, nothing is heard).
+void ConfigureAudio(engine::Engine& engine, const PlayerOptions& o) {
+  engine::AudioOptions audio;
+  audio.muted = o.mute;
+  if (std::getenv("SDL_AUDIODRIVER") == nullptr) audio.driver = "dummy";
+  engine::Audio::Of(engine).Configure(audio);
+}
 }  // namespace
 
 Player::Player(PlayerOptions options) : options_(std::move(options)) {
@@ -97,6 +108,7 @@ Player::Player(PlayerOptions options) : options_(std::move(options)) {
   }
   framework::BuiltinResources::Of(*engine_).SetFolder(BuiltinFolder(options_));
   native_ = engine_->screen().currentResolution();
+  ConfigureAudio(*engine_, options_);
   RegisterHost(engine_->factories());
   RegisterProcedureTypes(framework::Procedures(*engine_));
 }

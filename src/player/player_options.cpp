@@ -104,6 +104,8 @@ void AddRunOptions(CLI::App& app, PlayerOptions& o) {
   app.add_option("--frame-time", o.frame_time, "seconds per frame of the deterministic clock")
       ->check(CLI::PositiveNumber);
   app.add_flag("--realtime", o.realtime, "use the real clock");
+  app.add_flag("--mute", o.mute,
+               "open no sound device and play nothing (sounds still start, end and report)");
   app.add_flag("--paced", o.paced,
                "let each frame take its frame time of real time (servers answer as in a game)");
   app.add_option("--answer", o.answer,

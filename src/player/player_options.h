@@ -35,13 +35,15 @@ struct PlayerOptions {
   double frame_time = 1.0 / 60;      // seconds per frame with the deterministic clock
   bool realtime = false;             // the real clock instead of the deterministic one
   bool paced = false;                // wait out each frame's time, as a game on a screen would
+  bool mute = false;                 // sounds keep their bookkeeping but nothing is opened or heard
   std::string answer = "ok";         // headless answers to the loading screen's boxes: yes, no, ok
   std::vector<std::string> presses;  // "KEY@SECONDS" after the main script started
   std::string log_level = "info";    // console: info, warning, error, off
   std::string log_file;
-  bool quiet = false;               // no console log (the story still prints)
-  bool watch = false;               // development entrance: reload changed scripts (never in launch)
-  bool fail_on_script_error = false;  // the first script error ends the run (ExitCode::kScriptError)
+  bool quiet = false;  // no console log (the story still prints)
+  bool watch = false;  // development entrance: reload changed scripts (never in launch)
+  bool fail_on_script_error =
+      false;                        // the first script error ends the run (ExitCode::kScriptError)
   std::string describe_api;         // write the script API reference (markdown) here and stop
   std::optional<int> console_port;  // the live console on 127.0.0.1 (0: a free port)
   std::optional<int> inspect_port;  // the browser inspector on 127.0.0.1 (0: a free port)

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "tween/tweens.h"
+#include "uikit/ui_button.h"
 
 namespace hearth::uikit {
 
@@ -115,6 +116,14 @@ void UiRoot::TouchEnd(int touch_id, Point screen) {
   }
   // The end listeners may have disposed the object; Send checks again.
   if (!dragged && began_on && IsInside(hit.get(), began_on.get())) {
+    if (on_button_click_) {
+      for (UiObject* up = began_on.get(); up != nullptr; up = up->parent()) {
+        if (auto* button = dynamic_cast<UiButton*>(up)) {
+          on_button_click_(*button);
+          break;
+        }
+      }
+    }
     Send(began_on, kEventClick, touch_id, point);
   }
 }

@@ -3,6 +3,7 @@
 // touch and turns touch begin/move/end into touch and click events. It remembers each touch by
 // id and the object under the latest one.
 #include <any>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -15,6 +16,8 @@ class Tweens;
 }
 
 namespace hearth::uikit {
+
+class UiButton;
 
 enum class ScreenMatchMode { MatchWidthOrHeight, MatchWidth, MatchHeight };
 
@@ -33,6 +36,12 @@ class UiRoot : public UiComponent {
   // afterwards the same design and mode are fitted to the new screen.
   void SetScreenSize(Point screen);
   Point ScreenToRoot(Point screen) const;
+
+  // Called when a touch clicks a button (the object clicked, or the button it lies in), before
+  // the click reaches its listeners: where the host plays the global button-click sound.
+  void set_on_button_click(std::function<void(UiButton&)> hook) {
+    on_button_click_ = std::move(hook);
+  }
 
   // The deepest visible, touchable object at a point in root coordinates; the root itself when
   // nothing else is there.
@@ -84,6 +93,7 @@ class UiRoot : public UiComponent {
   bool any_touch_down() const { return !touches_.empty(); }
 
  private:
+  std::function<void(UiButton&)> on_button_click_;
   struct Touch {
     std::weak_ptr<UiObject> began_on;
     Point position;

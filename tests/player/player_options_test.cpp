@@ -84,6 +84,7 @@ TEST_F(PlayerOptionsTest, TheConfigurationFileSetsWhatTheCommandLineLeavesOpen) 
     "answer": "no",
     "realtime": true,
     "paced": false,
+    "mute": true,
     "press": ["Escape@1", "Space@2.5"],
     "set": {"SDKComponent": {"m_IsTestIP": true, "m_ChannelName": "gp"}}
   })",
@@ -98,6 +99,7 @@ TEST_F(PlayerOptionsTest, TheConfigurationFileSetsWhatTheCommandLineLeavesOpen) 
   EXPECT_EQ(o.obb_mode, false);
   EXPECT_TRUE(o.realtime);
   EXPECT_FALSE(o.paced);
+  EXPECT_TRUE(o.mute);
   EXPECT_EQ(o.presses, (std::vector<std::string>{"Escape@1", "Space@2.5"}));
   // Relative paths are taken from the file's folder; absolute ones stay.
   EXPECT_EQ(o.content, (dir_.path() / "cfg/content/build").string());

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
+#include "engine/audio/audio.h"
 #include "engine/files.h"
 #include "framework/resource/resource_component.h"
 #include "host/app/client_app.h"
@@ -90,6 +92,36 @@ TEST_F(PlayerTest, TheGameFolderProjectSettingsAreReadBeforeTheStartScene) {
   EXPECT_EQ(player.exit_code(), ExitCode::kStartupFailed);
   EXPECT_NE(player.failure().find("project-settings.json: layers.3"), std::string::npos)
       << player.failure();
+}
+
+// --mute opens nothing yet keeps every sound's bookkeeping; otherwise the headless player mixes
+// into SDL's dummy driver (unless the environment names a driver).
+TEST_F(PlayerTest, MuteKeepsTheSoundsBookkeepingWithoutADevice) {
+  auto clip =
+      engine::AudioClip::FromSamples("beep", std::vector<std::int16_t>(4800, 1000), 1, 48000);
+  ASSERT_TRUE(clip);
+  PlayerOptions o = Options(3);
+  o.mute = true;
+  {
+    Player player(o);
+    engine::Audio& audio = engine::Audio::Of(player.engine());
+    EXPECT_TRUE(audio.muted());
+    const engine::VoiceId id = audio.Play({.clip = *clip});
+    EXPECT_NE(id, 0);
+    EXPECT_EQ(audio.capture(), nullptr) << "nothing was opened";
+    audio.Tick(0.05);
+    EXPECT_NEAR(audio.Time(id), 0.05, 1e-4);
+    audio.Tick(0.1);
+    EXPECT_FALSE(audio.Exists(id)) << "a 0.1 s clip ends on time";
+  }
+  o.mute = false;
+  Player player(o);
+  engine::Audio& audio = engine::Audio::Of(player.engine());
+  EXPECT_FALSE(audio.options().muted);
+  if (std::getenv("SDL_AUDIODRIVER") == nullptr) {
+    EXPECT_EQ(audio.options().driver, "dummy");
+    EXPECT_TRUE(audio.Open());
+  }
 }
 
 TEST_F(PlayerTest, DevelopmentEntranceRunsMainAndCallsOnGameUpdateEveryFrame) {

@@ -44,7 +44,8 @@ class HostFixture : public ::testing::Test {
         {"name": "UI", "components": [{"type": "UIComponent"}]},
         {"name": "Resource", "components": [{"type": "ResourceComponent"}]},
         {"name": "Scene", "components": [{"type": "SceneComponent"}]},
-        {"name": "WebRequest", "components": [{"type": "WebRequestComponent"}]}
+        {"name": "WebRequest", "components": [{"type": "WebRequestComponent"}]},
+        {"name": "Sound", "components": [{"type": "SoundComponent", "m_SoundGroups": ["Effects:2"]}]}
       ]},
       {"name": "Customs", "children": [
         {"name": "Lua", "components": [{"type": "LuaComponent"}]},

@@ -24,6 +24,7 @@
 #include "framework/resource/post_process_assets.h"
 #include "framework/resource/resource_component.h"
 #include "framework/scene/scene_component.h"
+#include "framework/sound/sound_component.h"
 #include "framework/ui_forms/ui_component.h"
 #include "framework/ui_forms/ui_form_logic.h"
 
@@ -76,6 +77,8 @@ void RegisterComponentTypes(engine::ComponentFactory& factory) {
   factory.Register<LocalizationComponent>("LocalizationComponent");
   factory.Register<NetworkComponent>("NetworkComponent");
   factory.Register<ObjectPoolComponent>("ObjectPoolComponent");
+  factory.Register<SoundComponent>("SoundComponent")
+      .Field("m_SoundGroups", &SoundComponent::m_SoundGroups);
   factory.Register<ProcedureComponent>("ProcedureComponent")
       .Field("m_AvailableProcedureTypeNames", &ProcedureComponent::m_AvailableProcedureTypeNames)
       .Field("m_EntranceProcedureTypeName", &ProcedureComponent::m_EntranceProcedureTypeName);

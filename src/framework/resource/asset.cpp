@@ -1,6 +1,7 @@
 #include "framework/resource/asset.h"
 
 #include "engine/animation/playable_asset.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/model/model_data.h"
 #include "engine/navigation/nav_mesh_data.h"
 #include "engine/object_template.h"
@@ -34,6 +35,8 @@ std::string_view AssetKindName(AssetKind kind) {
       return "TimelineAsset";
     case AssetKind::NavMesh:
       return "NavMeshData";
+    case AssetKind::Sound:
+      return "Sound";
   }
   return "Unknown";
 }
@@ -67,6 +70,11 @@ std::shared_ptr<engine::NavMeshData> Asset::nav_mesh() const {
 
 std::shared_ptr<const engine::SceneFile> Asset::scene_file() const {
   const auto* s = std::get_if<std::shared_ptr<const engine::SceneFile>>(&payload_);
+  return s != nullptr ? *s : nullptr;
+}
+
+std::shared_ptr<const engine::AudioClip> Asset::sound() const {
+  const auto* s = std::get_if<std::shared_ptr<const engine::AudioClip>>(&payload_);
   return s != nullptr ? *s : nullptr;
 }
 

@@ -20,6 +20,7 @@ class SceneFile;
 struct ModelData;
 class TimelineAsset;
 class NavMeshData;
+class AudioClip;
 }  // namespace hearth::engine
 
 namespace hearth::framework {
@@ -37,6 +38,7 @@ enum class AssetKind {
   Skeleton = 9,   // a .skel.json skeleton kept as its bytes; the skeleton layer parses it
   Timeline = 10,  // an ".asset" of type "TimelineAsset"
   NavMesh = 11,   // a ".navmesh", decoded into engine::NavMeshData
+  Sound = 12,     // a .wav or .ogg in the sound folder, decoded into an engine::AudioClip
 };
 std::string_view AssetKindName(AssetKind kind);
 
@@ -46,7 +48,8 @@ class Asset {
       std::variant<std::monostate, std::shared_ptr<const engine::ObjectTemplate>, Texture,
                    AudioClip, ShaderVariantCollection, engine::PostProcessProfile,
                    std::shared_ptr<const engine::ModelData>, std::shared_ptr<engine::TimelineAsset>,
-                   std::shared_ptr<engine::NavMeshData>, std::shared_ptr<const engine::SceneFile>>;
+                   std::shared_ptr<engine::NavMeshData>, std::shared_ptr<const engine::SceneFile>,
+                   std::shared_ptr<const engine::AudioClip>>;
 
   Asset(std::string name, AssetKind kind, engine::Bytes bytes, Payload payload = {});
 
@@ -77,6 +80,8 @@ class Asset {
   std::shared_ptr<engine::NavMeshData> nav_mesh() const;
   // A scene file, read and checked against the engine's component types.
   std::shared_ptr<const engine::SceneFile> scene_file() const;
+  // A sound decoded for the mixer (the Sound kind).
+  std::shared_ptr<const engine::AudioClip> sound() const;
 
  private:
   std::string name_;

@@ -8,6 +8,7 @@
 
 #include "engine/animation/animation_json.h"
 #include "engine/asset_extensions.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/component_factory.h"
 #include "engine/model/gltf_loader.h"
 #include "engine/navigation/nav_mesh_data.h"
@@ -18,6 +19,9 @@ namespace hearth::framework {
 
 namespace {
 constexpr std::string_view kVideoFolder = "Assets/Game/BuildResources/Videos/";
+// The sound manager's sounds (AssetUtility.GetSoundPath); other audio files (the toolkit's
+// package sounds) stay AudioClip facts.
+constexpr std::string_view kSoundFolder = "Assets/Game/BuildResources/Media/";
 
 std::string Lower(std::string_view s) {
   std::string out(s);
@@ -70,6 +74,9 @@ AssetKind AssetDecoder::KindOf(std::string_view name, const engine::Bytes& bytes
   if (EndsWith(lower, engine::kTemplateExtension)) return AssetKind::ObjectTemplate;
   if (EndsWith(lower, engine::kSceneExtension)) return AssetKind::Scene;
   if (EndsWith(lower, ".png")) return AssetKind::Texture;
+  if (name.starts_with(kSoundFolder) && (EndsWith(lower, ".wav") || EndsWith(lower, ".ogg"))) {
+    return AssetKind::Sound;
+  }
   if (EndsWith(lower, ".wav") || EndsWith(lower, ".ogg") || EndsWith(lower, ".mp3")) {
     return AssetKind::AudioClip;
   }
@@ -129,6 +136,12 @@ AssetPtr AssetDecoder::Decode(const std::string& name, engine::Bytes bytes,
       } catch (const engine::FieldError& e) {
         throw std::runtime_error(fmt::format("{}: {}", name, e.what()));
       }
+      break;
+    }
+    case AssetKind::Sound: {
+      auto clip = engine::AudioClip::Decode(bytes, name);
+      if (!clip) throw std::runtime_error(clip.error());
+      payload = *clip;
       break;
     }
     case AssetKind::NavMesh: {

@@ -16,6 +16,7 @@
 #include "framework/object_pool/object_pool_component.h"
 #include "framework/resource/resource_component.h"
 #include "framework/scene/scene_component.h"
+#include "framework/sound/sound_component.h"
 #include "framework/ui_forms/ui_component.h"
 #include "host/app/app_lua.h"
 #include "host/app/client_app.h"
@@ -43,6 +44,7 @@ void RegisterAppComponents(engine::ComponentFactory& factory) {
   ClientApp::Declare<f::DataNodeComponent>("DataNode");
   ClientApp::Declare<f::ObjectPoolComponent>("ObjectPool");
   ClientApp::Declare<f::DataTableComponent>("DataTable");
+  ClientApp::Declare<f::SoundComponent>("Sound");
 }
 
 // ClientApp first: every subsystem's registry entry takes the place of one of its placeholders.

@@ -16,6 +16,7 @@
 #include "framework/object_pool/object_pool_component.h"
 #include "framework/resource/resource_component.h"
 #include "framework/scene/scene_component.h"
+#include "framework/sound/sound_component.h"
 #include "framework/ui_forms/ui_component.h"
 #include "host/app/app_lua.h"
 #include "host/app/client_app.h"
@@ -75,7 +76,8 @@ void RegisterRegistry(lua::State& state) {
   RegisterClientAppEntry<f::SceneComponent>(state, "Scene",
                                             "the framework's scene manager (SceneComponent)");
   RegisterClientAppEntry<f::SettingComponent>(state, "Setting", "the framework's settings store");
-  other("Sound");
+  RegisterClientAppEntry<f::SoundComponent>(state, "Sound",
+                                            "the framework's sound manager (SoundComponent)");
   RegisterClientAppEntry<f::UIComponent>(state, "UI",
                                          "the framework's UI-form manager (UIComponent)");
   RegisterClientAppEntry<f::WebRequestComponent>(state, "WebRequest",

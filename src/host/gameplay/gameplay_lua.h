@@ -9,5 +9,6 @@ class Engine;
 }
 
 void RegisterObjectShakeScript(lua::State& state, engine::Engine& engine);
+void RegisterPlaySoundScript(lua::State& state, engine::Engine& engine);
 
 }  // namespace hearth

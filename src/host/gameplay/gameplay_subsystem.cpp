@@ -4,16 +4,24 @@
 #include "host/app/subsystem.h"
 #include "host/gameplay/gameplay_lua.h"
 #include "host/gameplay/object_shake.h"
+#include "host/gameplay/play_sound.h"
 
 namespace hearth {
 
 namespace {
 void RegisterGameplayComponents(engine::ComponentFactory& factory) {
   factory.Register<ObjectShake>("ObjectShake");
+  factory.Register<PlaySound>("PlaySound")
+      .Field("AudioName", &PlaySound::AudioName)
+      .Field("Group", &PlaySound::Group)
+      .Field("DeleyTime", &PlaySound::DeleyTime)
+      .Field("IsLoop", &PlaySound::IsLoop)
+      .Field("IsBindEntity", &PlaySound::IsBindEntity);
 }
 
 void RegisterGameplayScripts(lua::State& state, engine::Engine& engine) {
   RegisterObjectShakeScript(state, engine);
+  RegisterPlaySoundScript(state, engine);
 }
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "host/ui/ui_package_manager.h"
 
+#include "host/ui/button_sound.h"
 #include "uikit/package_error.h"
 #include "uikit/package_registry.h"
 #include "uikit/stage.h"
@@ -47,6 +48,7 @@ void UIPackageManager::RemovePackage(const std::string& PackageName) {
 
 void UIPackageManager::SetButtonSound(const std::string& url) {
   registry().set_button_sound(GetButtonSound(url) ? url : std::string());
+  InstallButtonSound(engine());
 }
 
 framework::AssetPtr UIPackageManager::GetButtonSound(const std::string& url) {

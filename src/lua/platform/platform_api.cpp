@@ -78,6 +78,8 @@ constexpr Registration kRegistrations[] = {
     &RegisterObjectPools,
     &RegisterVideo,
     &RegisterDataTables,
+    &RegisterAudio,
+    &RegisterSounds,
 };
 }  // namespace
 

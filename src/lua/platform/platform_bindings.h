@@ -82,5 +82,8 @@ void RegisterObjectPools(State& state, engine::Engine& engine);
 void RegisterVideo(State& state, engine::Engine& engine);
 // DataTableComponent, DataTable, DataRow and the load events.
 void RegisterDataTables(State& state, engine::Engine& engine);
+// AudioClip, AudioSource; the sound manager, its groups and events.
+void RegisterAudio(State& state, engine::Engine& engine);
+void RegisterSounds(State& state, engine::Engine& engine);
 
 }  // namespace hearth::lua::platform

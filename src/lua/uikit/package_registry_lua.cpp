@@ -21,7 +21,8 @@ bool Named(State& state, const std::type_info& type) {
 // The asset classes may be described by the resource manager's face; the first one stays.
 void RegisterAssets(State& state) {
   if (!Named(state, typeid(framework::AudioClip))) {
-    Class<framework::AudioClip>(state, "AudioClip", "An audio clip's facts")
+    // "AudioClip" is the engine's decoded clip (AudioClip.FromAsset plays these).
+    Class<framework::AudioClip>(state, "AudioClipInfo", "An audio clip's facts")
         .Property("format", &framework::AudioClip::format, "\"wav\", \"ogg\" or \"mp3\"")
         .Property("channels", &framework::AudioClip::channels, "0 when unknown")
         .Property("frequency", &framework::AudioClip::frequency, "0 when unknown")

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include "engine/audio/audio_clip.h"
 #include "engine/files.h"
 #include "engine/object_template.h"
 #include "framework/core/base_component.h"
@@ -126,6 +127,11 @@ TEST_P(ResourceKindTest, EachKindIsReadIntoItsForm) {
     case AssetKind::AudioClip:
       EXPECT_FLOAT_EQ(asset->audio_clip()->length(), 0.5f);
       break;
+    case AssetKind::Sound:
+      ASSERT_NE(asset->sound(), nullptr);
+      EXPECT_FLOAT_EQ(asset->sound()->length(), 0.5f);
+      EXPECT_EQ(asset->sound()->frames(), 24000) << "converted to 48 kHz";
+      break;
     case AssetKind::ShaderVariantCollection:
       EXPECT_EQ(asset->shader_variants()->variantCount(), 2);
       break;
@@ -149,7 +155,9 @@ INSTANTIATE_TEST_SUITE_P(
                  AssetKind::Scene},
         KindCase{"Texture", "Textures/dot.png", Png(2, 1, std::string("\0\1\2\3\4\5\6\7\x8", 9)),
                  AssetKind::Texture},
-        KindCase{"Audio", "Media/click.wav", Wav(1, 8000, 4000), AssetKind::AudioClip},
+        KindCase{"Audio", "UI/click.wav", Wav(1, 8000, 4000), AssetKind::AudioClip},
+        // The sound manager's folder: decoded for the mixer when it loads.
+        KindCase{"Sound", "Media/click.wav", Wav(1, 8000, 4000), AssetKind::Sound},
         KindCase{
             "ShaderVariants", "Shaders/warm.asset",
             R"({"type": "ShaderVariantCollection", "variants": [{"shader": "A"}, {"shader": "A", "keywords": ["X"]}]})",

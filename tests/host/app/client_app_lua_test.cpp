@@ -55,9 +55,9 @@ TEST_F(ClientAppLuaTest, RegistryEntriesAreTheStartSceneComponents) {
     EXPECT_TRUE(Eval<bool>(std::string("return ClientApp.") + absent + " == nil")) << absent;
   }
   // An entry of a component the host reaches by its framework type pushes that component.
-  ClientApp::SetEntry("Sound",
+  ClientApp::SetEntry("Debugger",
                       ClientApp::Other(ClientApp::Get<framework::LocalizationComponent>()));
-  EXPECT_TRUE(Eval<bool>("return ClientApp.Sound == ClientApp.Localization"));
+  EXPECT_TRUE(Eval<bool>("return ClientApp.Debugger == ClientApp.Localization"));
   // Entries are writable.
   Exec("ClientApp.Debugger = ClientApp.Event; ClientApp.Timer = nil");
   EXPECT_EQ(ClientApp::EntryNamed("Debugger").Get(), ClientApp::Get<framework::EventComponent>());

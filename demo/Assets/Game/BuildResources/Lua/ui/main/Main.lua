@@ -7,6 +7,16 @@ local escapes = 0
 function OnOpen(account)
   self:SetAutoInjectionVariable(true)
   local window = self:GetOrCreateWindow("Main", nil, false)
+  -- Every toolkit button click plays the Main package's click sound.
+  ClientApp.UIPackage:SetButtonSound("ui://Main/click")
+  -- Background music, when the start scene's sound manager has a "Music" group.
+  local sound = ClientApp.Sound
+  if sound ~= nil and sound:HasSoundGroup("Music") then
+    local music = PlaySoundParams()
+    music.Loop = true
+    music.VolumeInSoundGroup = 0.5
+    sound:PlaySound(AssetUtility.GetSoundPath("loop.ogg"), "Music", music)
+  end
   mx_account.text = ClientApp.Localization:GetString("main_welcome", tostring(account))
   mx_gold.text = "1200"
   print(string.format("demo: main window for %s, close button %s", account,
