@@ -4,6 +4,7 @@
 #include <exception>
 #include <optional>
 
+#include "engine/audio/audio_source.h"
 #include "engine/component_factory.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -178,11 +179,24 @@ void VideoPlayer::Play() {
   if (playing_) return;
   playing_ = true;
   if (frame_ < 0) first_update_ = true;
+  // Each sound track plays through the audio source it was given, resuming after a pause.
+  for (int track = 0; track < track_count_; ++track) {
+    auto* source = dynamic_cast<AudioSource*>(GetTargetAudioSource(track));
+    if (source == nullptr) continue;
+    if (source->isPaused()) {
+      source->UnPause();
+    } else if (!source->isPlaying()) {
+      source->PlayStream(GetAudioStream(track));
+    }
+  }
   Queue(Pending::Started);
 }
 
 void VideoPlayer::Pause() {
   playing_ = false;
+  for (int track = 0; track < track_count_; ++track) {
+    if (auto* source = dynamic_cast<AudioSource*>(GetTargetAudioSource(track))) source->Pause();
+  }
 }
 
 void VideoPlayer::Stop() {
@@ -195,6 +209,9 @@ void VideoPlayer::Stop() {
   frame_ = -1;
   picture_.clear();
   if (target_) target_->Clear();
+  for (int track = 0; track < track_count_; ++track) {
+    if (auto* source = dynamic_cast<AudioSource*>(GetTargetAudioSource(track))) source->Stop();
+  }
   for (const auto& stream : streams_) {
     if (!stream) continue;
     stream->Reset();

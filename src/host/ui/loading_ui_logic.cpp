@@ -104,10 +104,10 @@ void LoadingUILogic::Awake() {
   go = engine::Handle<engine::SceneObject>(&video_object);
   auto* player = video_object.GetComponent<engine::VideoPlayer>();
   if (player == nullptr) player = &video_object.AddComponent<engine::VideoPlayer>();
-  auto* source = video_object.GetComponent<LoadingAudioSource>();
-  if (source == nullptr) source = &video_object.AddComponent<LoadingAudioSource>();
+  auto* source = video_object.GetComponent<engine::AudioSource>();
+  if (source == nullptr) source = &video_object.AddComponent<engine::AudioSource>();
   m_videoPlayer = engine::Handle<engine::VideoPlayer>(player);
-  m_audioSource = engine::Handle<LoadingAudioSource>(source);
+  m_audioSource = engine::Handle<engine::AudioSource>(source);
   if (framework::EventComponent* bus = ClientApp::Get<framework::EventComponent>();
       bus != nullptr) {
     open_success_ = framework::EventHandler([self = engine::Handle<LoadingUILogic>(this)](

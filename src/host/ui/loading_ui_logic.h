@@ -15,7 +15,7 @@
 #include "engine/video/video_player.h"
 #include "framework/core/event_pool.h"
 #include "framework/resource/asset.h"
-#include "host/ui/loading_audio_source.h"
+#include "engine/audio/audio_source.h"
 #include "host/ui/ui_native_logic.h"
 #include "uikit/ui_button.h"
 #include "uikit/ui_component.h"
@@ -100,7 +100,7 @@ class LoadingUILogic final : public UINativeLogic {
   uikit::UiHandle<uikit::UiTextField> tilteex;
   uikit::UiHandle<uikit::UiProgressBar> loadProgress;
   engine::Handle<engine::VideoPlayer> m_videoPlayer;
-  engine::Handle<LoadingAudioSource> m_audioSource;
+  engine::Handle<engine::AudioSource> m_audioSource;
   engine::Handle<framework::EventComponent> bus_;
   framework::EventHandler open_success_;
 };

@@ -32,12 +32,6 @@ std::function<void(A...)> Logged(const std::function<void(A...)>& callback, engi
   };
 }
 
-void RegisterVideoStandIns(lua::State& state) {
-  lua::Class<LoadingAudioSource>(state, "LoadingAudioSource",
-                                 "Where the loading screen's video sends its sound")
-      .Base<engine::Behaviour>();
-}
-
 void RegisterBoxes(lua::Class<LoadingLogic>& cls) {
   cls.Method(
          "OKBox",
@@ -61,7 +55,6 @@ void RegisterBoxes(lua::Class<LoadingLogic>& cls) {
 }  // namespace
 
 void RegisterLoadingUILogicScript(lua::State& state, engine::Engine&) {
-  RegisterVideoStandIns(state);
   lua::Class<LoadingLogic> cls(
       state, "LoadingUILogic",
       "The native loading screen: status, progress, version and speed labels, "

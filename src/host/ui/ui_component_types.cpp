@@ -2,7 +2,6 @@
 
 #include "engine/component_factory.h"
 #include "host/ui/debug_ui_logic.h"
-#include "host/ui/loading_audio_source.h"
 #include "host/ui/loading_ui_logic.h"
 #include "host/ui/ui_assets.h"
 #include "host/ui/ui_native_component.h"
@@ -40,7 +39,6 @@ void RegisterUiComponentTypes(engine::ComponentFactory& factory) {
   RegisterNativeLogic<UINativeLogic>(factory, "UINativeLogic");
   RegisterNativeLogic<LoadingUILogic>(factory, "LoadingUILogic");
   RegisterNativeLogic<DebugUILogic>(factory, "DebugUILogic");
-  factory.Register<LoadingAudioSource>("LoadingAudioSource");
 }
 
 }  // namespace hearth

@@ -25,7 +25,7 @@
 #include "host/luahost/script_update_call.h"
 #include "host/timers/timer_component.h"
 #include "host/ui/go_warper_data.h"
-#include "host/ui/loading_audio_source.h"
+#include "engine/audio/audio_source.h"
 #include "host/ui/script_value.h"
 #include "host/ui/ui_assets.h"
 #include "host/ui/ui_extension.h"
@@ -650,8 +650,8 @@ void UILogic::OnVideoLoaded(const std::weak_ptr<uikit::UiLoader>& weak, int requ
       home != nullptr && object.scene() != home && object.transform().parent() == nullptr) {
     engine().MoveGameObjectToScene(object, *home);
   }
-  auto* source = object.GetComponent<LoadingAudioSource>();
-  if (source == nullptr) source = &object.AddComponent<LoadingAudioSource>();
+  auto* source = object.GetComponent<engine::AudioSource>();
+  if (source == nullptr) source = &object.AddComponent<engine::AudioSource>();
   auto* player = object.GetComponent<engine::VideoPlayer>();
   if (player == nullptr) player = &object.AddComponent<engine::VideoPlayer>();
   player->playOnAwake = false;

@@ -3,6 +3,7 @@
 // have one; and the debug window that is built and never shown.
 #include <gtest/gtest.h>
 
+#include "engine/audio/audio_source.h"
 #include "engine/files.h"
 #include "engine/video/video_player.h"
 #include "framework/core/event_component.h"
@@ -88,7 +89,7 @@ TEST_F(LoadingCloseTest, WithoutAClipTheScreenRunsWithoutVideo) {
   EXPECT_EQ(screen.videoClip, nullptr);
   auto* player = screen.go->GetComponent<engine::VideoPlayer>();
   ASSERT_NE(player, nullptr);
-  EXPECT_NE(screen.go->GetComponent<LoadingAudioSource>(), nullptr);
+  EXPECT_NE(screen.go->GetComponent<engine::AudioSource>(), nullptr);
   EXPECT_FALSE(player->isPlaying());
   EXPECT_EQ(player->targetTexture(), nullptr);
   EXPECT_EQ(screen.video.get()->render_texture(), nullptr);
@@ -109,7 +110,7 @@ TEST_F(LoadingCloseTest, TheClipMVLoopsIntoATextureOfTheVideoLoadersSize) {
   EXPECT_EQ(player->clip(), screen.videoClip);
   EXPECT_EQ(player->audioOutputMode, engine::VideoAudioOutputMode::AudioSource);
   EXPECT_EQ(player->controlledAudioTrackCount(), 1);
-  EXPECT_EQ(player->GetTargetAudioSource(0), screen.go->GetComponent<LoadingAudioSource>());
+  EXPECT_EQ(player->GetTargetAudioSource(0), screen.go->GetComponent<engine::AudioSource>());
   const std::shared_ptr<engine::RenderTexture> texture = player->targetTexture();
   ASSERT_NE(texture, nullptr);
   EXPECT_EQ(texture->width(), 720);

@@ -155,7 +155,7 @@ TEST_F(UiLuaTest, TheVideoPlayerAndTheLogicClassesAreThereForScripts) {
       {"return tostring(p.source == VideoSource.VideoClip and "
        "p.audioOutputMode == VideoAudioOutputMode.AudioSource and p.controlledAudioTrackCount == "
        "1 and p:GetTargetAudioSource(0) == LoadingUILogic.Instance.go:GetComponent("
-       "'LoadingAudioSource'))",
+       "'AudioSource'))",
        "true"},
       {"return tostring(UIPackageLogic ~= nil and DebugUILogic ~= nil and UINativeLogic ~= nil)",
        "true"},
