@@ -4,6 +4,7 @@
 #include "host/app/app_subsystem.h"
 #include "host/app/client_app.h"
 #include "host/app/subsystem.h"
+#include "host/authoring/authoring_subsystem.h"
 #include "host/devtools/devtools_subsystem.h"
 #include "host/entities/entities_subsystem.h"
 #include "host/gameplay/gameplay_subsystem.h"
@@ -26,7 +27,7 @@ const Subsystem* const kSubsystems[] = {
     &AppSubsystem(),      &LuahostSubsystem(), &TimersSubsystem(),   &UtilSubsystem(),
     &ServicesSubsystem(), &NetSubsystem(),     &EntitiesSubsystem(), &UiSubsystem(),
     &SdkSubsystem(),      &StartupSubsystem(), &ScenesSubsystem(),   &GameplaySubsystem(),
-    &DevtoolsSubsystem(),
+    &AuthoringSubsystem(), &DevtoolsSubsystem(),
 };
 }  // namespace
 

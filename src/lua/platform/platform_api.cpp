@@ -76,6 +76,7 @@ constexpr Registration kRegistrations[] = {
     &RegisterFsm,
     &RegisterDataNodes,
     &RegisterObjectPools,
+    &RegisterMapEdit,
 };
 }  // namespace
 

@@ -78,5 +78,7 @@ void RegisterNavigation(State& state, engine::Engine& engine);
 void RegisterDataNodes(State& state, engine::Engine& engine);
 // ObjectPoolComponent and ObjectPoolBase (targets of any Lua value).
 void RegisterObjectPools(State& state, engine::Engine& engine);
+// The map markers: MapEdit and its six marker kinds, DrawGizmo, DrawGizmoCube, NavmeshExport.
+void RegisterMapEdit(State& state, engine::Engine& engine);
 
 }  // namespace hearth::lua::platform
