@@ -140,20 +140,47 @@ void NavmeshExport::CopyToCube() const {
 }
 
 namespace {
-// A float array of exactly `n` numbers.
-template <class T>
-std::function<void(T&, std::vector<float>)> MapEditFixed(std::vector<float> T::*member,
-                                                         std::size_t n) {
-  return [member, n](T& marker, std::vector<float> value) {
-    if (value.size() != n) throw engine::FieldError("expected an array of {} numbers", n);
-    marker.*member = std::move(value);
-  };
+// Arrays of a fixed length: refused while the scene file is checked, naming the field, before
+// anything of the scene is made.
+template <std::size_t N>
+struct MapFixedFloats {
+  std::vector<float> values;
+};
+struct MapCorners {
+  std::vector<std::vector<float>> values;
+};
+}  // namespace
+}  // namespace hearth::framework
+
+namespace hearth::engine::json_field {
+template <std::size_t N>
+struct Reader<framework::MapFixedFloats<N>> {
+  static framework::MapFixedFloats<N> Read(const rapidjson::Value& v) {
+    std::vector<float> values = Reader<std::vector<float>>::Read(v);
+    if (values.size() != N) throw FieldError("expected an array of {} numbers", N);
+    return {std::move(values)};
+  }
+};
+template <>
+struct Reader<framework::MapCorners> {
+  static framework::MapCorners Read(const rapidjson::Value& v) {
+    std::vector<std::vector<float>> values = Reader<std::vector<std::vector<float>>>::Read(v);
+    if (values.size() != 2 || values[0].size() != 3 || values[1].size() != 3)
+      throw FieldError("expected two arrays of 3 numbers");
+    return {std::move(values)};
+  }
+};
+}  // namespace hearth::engine::json_field
+
+namespace hearth::framework {
+namespace {
+template <std::size_t N, class T>
+std::function<void(T&, MapFixedFloats<N>)> MapEditFixed(std::vector<float> T::*member) {
+  return [member](T& marker, MapFixedFloats<N> value) { marker.*member = std::move(value.values); };
 }
 
-void MapEditAreaPositions(MapEditBlock& block, std::vector<std::vector<float>> value) {
-  if (value.size() != 2 || value[0].size() != 3 || value[1].size() != 3)
-    throw engine::FieldError("expected two arrays of 3 numbers");
-  block.area_positions = std::move(value);
+void MapEditAreaPositions(MapEditBlock& block, MapCorners value) {
+  block.area_positions = std::move(value.values);
 }
 }  // namespace
 
@@ -166,19 +193,18 @@ const std::vector<std::string>& MapEditTypeNames() {
 }
 
 void RegisterMapEditTypes(engine::ComponentFactory& factory) {
-  using V = std::vector<float>;
   factory.Register<MapEdit>("MapEdit").Field("Config_json", &MapEdit::Config_json);
   {
     using T = MapEditBlock;
     factory.Register<T>("MapEdit_Block")
         .Field("id", &T::id)
         .Field("bname", &T::bname)
-        .Setter<std::vector<V>>("area_positions", &MapEditAreaPositions)
+        .Setter<MapCorners>("area_positions", &MapEditAreaPositions)
         .Field("safe_zone", &T::safe_zone)
         .Field("sound", &T::sound)
         .Field("priority", &T::priority)
-        .Setter<V>("area_positions_one", MapEditFixed(&T::area_positions_one, 3))
-        .Setter<V>("area_positions_two", MapEditFixed(&T::area_positions_two, 3))
+        .Setter<MapFixedFloats<3>>("area_positions_one", MapEditFixed<3>(&T::area_positions_one))
+        .Setter<MapFixedFloats<3>>("area_positions_two", MapEditFixed<3>(&T::area_positions_two))
         .Field("buffid", &T::buffid)
         .Field("map_id", &T::map_id);
   }
@@ -187,7 +213,7 @@ void RegisterMapEditTypes(engine::ComponentFactory& factory) {
     factory.Register<T>("MapEdit_Graveyard")
         .Field("id", &T::id)
         .Field("gname", &T::gname)
-        .Setter<V>("graveyard_position", MapEditFixed(&T::graveyard_position, 4))
+        .Setter<MapFixedFloats<4>>("graveyard_position", MapEditFixed<4>(&T::graveyard_position))
         .Field("graveyard_radius", &T::graveyard_radius);
   }
   {
@@ -196,7 +222,7 @@ void RegisterMapEditTypes(engine::ComponentFactory& factory) {
         .Field("id", &T::id)
         .Field("map_id", &T::map_id)
         .Field("mname", &T::mname)
-        .Setter<V>("monster_position", MapEditFixed(&T::monster_position, 4))
+        .Setter<MapFixedFloats<4>>("monster_position", MapEditFixed<4>(&T::monster_position))
         .Field("monster_radius", &T::monster_radius)
         .Field("monster_id", &T::monster_id)
         .Field("monster_num", &T::monster_num)
@@ -210,7 +236,7 @@ void RegisterMapEditTypes(engine::ComponentFactory& factory) {
         .Field("nname", &T::nname)
         .Field("npc_id", &T::npc_id)
         .Field("map_id", &T::map_id)
-        .Setter<V>("npc_position", MapEditFixed(&T::npc_position, 4))
+        .Setter<MapFixedFloats<4>>("npc_position", MapEditFixed<4>(&T::npc_position))
         .Field("attacker", &T::attacker)
         .Field("attackable", &T::attackable)
         .Field("npc_anim", &T::npc_anim)
@@ -223,7 +249,7 @@ void RegisterMapEditTypes(engine::ComponentFactory& factory) {
         .Field("sname", &T::sname)
         .Field("sobject_id", &T::sobject_id)
         .Field("map_id", &T::map_id)
-        .Setter<V>("sobject_position", MapEditFixed(&T::sobject_position, 4))
+        .Setter<MapFixedFloats<4>>("sobject_position", MapEditFixed<4>(&T::sobject_position))
         .Field("teleport_id", &T::teleport_id);
   }
   {
@@ -232,7 +258,7 @@ void RegisterMapEditTypes(engine::ComponentFactory& factory) {
         .Field("id", &T::id)
         .Field("tname", &T::tname)
         .Field("map_level", &T::map_level)
-        .Setter<V>("teleport_position", MapEditFixed(&T::teleport_position, 4))
+        .Setter<MapFixedFloats<4>>("teleport_position", MapEditFixed<4>(&T::teleport_position))
         .Field("teleport_radius", &T::teleport_radius)
         .Field("max_player", &T::max_player)
         .Field("scene_id", &T::scene_id)
