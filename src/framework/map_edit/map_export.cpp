@@ -6,6 +6,8 @@
 #include <cmath>
 #include <map>
 
+#include <fmt/ranges.h>
+
 #include "engine/scene.h"
 #include "engine/scene_object.h"
 #include "engine/transform.h"
@@ -48,39 +50,44 @@ class MapMarkerWriter {
     w_.Key(key);
     w_.String(value.c_str(), static_cast<rapidjson::SizeType>(value.size()));
   }
+  // Arrays of numbers on one line ("[1, 0.5, 4]"), arrays of objects one object a line.
   void Floats(const char* key, const std::vector<float>& values) {
     w_.Key(key);
-    w_.StartArray();
-    for (float v : values) Number(key, v);
-    w_.EndArray();
+    Raw("[" + FloatList(key, values) + "]");
   }
   void Ints(const char* key, const std::vector<int>& values) {
     w_.Key(key);
-    w_.StartArray();
-    for (int v : values) w_.Int(v);
-    w_.EndArray();
+    Raw(fmt::format("[{}]", fmt::join(values, ", ")));
   }
   void FloatArrays(const char* key, const std::vector<std::vector<float>>& arrays) {
     w_.Key(key);
-    w_.StartArray();
-    for (const std::vector<float>& values : arrays) {
-      w_.StartArray();
-      for (float v : values) Number(key, v);
-      w_.EndArray();
-    }
-    w_.EndArray();
+    std::string text = "[";
+    for (std::size_t i = 0; i < arrays.size(); ++i)
+      text += (i > 0 ? ", [" : "[") + FloatList(key, arrays[i]) + "]";
+    Raw(text + "]");
   }
   void Vector(const char* key, engine::Vector3 v) { Floats(key, {v.x, v.y, v.z}); }
-  // The shortest text that reads back as the same float: stable and readable.
   void Number(const char* key, float value) {
-    if (!std::isfinite(value)) {
-      throw MapExportFailure{fmt::format("'{}': {} is not a finite number", object_, key)};
-    }
-    const std::string text = fmt::format("{}", value);
+    const std::string text = NumberText(key, value);
     w_.RawValue(text.c_str(), text.size(), rapidjson::kNumberType);
   }
 
  private:
+  // The shortest text that reads back as the same float: stable and readable.
+  std::string NumberText(const char* key, float value) const {
+    if (!std::isfinite(value)) {
+      throw MapExportFailure{fmt::format("'{}': {} is not a finite number", object_, key)};
+    }
+    return fmt::format("{}", value);
+  }
+  std::string FloatList(const char* key, const std::vector<float>& values) const {
+    std::string text;
+    for (std::size_t i = 0; i < values.size(); ++i)
+      text += (i > 0 ? ", " : "") + NumberText(key, values[i]);
+    return text;
+  }
+  void Raw(const std::string& text) { w_.RawValue(text.c_str(), text.size(), rapidjson::kArrayType); }
+
   MapJsonWriter& w_;
   std::string object_;
 };
@@ -263,7 +270,6 @@ Result<MapExport> ExportMap(const engine::Scene& scene, const std::string& path)
   rapidjson::StringBuffer buffer;
   MapJsonWriter w(buffer);
   w.SetIndent(' ', 2);
-  w.SetFormatOptions(rapidjson::kFormatSingleLineArray);
   try {
     const std::string root = MapObjectPath(maps[0]->scene_object());
     MapMarkerWriter m(w, root);
