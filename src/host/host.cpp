@@ -24,9 +24,9 @@ namespace hearth {
 namespace {
 // Lowest first: a subsystem's script classes may derive from those of the ones before it.
 const Subsystem* const kSubsystems[] = {
-    &AppSubsystem(),      &LuahostSubsystem(), &TimersSubsystem(),   &UtilSubsystem(),
-    &ServicesSubsystem(), &NetSubsystem(),     &EntitiesSubsystem(), &UiSubsystem(),
-    &SdkSubsystem(),      &StartupSubsystem(), &ScenesSubsystem(),   &GameplaySubsystem(),
+    &AppSubsystem(),       &LuahostSubsystem(),  &TimersSubsystem(),   &UtilSubsystem(),
+    &ServicesSubsystem(),  &NetSubsystem(),      &EntitiesSubsystem(), &UiSubsystem(),
+    &SdkSubsystem(),       &StartupSubsystem(),  &ScenesSubsystem(),   &GameplaySubsystem(),
     &AuthoringSubsystem(), &DevtoolsSubsystem(),
 };
 }  // namespace

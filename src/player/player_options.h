@@ -41,7 +41,7 @@ struct PlayerOptions {
   std::string log_file;
   bool quiet = false;               // no console log (the story still prints)
   bool watch = false;               // development entrance: reload changed scripts (never in launch)
-  bool gizmos = false;  // the map markers draw their wire shapes into the debug overlay
+  bool gizmos = false;              // the map markers draw wire shapes into the debug overlay
   bool fail_on_script_error = false;  // the first script error ends the run (ExitCode::kScriptError)
   std::string describe_api;         // write the script API reference (markdown) here and stop
   std::optional<int> console_port;  // the live console on 127.0.0.1 (0: a free port)

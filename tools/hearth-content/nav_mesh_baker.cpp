@@ -13,10 +13,10 @@
 #include "engine/navigation/nav_mesh_surface.h"
 #include "engine/physics/collider.h"
 #include "engine/scene.h"
+#include "engine/scene_loader.h"
 #include "engine/transform.h"
 #include "framework/map_edit/map_export.h"
 #include "framework/map_edit/map_markers.h"
-#include "engine/scene_loader.h"
 #include "hearth-content/build_config.h"
 
 namespace hearth::tools {

@@ -1,12 +1,11 @@
 #include "framework/map_edit/map_export.h"
 
+#include <fmt/ranges.h>
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 
 #include <cmath>
 #include <map>
-
-#include <fmt/ranges.h>
 
 #include "engine/scene.h"
 #include "engine/scene_object.h"
@@ -35,7 +34,8 @@ struct MapExportFailure {
 
 class MapMarkerWriter {
  public:
-  MapMarkerWriter(MapJsonWriter& writer, std::string object) : w_(writer), object_(std::move(object)) {}
+  MapMarkerWriter(MapJsonWriter& writer, std::string object)
+      : w_(writer), object_(std::move(object)) {}
 
   void Key(const char* key) { w_.Key(key); }
   void Int(const char* key, int value) {
@@ -86,7 +86,9 @@ class MapMarkerWriter {
       text += (i > 0 ? ", " : "") + NumberText(key, values[i]);
     return text;
   }
-  void Raw(const std::string& text) { w_.RawValue(text.c_str(), text.size(), rapidjson::kArrayType); }
+  void Raw(const std::string& text) {
+    w_.RawValue(text.c_str(), text.size(), rapidjson::kArrayType);
+  }
 
   MapJsonWriter& w_;
   std::string object_;
@@ -129,18 +131,19 @@ int MapWriteKind(MapJsonWriter& w, const engine::Scene& scene, const char* kind,
 }
 
 void MapWriteMarkers(MapJsonWriter& w, const engine::Scene& scene, MapExport& out) {
-  out.markers += MapWriteKind<MapEditBlock>(w, scene, "Block", "MapEdit_Block", [](auto& m, auto& b) {
-    m.Int("id", b.id);
-    m.String("bname", b.bname);
-    m.FloatArrays("area_positions", b.area_positions);
-    m.Int("safe_zone", b.safe_zone);
-    m.Int("sound", b.sound);
-    m.Int("priority", b.priority);
-    m.Floats("area_positions_one", b.area_positions_one);
-    m.Floats("area_positions_two", b.area_positions_two);
-    m.Int("buffid", b.buffid);
-    m.Int("map_id", b.map_id);
-  });
+  out.markers +=
+      MapWriteKind<MapEditBlock>(w, scene, "Block", "MapEdit_Block", [](auto& m, auto& b) {
+        m.Int("id", b.id);
+        m.String("bname", b.bname);
+        m.FloatArrays("area_positions", b.area_positions);
+        m.Int("safe_zone", b.safe_zone);
+        m.Int("sound", b.sound);
+        m.Int("priority", b.priority);
+        m.Floats("area_positions_one", b.area_positions_one);
+        m.Floats("area_positions_two", b.area_positions_two);
+        m.Int("buffid", b.buffid);
+        m.Int("map_id", b.map_id);
+      });
   out.markers += MapWriteKind<MapEditGraveyard>(
       w, scene, "Graveyard", "MapEdit_Graveyard", [](auto& m, auto& g) {
         m.Int("id", g.id);
@@ -148,8 +151,8 @@ void MapWriteMarkers(MapJsonWriter& w, const engine::Scene& scene, MapExport& ou
         m.Floats("graveyard_position", g.graveyard_position);
         m.Float("graveyard_radius", g.graveyard_radius);
       });
-  out.markers += MapWriteKind<MapEditTeleport>(
-      w, scene, "Teleport", "MapEdit_Teleport", [](auto& m, auto& t) {
+  out.markers +=
+      MapWriteKind<MapEditTeleport>(w, scene, "Teleport", "MapEdit_Teleport", [](auto& m, auto& t) {
         m.Int("id", t.id);
         m.String("tname", t.tname);
         m.Int("map_level", t.map_level);
@@ -160,8 +163,8 @@ void MapWriteMarkers(MapJsonWriter& w, const engine::Scene& scene, MapExport& ou
         m.Ints("cost", t.cost);
         m.Int("map_teleport", t.map_teleport);
       });
-  out.markers += MapWriteKind<MapEditMonster>(
-      w, scene, "Monster", "MapEdit_Monster", [](auto& m, auto& x) {
+  out.markers +=
+      MapWriteKind<MapEditMonster>(w, scene, "Monster", "MapEdit_Monster", [](auto& m, auto& x) {
         m.Int("id", x.id);
         m.Int("map_id", x.map_id);
         m.String("mname", x.mname);
@@ -183,8 +186,8 @@ void MapWriteMarkers(MapJsonWriter& w, const engine::Scene& scene, MapExport& ou
     m.String("npc_anim", n.npc_anim);
     m.Int("npc_teleportid", n.npc_teleportid);
   });
-  out.markers += MapWriteKind<MapEditSobject>(
-      w, scene, "Sobject", "MapEdit_Sobject", [](auto& m, auto& s) {
+  out.markers +=
+      MapWriteKind<MapEditSobject>(w, scene, "Sobject", "MapEdit_Sobject", [](auto& m, auto& s) {
         m.Int("id", s.id);
         m.String("sname", s.sname);
         m.Int("sobject_id", s.sobject_id);

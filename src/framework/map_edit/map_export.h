@@ -13,7 +13,7 @@
 namespace hearth::engine {
 class Scene;
 class SceneObject;
-}
+}  // namespace hearth::engine
 
 namespace hearth::framework {
 

@@ -19,7 +19,8 @@ MapEdit::MapEdit(engine::SceneObject& owner) : Behaviour(owner) {
 }
 
 std::filesystem::path MapEdit::ConfigFolder(const engine::Engine& engine) {
-  return std::filesystem::path(engine.application().dataPath()) / "Assets/Game/BuildResources/Lua/config";
+  return std::filesystem::path(engine.application().dataPath()) /
+         "Assets/Game/BuildResources/Lua/config";
 }
 
 Result<std::optional<std::string>> MapEdit::MyLoader(const engine::Engine& engine,
@@ -77,7 +78,8 @@ void DrawGizmo::DrawGizmos(engine::DebugDraw& draw) {
     if (!(m_Theta >= kMinTheta)) m_Theta = kMinTheta;  // NaN too: it would never step
     const engine::Matrix4x4 matrix = transform().localToWorldMatrix();
     const auto at = [&](float t) {
-      return engine::Vector3(matrix * glm::vec4(std::cos(t) * m_Radius, 0, std::sin(t) * m_Radius, 1));
+      return engine::Vector3(matrix *
+                             glm::vec4(std::cos(t) * m_Radius, 0, std::sin(t) * m_Radius, 1));
     };
     // The points at t = i * m_Theta below 2 pi, joined in turn; the last joins the first, so the
     // circle is closed whatever the step.
@@ -128,7 +130,9 @@ void NavmeshExport::Start() {
   }
 }
 
-void NavmeshExport::Update() { CopyToCube(); }
+void NavmeshExport::Update() {
+  CopyToCube();
+}
 
 void NavmeshExport::CopyToCube() const {
   DrawGizmoCube* cube = scene_object().GetComponent<DrawGizmoCube>();
@@ -186,9 +190,9 @@ void MapEditAreaPositions(MapEditBlock& block, MapCorners value) {
 
 const std::vector<std::string>& MapEditTypeNames() {
   static const std::vector<std::string> names = {
-      "MapEdit",         "MapEdit_Block",    "MapEdit_Graveyard", "MapEdit_Monster",
-      "MapEdit_Npc",     "MapEdit_Sobject",  "MapEdit_Teleport",  "DrawGizmo",
-      "DrawGizmoCube",   "NavmeshExport"};
+      "MapEdit",       "MapEdit_Block",   "MapEdit_Graveyard", "MapEdit_Monster",
+      "MapEdit_Npc",   "MapEdit_Sobject", "MapEdit_Teleport",  "DrawGizmo",
+      "DrawGizmoCube", "NavmeshExport"};
   return names;
 }
 

@@ -35,8 +35,16 @@ struct BlockPositions {
 class MapEdit final : public engine::Behaviour {
  public:
   // What a configuration table describes; Scene is the map itself.
-  enum class ConfigType { Scene = -1, All = 0, Block = 1, Graveyard = 2, Teleport = 3,
-                          Monster = 4, Npc = 5, Sobject = 6 };
+  enum class ConfigType {
+    Scene = -1,
+    All = 0,
+    Block = 1,
+    Graveyard = 2,
+    Teleport = 3,
+    Monster = 4,
+    Npc = 5,
+    Sobject = 6
+  };
 
   explicit MapEdit(engine::SceneObject& owner);
 

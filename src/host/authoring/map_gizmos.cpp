@@ -16,11 +16,12 @@ void ShowMapGizmos(engine::Engine& engine) {
   MapGizmoState& state = engine.Context<MapGizmoState>();
   if (state.shown) return;
   state.shown = true;
-  engine.AddFrameTick([&engine] {
-    framework::DrawMapGizmos(engine, engine.Context<engine::DebugDraw>());
-  });
+  engine.AddFrameTick(
+      [&engine] { framework::DrawMapGizmos(engine, engine.Context<engine::DebugDraw>()); });
 }
 
-bool MapGizmosShown(engine::Engine& engine) { return engine.Context<MapGizmoState>().shown; }
+bool MapGizmosShown(engine::Engine& engine) {
+  return engine.Context<MapGizmoState>().shown;
+}
 
 }  // namespace hearth

@@ -14,8 +14,7 @@ namespace hearth {
 
 const std::vector<std::string> RolePlay::pointnames = {"头顶", "胸口", "脚下", "武器", "原点"};
 const std::vector<std::string> RolePlay::pointkeys = {"head", "chest", "foot", "weapon"};
-const std::vector<std::string> RolePlay::weaponnames = {"单手剑", "双手剑", "匕首", "弓箭",
-                                                        "法师"};
+const std::vector<std::string> RolePlay::weaponnames = {"单手剑", "双手剑", "匕首", "弓箭", "法师"};
 const std::vector<std::string> RolePlay::modelnames = {"onehand", "twohand", "dagger", "bow",
                                                        "wand"};
 std::string RolePlay::nowmodel = "onehand";
@@ -81,9 +80,10 @@ void RolePlay::Start() {
       hero != nullptr ? hero->scene_object().GetComponent<engine::Animator>() : nullptr);
   const engine::Animator* animator = RoleAnimator.Get();
   if (animator == nullptr) {
-    engine().log().Warning("RolePlay on '{}': no animated hero (its parent's second child's "
-                           "first child with an Animator)",
-                           scene_object().name());
+    engine().log().Warning(
+        "RolePlay on '{}': no animated hero (its parent's second child's "
+        "first child with an Animator)",
+        scene_object().name());
     return;
   }
   const auto controller = animator->runtimeAnimatorController();
@@ -151,7 +151,8 @@ void KeyPoint::Update() {
   const engine::Vector3 to = aim - t.localPosition();
   const float distance = glm::length(to);
   const float step = RolePlay::shootspeed * engine().time().deltaTime();
-  t.set_localPosition(distance <= step || distance == 0 ? aim : t.localPosition() + to / distance * step);
+  t.set_localPosition(distance <= step || distance == 0 ? aim
+                                                        : t.localPosition() + to / distance * step);
 }
 
 }  // namespace hearth

@@ -26,10 +26,11 @@ class RolePlay final : public engine::Behaviour {
 
   // Effect points: the names the preview's buttons show, and the transform names they find.
   static const std::vector<std::string> pointnames;  // "头顶", "胸口", "脚下", "武器", "原点"
-  static const std::vector<std::string> pointkeys;   // "head", "chest", "foot", "weapon"
+  static const std::vector<std::string> pointkeys;  // "head", "chest", "foot", "weapon"
   // Weapon buttons and the model (idle state infix) each one picks.
   static const std::vector<std::string> weaponnames;  // "单手剑", "双手剑", "匕首", "弓箭", "法师"
-  static const std::vector<std::string> modelnames;   // "onehand", "twohand", "dagger", "bow", "wand"
+  static const std::vector<std::string>
+      modelnames;  // "onehand", "twohand", "dagger", "bow", "wand"
 
   static std::string nowmodel;
   static bool istime, isauto, ishero, isshoot, iseffect;
@@ -41,7 +42,7 @@ class RolePlay final : public engine::Behaviour {
   // One effect per clip of the hero's controller, sized before the first frame.
   static std::vector<engine::Handle<engine::SceneObject>> clipeffects;
   static engine::Handle<engine::Animator> RoleAnimator;
-  static engine::Handle<engine::Transform> Transf;    // the stage's RolePlay object
+  static engine::Handle<engine::Transform> Transf;     // the stage's RolePlay object
   static engine::Handle<engine::Transform> playtrans;  // the holder of the animated hero
 
   static void ResetStatics();

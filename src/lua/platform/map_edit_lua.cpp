@@ -34,16 +34,13 @@ template <class R>
 void MapEditPositionsRecord(State& state, const char* marker) {
   const std::string name = std::string(marker) + ".positions";
   auto cls = ValueClass<R>(state, name, "a position: x, y, z (and a, where the marker has it)");
-  cls.Constructor("a record at the origin")
-      .Field("x", &R::x)
-      .Field("y", &R::y)
-      .Field("z", &R::z);
+  cls.Constructor("a record at the origin").Field("x", &R::x).Field("y", &R::y).Field("z", &R::z);
   if constexpr (requires(R r) { r.a; }) cls.Field("a", &R::a, "the fourth value");
   NestMapEditGlobal(state, marker, "positions");
 }
 
 std::tuple<std::optional<std::string>, std::string> MapEditMyLoader(engine::Engine& engine,
-                                                                     std::string fileName) {
+                                                                    std::string fileName) {
   auto loaded = MapEdit::MyLoader(engine, fileName);
   if (!loaded) throw hearth::Error("{}", loaded.error());
   return {std::move(*loaded), fileName};

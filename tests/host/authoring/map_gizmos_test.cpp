@@ -41,8 +41,12 @@ class MapGizmosTest : public testing::HostFixture {
   engine::DebugDraw& draw() { return engine_->Context<engine::DebugDraw>(); }
 };
 
-bool Near(Vector3 a, Vector3 b) { return glm::length(a - b) < 1e-4f; }
-bool SameColor(Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+bool Near(Vector3 a, Vector3 b) {
+  return glm::length(a - b) < 1e-4f;
+}
+bool SameColor(Color a, Color b) {
+  return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
 
 TEST_F(MapGizmosTest, ACircleMarkerDrawsAClosedCircleInItsLocalSpaceInItsColour) {
   // A monster spawn, scaled by 2 and moved: radius 1.5 in its own space is 3 in the world.
@@ -80,15 +84,14 @@ TEST_F(MapGizmosTest, EachTypeAndColourIndexDrawsItsShapeOrNothing) {
       {R"("gizmoType": 3, "m_Radius": 1, "m_Theta": 1, "colortype": 4)", 7, colors::kYellow},
       {R"("gizmoType": 2, "m_Radius": 1, "m_Theta": 1, "colortype": 0)", 7, colors::kGreen},
       {R"("gizmoType": 2, "m_Radius": 1, "m_Theta": 1)", 7, colors::kGreen},  // colortype 1
-      {R"("gizmoType": 5, "m_Radius": 1)", 0, {}},                             // Npc: no shape
+      {R"("gizmoType": 5, "m_Radius": 1)", 0, {}},                            // Npc: no shape
       {R"("gizmoType": 0, "m_Radius": 1)", 0, {}},
       {R"("gizmoType": 2, "m_Radius": 1, "colortype": 5)", 0, {}},  // past the five colours
       {R"("gizmoType": 2, "m_Radius": 1, "colortype": -1)", 0, {}},
   };
   for (const Case& c : cases) {
-    engine::SceneObject& marker =
-        Place(std::string(R"({"name": "M", "components": [{"type": "DrawGizmo", )") + c.gizmo +
-              "}]}");
+    engine::SceneObject& marker = Place(
+        std::string(R"({"name": "M", "components": [{"type": "DrawGizmo", )") + c.gizmo + "}]}");
     const auto& lines = Frame();
     EXPECT_EQ(lines.size(), c.lines) << c.gizmo;
     for (const auto& line : lines) EXPECT_TRUE(SameColor(line.color, c.color)) << c.gizmo;

@@ -86,7 +86,8 @@ TEST_F(RolePlayLuaTest, TheStageFindsItsHeroAndSizesTheEffectsByItsClips) {
   EXPECT_EQ(RolePlay::RoleAnimator.Get(), hero_->GetComponent<engine::Animator>());
   EXPECT_EQ(RolePlay::clipeffects.size(), 4u);
   const testing::Snippet snippets[] = {
-      {"return RolePlay.RoleAnimator.sceneObject.name .. ' ' .. RolePlay.playtrans.name", "Hero Holder"},
+      {"return RolePlay.RoleAnimator.sceneObject.name .. ' ' .. RolePlay.playtrans.name",
+       "Hero Holder"},
       {"return table.concat(RolePlay.pointnames, ',')", "头顶,胸口,脚下,武器,原点"},
       {"return table.concat(RolePlay.weaponnames, ',')", "单手剑,双手剑,匕首,弓箭,法师"},
       {"return table.concat(RolePlay.modelnames, ',')", "onehand,twohand,dagger,bow,wand"},
@@ -94,10 +95,12 @@ TEST_F(RolePlayLuaTest, TheStageFindsItsHeroAndSizesTheEffectsByItsClips) {
        "tostring(RolePlay.nextani)",
        "onehandtruefalsenil"},
       {"return RolePlay.GetEffectPoint(hero.transform, 3).name .. ' ' .. "
-       "RolePlay.GetEffectPoint(hero.transform, 1).name", "weapon chest"},
+       "RolePlay.GetEffectPoint(hero.transform, 1).name",
+       "weapon chest"},
       {"return tostring(RolePlay.GetEffectPoint(hero.transform, 0)) .. ' ' .. "
        "tostring(RolePlay.GetEffectPoint(hero.transform, 4)) .. ' ' .. "
-       "tostring(RolePlay.GetEffectPoint(nil, 3))", "nil nil nil"},
+       "tostring(RolePlay.GetEffectPoint(nil, 3))",
+       "nil nil nil"},
       {"return RolePlay.GetEffectPoint(hero.transform:Find('Body/weapon'), 3).name", "weapon"},
   };
   for (const auto& s : snippets) EXPECT_EQ(Eval<std::string>(s.code), s.expected) << s.code;
@@ -152,7 +155,7 @@ TEST_F(RolePlayLuaTest, TheHerosShootEventFiresTheShotFromTheWeaponTowardsItsAim
   EXPECT_FALSE(shot_->activeSelf());
   EXPECT_FALSE(hero_->GetComponent<KeyPoint>()->aiming) << "isshoot is off";
   Exec("RolePlay.isshoot = true RolePlay.looptime = 0");  // the next state again, now shooting
-  Frames(7);                                               // past the event at 0.1 s
+  Frames(7);                                              // past the event at 0.1 s
   ASSERT_TRUE(shot_->activeSelf());
   engine::Transform& shot = shot_->transform();
   EXPECT_EQ(shot.parent(), &stage_->transform().Find("Holder")->scene_object().transform());

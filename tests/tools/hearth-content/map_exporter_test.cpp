@@ -178,7 +178,8 @@ engine::ProjectSettings GameSettings() {
 }
 
 TEST(MapExporterTest, EveryMarkerWithItsFieldsInItsDocumentedOrderAndForm) {
-  const framework::MapExport exported = MapExporter::Export(kForest, "Forest.scene", GameSettings());
+  const framework::MapExport exported =
+      MapExporter::Export(kForest, "Forest.scene", GameSettings());
   EXPECT_EQ(exported.json, kForestMap);
   EXPECT_EQ(exported.markers, 7);
   ASSERT_EQ(exported.boxes.size(), 1u);
@@ -197,7 +198,8 @@ TEST(MapExporterTest, EveryMarkerWithItsFieldsInItsDocumentedOrderAndForm) {
 TEST(MapExporterTest, ErrorsNameTheSceneAndTheObject) {
   const auto map = [](const std::string& children) {
     return R"({"name": "S", "objects": [{"name": "Map", "components": [{"type": "MapEdit"}],
-               "children": [)" + children + "]}]}";
+               "children": [)" +
+           children + "]}]}";
   };
   const struct {
     const char* what;
@@ -208,8 +210,7 @@ TEST(MapExporterTest, ErrorsNameTheSceneAndTheObject) {
       {"no map", R"({"name": "S", "objects": [{"name": "A"}]})", "no MapEdit"},
       {"two maps", map(R"({"name": "Other", "components": [{"type": "MapEdit"}]})"),
        "two MapEdit objects, 'Map' and 'Map/Other'"},
-      {"one id twice",
-       map(R"({"name": "A", "components": [{"type": "MapEdit_Npc", "id": 4}]},
+      {"one id twice", map(R"({"name": "A", "components": [{"type": "MapEdit_Npc", "id": 4}]},
               {"name": "B", "components": [{"type": "MapEdit_Npc", "id": 4}]})"),
        "MapEdit_Npc on 'Map/B' has the id 4 of 'Map/A'"},
       {"a box named by no number",
@@ -224,12 +225,10 @@ TEST(MapExporterTest, ErrorsNameTheSceneAndTheObject) {
        map(R"({"name": "3", "components": [{"type": "NavmeshExport", "weight": 1, "height": 1},
               {"type": "DrawGizmoCube"}]})"),
        "NavmeshExport on 'Map/3': the box has no extent"},
-      {"a short position",
-       map(R"({"name": "W", "components": [{"type": "MapEdit_Monster",
+      {"a short position", map(R"({"name": "W", "components": [{"type": "MapEdit_Monster",
               "monster_position": [1, 2, 3]}]})"),
        "monster_position: expected an array of 4 numbers"},
-      {"a corner too many",
-       map(R"({"name": "C", "components": [{"type": "MapEdit_Block",
+      {"a corner too many", map(R"({"name": "C", "components": [{"type": "MapEdit_Block",
               "area_positions": [[0, 0, 0], [1, 1, 1], [2, 2, 2]]}]})"),
        "area_positions: expected two arrays of 3 numbers"},
       {"a name for a number",
