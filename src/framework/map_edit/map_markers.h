@@ -31,6 +31,12 @@ struct MarkerPositions {
 struct BlockPositions {
   float x = 0, y = 0, z = 0;
 };
+// One record type per marker kind, so that scripts see each as its marker's own.
+struct GraveyardPositions : MarkerPositions {};
+struct MonsterPositions : MarkerPositions {};
+struct NpcPositions : MarkerPositions {};
+struct SobjectPositions : MarkerPositions {};
+struct TeleportPositions : MarkerPositions {};
 
 class MapEdit final : public engine::Behaviour {
  public:
@@ -86,7 +92,7 @@ class MapEditBlock final : public engine::Behaviour {
 
 class MapEditGraveyard final : public engine::Behaviour {
  public:
-  using positions = MarkerPositions;
+  using positions = GraveyardPositions;
   explicit MapEditGraveyard(engine::SceneObject& owner);
   engine::Handle<engine::Transform> Trans;
   int id = 0;
@@ -97,7 +103,7 @@ class MapEditGraveyard final : public engine::Behaviour {
 
 class MapEditMonster final : public engine::Behaviour {
  public:
-  using positions = MarkerPositions;
+  using positions = MonsterPositions;
   explicit MapEditMonster(engine::SceneObject& owner);
   engine::Handle<engine::Transform> Trans;
   int id = 0;
@@ -113,7 +119,7 @@ class MapEditMonster final : public engine::Behaviour {
 
 class MapEditNpc final : public engine::Behaviour {
  public:
-  using positions = MarkerPositions;
+  using positions = NpcPositions;
   explicit MapEditNpc(engine::SceneObject& owner);
   engine::Handle<engine::Transform> Trans;
   int id = 0;
@@ -129,7 +135,7 @@ class MapEditNpc final : public engine::Behaviour {
 
 class MapEditSobject final : public engine::Behaviour {
  public:
-  using positions = MarkerPositions;
+  using positions = SobjectPositions;
   explicit MapEditSobject(engine::SceneObject& owner);
   engine::Handle<engine::Transform> Trans;
   int id = 0;
@@ -142,7 +148,7 @@ class MapEditSobject final : public engine::Behaviour {
 
 class MapEditTeleport final : public engine::Behaviour {
  public:
-  using positions = MarkerPositions;
+  using positions = TeleportPositions;
   explicit MapEditTeleport(engine::SceneObject& owner);
   engine::Handle<engine::Transform> Trans;
   int id = 0;

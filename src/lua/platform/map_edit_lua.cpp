@@ -90,7 +90,7 @@ void RegisterMapEdit(State& state, engine::Engine& engine) {
         .Field("area_positions_two", &T::area_positions_two, "3 numbers")
         .Field("buffid", &T::buffid)
         .Field("map_id", &T::map_id);
-    MapEditPositionsRecord<BlockPositions>(state, "MapEdit_Block");
+    MapEditPositionsRecord<MapEditBlock::positions>(state, "MapEdit_Block");
   }
   {
     using T = MapEditGraveyard;
@@ -101,7 +101,7 @@ void RegisterMapEdit(State& state, engine::Engine& engine) {
         .Field("gname", &T::gname)
         .Field("graveyard_position", &T::graveyard_position, "x, y, z, a")
         .Field("graveyard_radius", &T::graveyard_radius);
-    MapEditPositionsRecord<MarkerPositions>(state, "MapEdit_Graveyard");
+    MapEditPositionsRecord<MapEditGraveyard::positions>(state, "MapEdit_Graveyard");
   }
   {
     using T = MapEditMonster;
@@ -117,7 +117,7 @@ void RegisterMapEdit(State& state, engine::Engine& engine) {
         .Field("monster_num", &T::monster_num)
         .Field("patrol_radius", &T::patrol_radius)
         .Field("respawn_time", &T::respawn_time);
-    MapEditPositionsRecord<MarkerPositions>(state, "MapEdit_Monster");
+    MapEditPositionsRecord<MapEditMonster::positions>(state, "MapEdit_Monster");
   }
   {
     using T = MapEditNpc;
@@ -133,7 +133,7 @@ void RegisterMapEdit(State& state, engine::Engine& engine) {
         .Field("attackable", &T::attackable)
         .Field("npc_anim", &T::npc_anim)
         .Field("npc_teleportid", &T::npc_teleportid);
-    MapEditPositionsRecord<MarkerPositions>(state, "MapEdit_Npc");
+    MapEditPositionsRecord<MapEditNpc::positions>(state, "MapEdit_Npc");
   }
   {
     using T = MapEditSobject;
@@ -146,7 +146,7 @@ void RegisterMapEdit(State& state, engine::Engine& engine) {
         .Field("map_id", &T::map_id)
         .Field("sobject_position", &T::sobject_position, "x, y, z, a")
         .Field("teleport_id", &T::teleport_id);
-    MapEditPositionsRecord<MarkerPositions>(state, "MapEdit_Sobject");
+    MapEditPositionsRecord<MapEditSobject::positions>(state, "MapEdit_Sobject");
   }
   {
     using T = MapEditTeleport;
@@ -162,7 +162,7 @@ void RegisterMapEdit(State& state, engine::Engine& engine) {
         .Field("scene_id", &T::scene_id)
         .Field("cost", &T::cost)
         .Field("map_teleport", &T::map_teleport);
-    MapEditPositionsRecord<MarkerPositions>(state, "MapEdit_Teleport");
+    MapEditPositionsRecord<MapEditTeleport::positions>(state, "MapEdit_Teleport");
   }
 
   Class<DrawGizmo>(state, "DrawGizmo", "A marker's wire shape in the debug overlay")

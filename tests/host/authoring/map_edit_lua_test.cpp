@@ -110,8 +110,9 @@ TEST_F(MapEditLuaTest, NestedEnumerationsAndPositionRecords) {
        "0.0 2.0 nil"},
       {"return tostring(rawget(_G, 'MapEdit.ConfigType')) .. ' ' .. "
        "tostring(MapEdit_Teleport.positions ~= nil and MapEdit_Npc.positions ~= nil and "
-       "MapEdit_Sobject.positions ~= nil and MapEdit_Graveyard.positions ~= nil)",
-       "nil true"},
+       "MapEdit_Sobject.positions ~= nil and MapEdit_Graveyard.positions ~= nil) .. ' ' .. "
+       "tostring(MapEdit_Monster.positions ~= MapEdit_Npc.positions)",
+       "nil true true"},
   };
   for (const auto& s : snippets) EXPECT_EQ(Eval<std::string>(s.code), s.expected) << s.code;
 }

@@ -72,6 +72,22 @@ TEST_F(MapGizmosTest, ACircleMarkerDrawsAClosedCircleInItsLocalSpaceInItsColour)
   EXPECT_EQ(Frame().size(), 63u);
 }
 
+TEST_F(MapGizmosTest, WithNothingDrawingTheOverlayLastFramesGizmosGoAndOthersLinesStay) {
+  Place(R"({"name": "Grave", "components": [
+      {"type": "DrawGizmo", "gizmoType": 2, "m_Radius": 1, "m_Theta": 1}]})");
+  ShowMapGizmos(*engine_);
+  engine_->RunFrame();
+  ASSERT_EQ(draw().lines().size(), 7u);
+  // Nobody cleared the list (a headless run): the gizmos do not pile up.
+  for (int i = 0; i < 5; ++i) engine_->RunFrame();
+  EXPECT_EQ(draw().lines().size(), 7u);
+  // A line someone else added after the gizmos stays, ahead of this frame's gizmos.
+  draw().AddLine({0, 0, 0}, {0, 9, 0}, {1, 1, 1, 1});
+  engine_->RunFrame();
+  ASSERT_EQ(draw().lines().size(), 8u);
+  EXPECT_EQ(draw().lines().front().to, Vector3(0, 9, 0));
+}
+
 TEST_F(MapGizmosTest, EachTypeAndColourIndexDrawsItsShapeOrNothing) {
   ShowMapGizmos(*engine_);
   struct Case {

@@ -39,9 +39,11 @@ function forest_map.ShowMonsters()
     end
     placed[#placed + 1] = string.format("%d %s at (%g, %g)", count, spawn.mname, p[1], p[3])
   end
-  say(string.format("the forest's map (%d markers, %d navigation boxes) places %s",
-    #map.Block + #map.Graveyard + #map.Teleport + #map.Monster + #map.Npc + #map.Sobject,
-    #map.navigation, #placed > 0 and table.concat(placed, " and ") or "no monsters"))
+  local markers = #map.Block + #map.Graveyard + #map.Teleport + #map.Monster + #map.Npc +
+    #map.Sobject
+  say(string.format("the forest's map (%d markers, %d navigation box%s) places %s", markers,
+    #map.navigation, #map.navigation == 1 and "" or "es",
+    #placed > 0 and table.concat(placed, " and ") or "no monsters"))
 end
 
 function forest_map.HideMonsters()
