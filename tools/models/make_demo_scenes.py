@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the demo's two scenes, the town and the forest, as scene files (docs/architecture.md,
+"""Writes the demo's scenes, the town, the forest and the preview stage, as scene files (docs/architecture.md,
 "Templates and scenes").
 
 These files are generated: change this script and run it again rather than editing them, then
@@ -145,9 +145,36 @@ forest = {"name": "Forest", "objects": [
         model("Sleeper", "monster.gltf", [1.5, 0, 1.5], state="idle")]},
     forest_map(),
 ]}
+# The preview stage (host/authoring): RolePlay beside the holder, whose first child is the hero
+# animated by its own controller (idle per weapon model, an attack whose keypoint event "shoot"
+# fires the shot from the hero's "weapon" point) with KeyPoint on it; an effect and the shot lie
+# beside the stage. Away from the town and the forest (x 100).
+def preview():
+    def clip(name, length, loop=False, events=None):
+        c = {"name": name, "length": length, "loop": loop}
+        if events: c["events"] = events
+        return c
+    states = [{"name": f"Hero_{m}_idle", "clip": clip(f"idle_{m}", 1, True)}
+              for m in ("onehand", "twohand", "dagger", "bow", "wand")]
+    states.append({"name": "attack", "clip": clip("attack", 0.6, events=[
+        {"time": 0.2, "functionName": "keypoint", "stringParameter": "shoot"}])})
+    hero = {"name": "Hero", "components": [
+        {"type": "Animator", "controller": {"name": "HeroPreview",
+                                            "defaultState": "Hero_onehand_idle", "states": states}},
+        {"type": "KeyPoint"}],
+        "children": [model("Body", "hero.gltf", [0, 0, 0]),
+                     {"name": "chest", "position": [0, 1.2, 0]},
+                     {"name": "weapon", "position": [0.4, 1.1, 0.3]}]}
+    return {"name": "Preview", "objects": [
+        {"name": "Stage", "position": [100, 0, 0], "children": [
+            {"name": "Controls", "components": [{"type": "RolePlay"}]},
+            {"name": "Holder", "children": [hero]}]},
+        {"name": "Effect", "position": [100, 0, 0], "components": [
+            {"type": "ParticleSystem", "main": {"playOnAwake": False, "loop": False}}]},
+        solid("Shot", [100, 0, -5], 0.2, 0.2, 0.2, [1, 0.6, 0.1, 1])]}
 out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
     os.path.dirname(os.path.abspath(__file__)), "../../demo/Assets/Game/BuildResources/Scene/scene")
-for name, scene in (("Town", town), ("Forest", forest)):
+for name, scene in (("Town", town), ("Forest", forest), ("Preview", preview())):
     with open(f"{out}/{name}.scene", "w") as f:
         text = json.dumps(scene, indent=1)
         # Numbers stay on one line per array, as a person would write them.

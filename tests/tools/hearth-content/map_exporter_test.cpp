@@ -264,6 +264,21 @@ TEST(MapExporterTest, TheSubcommandWritesBesideTheSceneWithTheGamesSettings) {
             "Assets/Game/BuildResources/Scene/scene/Forest.map.json");
 }
 
+// The demo's forest carries its exported map in the tree (the development entrance reads it
+// from there): it must be the export of the scene as it is now.
+TEST(MapExporterTest, TheDemosForestMapIsTheExportOfItsScene) {
+  const std::filesystem::path folder =
+      std::filesystem::path(HEARTH_SOURCE_DIR) / "demo/Assets/Game/BuildResources/Scene/scene";
+  const auto scene = engine::ReadFileText(folder / "Forest.scene");
+  ASSERT_TRUE(scene);
+  const framework::MapExport exported = MapExporter::Export(
+      *scene, "Forest.scene", NavMeshBaker::ProjectSettingsAbove(folder / "Forest.scene"));
+  EXPECT_EQ(engine::ReadFileText(folder / "Forest.map.json").value_or(""), exported.json)
+      << "run: hearth-content map demo/Assets/Game/BuildResources/Scene/scene/Forest.scene";
+  EXPECT_GE(exported.markers, 7);
+  EXPECT_EQ(exported.boxes.size(), 1u);
+}
+
 // A surface with ground at x 0..10 only; the map's box lies beyond it, at x 20..30, 1 up.
 std::string SurfaceScene(const std::string& box) {
   return R"({"name": "Field", "objects": [
