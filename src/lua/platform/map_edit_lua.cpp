@@ -34,7 +34,10 @@ template <class R>
 void MapEditPositionsRecord(State& state, const char* marker) {
   const std::string name = std::string(marker) + ".positions";
   auto cls = ValueClass<R>(state, name, "a position: x, y, z (and a, where the marker has it)");
-  cls.Constructor("a record at the origin").Field("x", &R::x).Field("y", &R::y).Field("z", &R::z);
+  cls.Constructor("a record at the origin")
+      .Field("x", &R::x, "x")
+      .Field("y", &R::y, "y (height)")
+      .Field("z", &R::z, "z");
   if constexpr (requires(R r) { r.a; }) cls.Field("a", &R::a, "the fourth value");
   NestMapEditGlobal(state, marker, "positions");
 }
@@ -80,16 +83,16 @@ void RegisterMapEdit(State& state, engine::Engine& engine) {
     Class<T>(state, "MapEdit_Block", "A block (an area) of the map")
         .Base<engine::Behaviour>()
         .Field("Trans", &T::Trans, "its own transform")
-        .Field("id", &T::id)
-        .Field("bname", &T::bname)
+        .Field("id", &T::id, "its id in the map configuration")
+        .Field("bname", &T::bname, "the block's name")
         .Field("area_positions", &T::area_positions, "two corners of 3 numbers")
-        .Field("safe_zone", &T::safe_zone)
-        .Field("sound", &T::sound)
-        .Field("priority", &T::priority)
+        .Field("safe_zone", &T::safe_zone, "1: a safe zone (no fights)")
+        .Field("sound", &T::sound, "the block's sound")
+        .Field("priority", &T::priority, "which of overlapping blocks counts first")
         .Field("area_positions_one", &T::area_positions_one, "3 numbers")
         .Field("area_positions_two", &T::area_positions_two, "3 numbers")
-        .Field("buffid", &T::buffid)
-        .Field("map_id", &T::map_id);
+        .Field("buffid", &T::buffid, "the buff the block gives")
+        .Field("map_id", &T::map_id, "the map it belongs to");
     MapEditPositionsRecord<MapEditBlock::positions>(state, "MapEdit_Block");
   }
   {
@@ -97,10 +100,10 @@ void RegisterMapEdit(State& state, engine::Engine& engine) {
     Class<T>(state, "MapEdit_Graveyard", "A graveyard (a respawn point) of the map")
         .Base<engine::Behaviour>()
         .Field("Trans", &T::Trans, "its own transform")
-        .Field("id", &T::id)
-        .Field("gname", &T::gname)
+        .Field("id", &T::id, "its id in the map configuration")
+        .Field("gname", &T::gname, "the graveyard's name")
         .Field("graveyard_position", &T::graveyard_position, "x, y, z, a")
-        .Field("graveyard_radius", &T::graveyard_radius);
+        .Field("graveyard_radius", &T::graveyard_radius, "the respawn radius");
     MapEditPositionsRecord<MapEditGraveyard::positions>(state, "MapEdit_Graveyard");
   }
   {
@@ -108,15 +111,15 @@ void RegisterMapEdit(State& state, engine::Engine& engine) {
     Class<T>(state, "MapEdit_Monster", "A monster spawn of the map")
         .Base<engine::Behaviour>()
         .Field("Trans", &T::Trans, "its own transform")
-        .Field("id", &T::id)
-        .Field("map_id", &T::map_id)
-        .Field("mname", &T::mname)
+        .Field("id", &T::id, "its id in the map configuration")
+        .Field("map_id", &T::map_id, "the map it belongs to")
+        .Field("mname", &T::mname, "the spawn's name")
         .Field("monster_position", &T::monster_position, "x, y, z, a")
-        .Field("monster_radius", &T::monster_radius)
-        .Field("monster_id", &T::monster_id)
-        .Field("monster_num", &T::monster_num)
-        .Field("patrol_radius", &T::patrol_radius)
-        .Field("respawn_time", &T::respawn_time);
+        .Field("monster_radius", &T::monster_radius, "the radius monsters appear in")
+        .Field("monster_id", &T::monster_id, "the monster ids (a table)")
+        .Field("monster_num", &T::monster_num, "how many of each (a table)")
+        .Field("patrol_radius", &T::patrol_radius, "how far they roam")
+        .Field("respawn_time", &T::respawn_time, "seconds before one comes back");
     MapEditPositionsRecord<MapEditMonster::positions>(state, "MapEdit_Monster");
   }
   {
@@ -124,15 +127,15 @@ void RegisterMapEdit(State& state, engine::Engine& engine) {
     Class<T>(state, "MapEdit_Npc", "An NPC of the map")
         .Base<engine::Behaviour>()
         .Field("Trans", &T::Trans, "its own transform")
-        .Field("id", &T::id)
-        .Field("nname", &T::nname)
-        .Field("npc_id", &T::npc_id)
-        .Field("map_id", &T::map_id)
+        .Field("id", &T::id, "its id in the map configuration")
+        .Field("nname", &T::nname, "the NPC's name")
+        .Field("npc_id", &T::npc_id, "the NPC's id")
+        .Field("map_id", &T::map_id, "the map it belongs to")
         .Field("npc_position", &T::npc_position, "x, y, z, a")
-        .Field("attacker", &T::attacker)
-        .Field("attackable", &T::attackable)
-        .Field("npc_anim", &T::npc_anim)
-        .Field("npc_teleportid", &T::npc_teleportid);
+        .Field("attacker", &T::attacker, "1: it attacks")
+        .Field("attackable", &T::attackable, "1: it can be attacked")
+        .Field("npc_anim", &T::npc_anim, "the state it plays")
+        .Field("npc_teleportid", &T::npc_teleportid, "the teleport it offers");
     MapEditPositionsRecord<MapEditNpc::positions>(state, "MapEdit_Npc");
   }
   {
@@ -140,12 +143,12 @@ void RegisterMapEdit(State& state, engine::Engine& engine) {
     Class<T>(state, "MapEdit_Sobject", "A scene object of the map")
         .Base<engine::Behaviour>()
         .Field("Trans", &T::Trans, "its own transform")
-        .Field("id", &T::id)
-        .Field("sname", &T::sname)
-        .Field("sobject_id", &T::sobject_id)
-        .Field("map_id", &T::map_id)
+        .Field("id", &T::id, "its id in the map configuration")
+        .Field("sname", &T::sname, "the scene object's name")
+        .Field("sobject_id", &T::sobject_id, "the scene object's id")
+        .Field("map_id", &T::map_id, "the map it belongs to")
         .Field("sobject_position", &T::sobject_position, "x, y, z, a")
-        .Field("teleport_id", &T::teleport_id);
+        .Field("teleport_id", &T::teleport_id, "the teleport it leads to");
     MapEditPositionsRecord<MapEditSobject::positions>(state, "MapEdit_Sobject");
   }
   {
@@ -153,15 +156,15 @@ void RegisterMapEdit(State& state, engine::Engine& engine) {
     Class<T>(state, "MapEdit_Teleport", "A teleport of the map")
         .Base<engine::Behaviour>()
         .Field("Trans", &T::Trans, "its own transform")
-        .Field("id", &T::id)
-        .Field("tname", &T::tname)
-        .Field("map_level", &T::map_level)
+        .Field("id", &T::id, "its id in the map configuration")
+        .Field("tname", &T::tname, "the teleport's name")
+        .Field("map_level", &T::map_level, "the level the map needs")
         .Field("teleport_position", &T::teleport_position, "x, y, z, a")
-        .Field("teleport_radius", &T::teleport_radius)
-        .Field("max_player", &T::max_player)
-        .Field("scene_id", &T::scene_id)
-        .Field("cost", &T::cost)
-        .Field("map_teleport", &T::map_teleport);
+        .Field("teleport_radius", &T::teleport_radius, "the radius it takes players from")
+        .Field("max_player", &T::max_player, "the most players it takes")
+        .Field("scene_id", &T::scene_id, "the scene it leads to")
+        .Field("cost", &T::cost, "what it costs (a table)")
+        .Field("map_teleport", &T::map_teleport, "the teleport on the other side");
     MapEditPositionsRecord<MapEditTeleport::positions>(state, "MapEdit_Teleport");
   }
 
@@ -190,11 +193,11 @@ void RegisterMapEdit(State& state, engine::Engine& engine) {
   Class<NavmeshExport>(state, "NavmeshExport",
                        "A navigation box of the map; its id is its object's name")
       .Base<engine::Behaviour>()
-      .Field("id", &NavmeshExport::id)
-      .Field("weight", &NavmeshExport::weight)
-      .Field("height", &NavmeshExport::height)
-      .Field("kmin", &NavmeshExport::kmin)
-      .Field("kmax", &NavmeshExport::kmax);
+      .Field("id", &NavmeshExport::id, "its id in the map configuration")
+      .Field("weight", &NavmeshExport::weight, "its extent in x")
+      .Field("height", &NavmeshExport::height, "its extent in z")
+      .Field("kmin", &NavmeshExport::kmin, "its bottom")
+      .Field("kmax", &NavmeshExport::kmax, "its top");
 }
 
 }  // namespace hearth::lua::platform
