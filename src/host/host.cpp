@@ -4,6 +4,7 @@
 #include "host/app/app_subsystem.h"
 #include "host/app/client_app.h"
 #include "host/app/subsystem.h"
+#include "host/authoring/authoring_subsystem.h"
 #include "host/devtools/devtools_subsystem.h"
 #include "host/entities/entities_subsystem.h"
 #include "host/gameplay/gameplay_subsystem.h"
@@ -23,10 +24,10 @@ namespace hearth {
 namespace {
 // Lowest first: a subsystem's script classes may derive from those of the ones before it.
 const Subsystem* const kSubsystems[] = {
-    &AppSubsystem(),      &LuahostSubsystem(), &TimersSubsystem(),   &UtilSubsystem(),
-    &ServicesSubsystem(), &NetSubsystem(),     &EntitiesSubsystem(), &UiSubsystem(),
-    &SdkSubsystem(),      &StartupSubsystem(), &ScenesSubsystem(),   &GameplaySubsystem(),
-    &DevtoolsSubsystem(),
+    &AppSubsystem(),       &LuahostSubsystem(),  &TimersSubsystem(),   &UtilSubsystem(),
+    &ServicesSubsystem(),  &NetSubsystem(),      &EntitiesSubsystem(), &UiSubsystem(),
+    &SdkSubsystem(),       &StartupSubsystem(),  &ScenesSubsystem(),   &GameplaySubsystem(),
+    &AuthoringSubsystem(), &DevtoolsSubsystem(),
 };
 }  // namespace
 

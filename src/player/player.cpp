@@ -20,6 +20,7 @@
 #include "framework/resource/builtin_resources.h"
 #include "framework/resource/crypt_utility.h"
 #include "host/app/client_app.h"
+#include "host/authoring/map_gizmos.h"
 #include "host/devtools/devtools.h"
 #include "host/host.h"
 #include "host/luahost/lua_component.h"
@@ -235,6 +236,7 @@ void Player::ApplyDeveloperSwitches() {
           "development), never in the launch entrance");
     }
   }
+  if (options_.gizmos) ShowMapGizmos(*engine_);
   if (options_.fail_on_script_error) {
     if (auto* lua = framework::GetComponent<LuaComponent>(*engine_)) {
       lua->errors().AddListener([this](const std::string& frame, const std::string& message) {

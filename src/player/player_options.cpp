@@ -124,6 +124,8 @@ void AddRunOptions(CLI::App& app, PlayerOptions& o) {
   app.add_flag("--watch", o.watch,
                "development entrance only: reload a script of ./Lua when its file changes and "
                "rebind the windows and entities running it");
+  app.add_flag("--gizmos", o.gizmos,
+               "the map markers draw their wire shapes into the debug overlay every frame");
   app.add_flag("--fail-on-script-error", o.fail_on_script_error,
                "end the run with exit code 4 after the first error a script raises (for CI)");
   app.add_option(

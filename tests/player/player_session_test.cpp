@@ -190,11 +190,11 @@ TEST(DemoSessionTest, TheDemoPlaysItsSessionAndQuitsByItself) {
   }
   // The scenes, in the order they happen.
   std::size_t at = 0;
-  for (const char* step :
-       {"scene Town loaded (", "scene Town active", "Town's camera: depth of field on",
-        "scene Forest loaded (", "scene Forest active",
-        "hero walked from the town to the forest in ", "scene Town restarted",
-        "scene Forest unloaded", "scene Town unloaded"}) {
+  for (const char* step : {"scene Town loaded (", "scene Town active",
+                           "Town's camera: depth of field on", "scene Forest loaded (",
+                           "scene Forest active", "hero walked from the town to the forest in ",
+                           "scene Town restarted", "scene Forest unloaded", "scene Town unloaded",
+                           "scene Preview loaded (", "scene Preview unloaded"}) {
     const auto& lines = story.lines();
     const auto found =
         std::find_if(lines.begin() + static_cast<std::ptrdiff_t>(at), lines.end(),
@@ -206,7 +206,7 @@ TEST(DemoSessionTest, TheDemoPlaysItsSessionAndQuitsByItself) {
   // The town's focus pull ends by itself, whichever scene is active by then.
   EXPECT_TRUE(story.Mentions("Town's camera: depth of field off, aperture 5.6")) << story.Text();
   EXPECT_FALSE(story.Mentions("failed to load")) << story.Text();
-  EXPECT_NE(player.Trace().find("scenes:      2 loaded, 2 unloaded, 1 restarted"),
+  EXPECT_NE(player.Trace().find("scenes:      3 loaded, 3 unloaded, 1 restarted"),
             std::string::npos)
       << player.Trace();
   EXPECT_EQ(story.lines().back().text, "quit");

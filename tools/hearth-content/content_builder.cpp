@@ -27,6 +27,7 @@
 #include "framework/resource/pack_writer.h"
 #include "framework/resource/sha256.h"
 #include "framework/resource/version_list.h"
+#include "hearth-content/map_exporter.h"
 #include "hearth-content/nav_mesh_baker.h"
 #include "hearth-content/preload_list.h"
 #include "hearth-content/source_tree.h"
@@ -192,6 +193,7 @@ std::string BuildReport::ToText() const {
     << ", unchanged: " << packs_unchanged << ", stale removed from the package: " << packs_removed
     << "\n"
     << "navigation meshes baked: " << navmeshes_baked << "\n"
+    << "map configurations exported: " << maps_exported << "\n"
     << "internal resource version: " << internal_resource_version << "\n"
     << "version list sequence: " << version_list_sequence << "\n"
     << "bytes written: " << HumanBytes(bytes_written) << "\n";
@@ -254,6 +256,7 @@ BuildReport ContentBuilder::Build() {
   report.packs = static_cast<int>(packs.size());
   report.preloaded = preloaded_;
   report.navmeshes_baked = navmeshes_baked_;
+  report.maps_exported = maps_exported_;
   report.ignored_hand_written_list = SourceTree::HasHandWrittenPreloadList(source_);
   report.internal_resource_version = version;
   report.version_list_sequence = list.sequence;
@@ -332,6 +335,14 @@ std::vector<ContentBuilder::Shipped> ContentBuilder::ReadAssets() {
     shipped.push_back({a.name, std::move(*bytes), a.role});
   }
   BakeNavMeshes(sources, shipped);
+  for (const std::string& name : ExportMaps(sources, shipped)) {
+    const std::string below = name.substr(kRootPrefix.size());
+    if (std::any_of(config_.preload.begin(), config_.preload.end(),
+                    [&](const std::string& p) { return below.starts_with(p); }) &&
+        std::find(preload.begin(), preload.end(), name) == preload.end()) {
+      preload.push_back(name);
+    }
+  }
   preloaded_ = static_cast<int>(preload.size());
   const std::string list = PreloadList::Compose(preload);
   shipped.push_back({PreloadList::kAssetName, engine::ToBytes(list), SourceAsset::Role::Other});
@@ -383,6 +394,47 @@ void ContentBuilder::BakeNavMeshes(const std::vector<SourceAsset>& sources,
       }
     }
   }
+}
+
+// A scene with a MapEdit whose map configuration ("<scene>.map.json" beside it) is missing from
+// the source tree, or older there than the scene, gets it exported; the export ships, the tree
+// is left as it is. Returns the names of the configurations the tree did not have.
+std::vector<std::string> ContentBuilder::ExportMaps(const std::vector<SourceAsset>& sources,
+                                                    std::vector<Shipped>& shipped) {
+  std::map<std::string, std::filesystem::path> files;
+  for (const SourceAsset& a : sources) files[a.name] = a.file;
+  std::vector<std::string> added;
+  std::optional<engine::ProjectSettings> project;
+  for (const SourceAsset& scene : sources) {
+    if (!scene.name.ends_with(engine::kSceneExtension)) continue;
+    auto bytes = engine::ReadFileBytes(scene.file);
+    if (!bytes) throw BuildError("cannot read {}", scene.file.string());
+    const std::string json = engine::ToString(*bytes);
+    if (!MapExporter::HasMap(json)) continue;
+    const std::string name = MapExporter::ConfigAssetName(scene.name);
+    auto it = files.find(name);
+    std::error_code e1, e2;
+    if (it != files.end() && !(std::filesystem::last_write_time(it->second, e1) <
+                               std::filesystem::last_write_time(scene.file, e2))) {
+      continue;
+    }
+    if (!project) {
+      auto settings = engine::ReadProjectSettings(source_);
+      if (!settings) throw BuildError("{}", settings.error());
+      project = settings->value_or(engine::ProjectSettings{});
+    }
+    framework::MapExport exported = MapExporter::Export(json, scene.file.string(), *project);
+    ++maps_exported_;
+    auto same = std::find_if(shipped.begin(), shipped.end(),
+                             [&](const Shipped& s) { return s.name == name; });
+    if (same != shipped.end()) {
+      same->bytes = engine::ToBytes(exported.json);
+    } else {
+      shipped.push_back({name, engine::ToBytes(exported.json), SourceAsset::Role::Other});
+      added.push_back(name);
+    }
+  }
+  return added;
 }
 
 std::vector<ContentBuilder::PackOut> ContentBuilder::MakePacks(

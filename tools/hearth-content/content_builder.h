@@ -19,6 +19,7 @@ struct BuildReport {
   int scripts_encrypted = 0;
   int preloaded = 0;
   int navmeshes_baked = 0;  // ".navmesh" files baked from scenes for this build
+  int maps_exported = 0;    // ".map.json" map configurations exported from scenes
   int packs = 0;
   int packs_written = 0;         // new pack files in the server folder
   int packs_unchanged = 0;       // already there from an earlier build
@@ -52,6 +53,8 @@ class ContentBuilder {
   struct PackOut;
   std::vector<Shipped> ReadAssets();
   void BakeNavMeshes(const std::vector<SourceAsset>& sources, std::vector<Shipped>& shipped);
+  std::vector<std::string> ExportMaps(const std::vector<SourceAsset>& sources,
+                                      std::vector<Shipped>& shipped);
   static void CheckAsset(const SourceAsset& asset, const engine::Bytes& bytes);
   std::vector<PackOut> MakePacks(const std::vector<Shipped>& assets) const;
   // What the previous build in the output folder published: its version file's resource
@@ -72,6 +75,7 @@ class ContentBuilder {
   std::string private_key_;
   int preloaded_ = 0;
   int navmeshes_baked_ = 0;
+  int maps_exported_ = 0;
 };
 
 }  // namespace hearth::tools

@@ -6,6 +6,7 @@
 #include "hearth-content/build_config.h"
 #include "hearth-content/content_builder.h"
 #include "hearth-content/key_file.h"
+#include "hearth-content/map_exporter.h"
 #include "hearth-content/nav_mesh_baker.h"
 
 namespace {
@@ -44,6 +45,13 @@ int main(int argc, char** argv) {
   navmesh->add_option("SCENE", scene_file, "Scene file (JSON)")->required();
   navmesh->add_option("OUT", navmesh_out, "The .navmesh file to write")->required();
 
+  CLI::App* map = app.add_subcommand(
+      "map", "Export a scene's map markers as the map configuration the game's scripts read");
+  std::string map_scene, map_out;
+  map->add_option("SCENE", map_scene, "Scene file (JSON) with a MapEdit")->required();
+  map->add_option("OUT", map_out,
+                  "The map configuration to write (default: beside the scene, <name>.map.json)");
+
   CLI11_PARSE(app, argc, argv);
   try {
     if (build->parsed()) {
@@ -58,6 +66,15 @@ int main(int argc, char** argv) {
           hearth::tools::NavMeshBaker::BakeFile(scene_file, navmesh_out);
       std::cout << "navmesh of '" << baked.surface << "': " << baked.bytes.size() << " bytes to "
                 << navmesh_out << "\n";
+    } else if (map->parsed()) {
+      const std::filesystem::path out = map_out.empty()
+                                            ? hearth::tools::MapExporter::DefaultOut(map_scene)
+                                            : std::filesystem::path(map_out);
+      const hearth::framework::MapExport exported =
+          hearth::tools::MapExporter::ExportFile(map_scene, out);
+      std::cout << "map of " << map_scene << ": " << exported.markers << " markers, "
+                << exported.boxes.size() << " navigation boxes, " << exported.json.size()
+                << " bytes to " << out.string() << "\n";
     } else {
       std::cout << "public key (put it in m_VersionListPublicKey): "
                 << hearth::tools::KeyFile::Generate(key_file, force) << "\n";

@@ -11,15 +11,20 @@
 #include "engine/engine.h"
 #include "engine/files.h"
 #include "engine/navigation/nav_mesh_surface.h"
+#include "engine/physics/collider.h"
+#include "engine/scene.h"
 #include "engine/scene_loader.h"
+#include "engine/transform.h"
+#include "framework/map_edit/map_export.h"
+#include "framework/map_edit/map_markers.h"
 #include "hearth-content/build_config.h"
 
 namespace hearth::tools {
 
 namespace {
 // The components that give a surface its geometry; the rest of a scene does not matter here.
-const std::set<std::string, std::less<>> kBakeComponents = {"NavMeshSurface", "BoxCollider",
-                                                            "MeshRenderer"};
+const std::set<std::string, std::less<>> kBakeComponents = {
+    "NavMeshSurface", "BoxCollider", "MeshRenderer", "NavmeshExport", "DrawGizmoCube"};
 
 bool NamesNavMesh(std::string_view name) {
   return name.size() > std::string_view(engine::kNavMeshExtension).size() &&
@@ -63,6 +68,24 @@ void StripObject(rapidjson::Value& object, rapidjson::Document::AllocatorType& a
   }
 }
 
+// The map's boxes as box colliders below the surface, in world space, on a layer it collects.
+void AddNavBoxes(engine::Engine& engine, engine::NavMeshSurface& surface,
+                 const std::vector<framework::MapNavBox>& boxes) {
+  int layer = surface.scene_object().layer();
+  if (layer < 0 || layer >= 32 || (surface.layerMask & (1 << layer)) == 0) {
+    layer = 0;
+    while (layer < 31 && (surface.layerMask & (1 << layer)) == 0) ++layer;
+  }
+  for (const framework::MapNavBox& box : boxes) {
+    engine::SceneObject& object = engine.CreateObject("[NavmeshExport " + box.object + "]");
+    object.set_layer(layer);
+    object.transform().set_position((box.min + box.max) * 0.5f);
+    object.transform().SetParent(&surface.transform(), true);
+    auto& collider = object.AddComponent<engine::BoxCollider>();
+    collider.set_size(box.max - box.min);
+  }
+}
+
 std::string Stripped(rapidjson::Document& doc, std::vector<std::string>& names) {
   if (auto objects = doc.FindMember("objects");
       objects != doc.MemberEnd() && objects->value.IsArray()) {
@@ -97,15 +120,20 @@ std::vector<BakedNavMesh> NavMeshBaker::Bake(const std::string& scene_json, cons
   config.log_console = false;
   config.project = project;
   engine::Engine engine(std::move(config));
+  framework::RegisterMapEditTypes(engine.factories());
+  engine::Scene* scene = nullptr;
   try {
-    engine::LoadScene(engine, stripped, path, true);
+    scene = &engine::LoadScene(engine, stripped, path, true);
   } catch (const std::exception& e) {
     throw BuildError("{}", e.what());
   }
+  auto boxes = framework::MapNavigationBoxes(*scene, path);
+  if (!boxes) throw BuildError("{}", boxes.error());
   std::vector<BakedNavMesh> baked;
   for (engine::NavMeshSurface* surface : engine.FindObjectsOfType<engine::NavMeshSurface>(true)) {
     const std::string& name = surface->navMeshDataName();
     if (only != nullptr && std::find(only->begin(), only->end(), name) == only->end()) continue;
+    AddNavBoxes(engine, *surface, *boxes);
     auto built = surface->BuildNavMesh();
     if (!built) throw BuildError("{}: {}", path, built.error());
     baked.push_back({name, surface->scene_object().name(), surface->navMeshData()->ToBytes()});
@@ -117,17 +145,7 @@ BakedNavMesh NavMeshBaker::BakeFile(const std::filesystem::path& scene,
                                     const std::filesystem::path& out) {
   auto bytes = engine::ReadFileBytes(scene);
   if (!bytes) throw BuildError("cannot read {}", scene.string());
-  engine::ProjectSettings project;
-  for (auto folder = std::filesystem::absolute(scene).parent_path(); !folder.empty();
-       folder = folder.parent_path()) {
-    auto settings = engine::ReadProjectSettings(folder);
-    if (!settings) throw BuildError("{}", settings.error());
-    if (*settings) {
-      project = **settings;
-      break;
-    }
-    if (folder == folder.root_path()) break;
-  }
+  const engine::ProjectSettings project = ProjectSettingsAbove(scene);
   std::vector<BakedNavMesh> baked =
       Bake(engine::ToString(*bytes), scene.string(), nullptr, project);
   if (baked.empty()) throw BuildError("{}: no NavMeshSurface to bake", scene.string());
@@ -138,6 +156,17 @@ BakedNavMesh NavMeshBaker::BakeFile(const std::filesystem::path& scene,
   engine::WriteFileAtomic(out, std::string_view(reinterpret_cast<const char*>(chosen.bytes.data()),
                                                 chosen.bytes.size()));
   return chosen;
+}
+
+engine::ProjectSettings NavMeshBaker::ProjectSettingsAbove(const std::filesystem::path& scene) {
+  for (auto folder = std::filesystem::absolute(scene).parent_path(); !folder.empty();
+       folder = folder.parent_path()) {
+    auto settings = engine::ReadProjectSettings(folder);
+    if (!settings) throw BuildError("{}", settings.error());
+    if (*settings) return **settings;
+    if (folder == folder.root_path()) break;
+  }
+  return {};
 }
 
 }  // namespace hearth::tools

@@ -1,7 +1,10 @@
 #pragma once
 // Navigation meshes baked at build time: a scene's NavMeshSurface objects are placed in a
 // headless engine (only their transforms, box colliders and mesh renderers; every other
-// component is left out) and baked exactly as BuildNavMesh() bakes them at run time.
+// component is left out) and baked exactly as BuildNavMesh() bakes them at run time. The map's
+// navigation boxes (NavmeshExport with its DrawGizmoCube, framework/map_edit) join every
+// surface's geometry as solid boxes: a box's top is walkable floor, its sides are walls, so a
+// flat box is ground and a tall one an obstacle on it.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -32,6 +35,8 @@ class NavMeshBaker {
   // the scene that has them.
   static BakedNavMesh BakeFile(const std::filesystem::path& scene,
                                const std::filesystem::path& out);
+  // The project settings of the nearest folder above `scene` that has them (defaults if none).
+  static engine::ProjectSettings ProjectSettingsAbove(const std::filesystem::path& scene);
 };
 
 }  // namespace hearth::tools

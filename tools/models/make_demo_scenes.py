@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the demo's two scenes, the town and the forest, as scene files (docs/architecture.md,
+"""Writes the demo's scenes, the town, the forest and the preview stage, as scene files (docs/architecture.md,
 "Templates and scenes").
 
 These files are generated: change this script and run it again rather than editing them, then
@@ -8,6 +8,7 @@ than the scene; the development entrance reads the one in the tree):
     python3 tools/models/make_demo_scenes.py [output folder]
     hearth-content navmesh demo/Assets/Game/BuildResources/Scene/scene/Forest.scene \
         demo/Assets/Game/BuildResources/Scene/scene/Forest.navmesh
+    hearth-content map demo/Assets/Game/BuildResources/Scene/scene/Forest.scene
 The default folder is demo/Assets/Game/BuildResources/Scene/scene. Standard library only.
 
 The town lies on z 20..40 and the forest north of it on z 40..64, side by side in world space:
@@ -85,6 +86,46 @@ town = {"name": "Town", "objects": [
         model("PostLeft", "prop.gltf", [-2, 0, 0], [0.6, 3, 0.6]),
         model("PostRight", "prop.gltf", [2, 0, 0], [0.6, 3, 0.6])]},
 ]}
+# The forest's map markers (host/authoring): `hearth-content map` exports them as Forest.map.json
+# beside the scene (the content build exports it too, when the file is older than the scene), and
+# the tour places the forest's monsters where its monster markers say. Positions are world
+# positions: x, y, z and a heading.
+def marker(name, pos, component, gizmo=None, children=None):
+    o = {"name": name, "position": pos, "components": [component]}
+    if gizmo: o["components"].append(gizmo)
+    if children: o["children"] = children
+    return o
+def circle(kind, radius, colortype):
+    return {"type": "DrawGizmo", "gizmoType": kind, "m_Radius": radius, "colortype": colortype}
+def spawn(i, name, pos, monster_id, count, radius):
+    return marker(name, pos, {"type": "MapEdit_Monster", "id": i, "map_id": 2, "mname": name.lower(),
+        "monster_position": pos + [180], "monster_radius": radius, "monster_id": [monster_id],
+        "monster_num": [count], "patrol_radius": 2, "respawn_time": 30}, circle(4, radius, 3))
+def forest_map():
+    return {"name": "Map", "components": [{"type": "MapEdit", "Config_json": json.dumps(
+        {"map_id": 2, "name": "Forest", "town_gate": [0, 0, 40]})}], "children": [
+        marker("Clearing", [1, 0, 58], {"type": "MapEdit_Block", "id": 1, "bname": "clearing",
+            "area_positions": [[-2, 0, 56], [4, 0, 61]], "safe_zone": 1, "priority": 1,
+            "area_positions_one": [-2, 0, 56], "area_positions_two": [4, 0, 61], "map_id": 2},
+            {"type": "DrawGizmo", "gizmoType": 1, "colortype": 0},
+            [{"name": "From", "position": [-3, 0, -2]}, {"name": "To", "position": [3, 0, 3]}]),
+        marker("Grave", [-6, 0, 42], {"type": "MapEdit_Graveyard", "id": 1, "gname": "forest edge",
+            "graveyard_position": [-6, 0, 42, 0], "graveyard_radius": 1.5}, circle(2, 1.5, 2)),
+        {"name": "Spawns", "children": [
+            spawn(1, "Wolves", [-4, 0, 50], 101, 2, 1.2),
+            spawn(2, "Boar", [4, 0, 53], 102, 1, 0.8)]},
+        marker("Woodcutter", [-1, 0, 57], {"type": "MapEdit_Npc", "id": 1, "nname": "woodcutter",
+            "npc_id": 7, "map_id": 2, "npc_position": [-1, 0, 57, 90], "npc_anim": "idle"}),
+        marker("Stump", [-0.5, 0, 59.5], {"type": "MapEdit_Sobject", "id": 1, "sname": "stump",
+            "sobject_id": 3, "map_id": 2, "sobject_position": [-0.5, 0, 59.5, 0]}),
+        marker("ToTown", [0, 0, 41], {"type": "MapEdit_Teleport", "id": 1, "tname": "town gate",
+            "map_level": 1, "teleport_position": [0, 0, 41, 180], "teleport_radius": 1,
+            "max_player": 20, "scene_id": 1, "cost": [0], "map_teleport": 1}, circle(3, 1, 4)),
+        # The forest floor as the map's navigation box: the bake takes it with the surface's own
+        # geometry (it lies where the ground does).
+        {"name": "Nav", "children": [{"name": "1", "components": [
+            {"type": "NavmeshExport", "weight": 20, "height": 24, "kmin": -0.2, "kmax": 0},
+            {"type": "DrawGizmoCube", "StartPosition": [-10, 0, 40]}]}]}]}
 trees = [(0.3, 44.5), (-3, 45), (1.5, 46.5), (-1, 50), (3.5, 51), (-4, 55), (0.5, 54), (-6, 48), (6, 47), (5, 57), (-2.5, 60)]
 forest = {"name": "Forest", "objects": [
     # Loaded without a logic, the forest names its camera's profile itself.
@@ -102,10 +143,38 @@ forest = {"name": "Forest", "objects": [
     {"name": "Clearing", "position": [1, 0, 58], "children": [
         model("Stump", "prop.gltf", [-1.5, 0, 1.5], [0.8, 0.5, 0.8]),
         model("Sleeper", "monster.gltf", [1.5, 0, 1.5], state="idle")]},
+    forest_map(),
 ]}
+# The preview stage (host/authoring): RolePlay beside the holder, whose first child is the hero
+# animated by its own controller (idle per weapon model, an attack whose keypoint event "shoot"
+# fires the shot from the hero's "weapon" point) with KeyPoint on it; an effect and the shot lie
+# beside the stage. Away from the town and the forest (x 100).
+def preview():
+    def clip(name, length, loop=False, events=None):
+        c = {"name": name, "length": length, "loop": loop}
+        if events: c["events"] = events
+        return c
+    states = [{"name": f"Hero_{m}_idle", "clip": clip(f"idle_{m}", 1, True)}
+              for m in ("onehand", "twohand", "dagger", "bow", "wand")]
+    states.append({"name": "attack", "clip": clip("attack", 0.6, events=[
+        {"time": 0.2, "functionName": "keypoint", "stringParameter": "shoot"}])})
+    hero = {"name": "Hero", "components": [
+        {"type": "Animator", "controller": {"name": "HeroPreview",
+                                            "defaultState": "Hero_onehand_idle", "states": states}},
+        {"type": "KeyPoint"}],
+        "children": [model("Body", "hero.gltf", [0, 0, 0]),
+                     {"name": "chest", "position": [0, 1.2, 0]},
+                     {"name": "weapon", "position": [0.4, 1.1, 0.3]}]}
+    return {"name": "Preview", "objects": [
+        {"name": "Stage", "position": [100, 0, 0], "children": [
+            {"name": "Controls", "components": [{"type": "RolePlay"}]},
+            {"name": "Holder", "children": [hero]}]},
+        {"name": "Effect", "position": [100, 0, 0], "components": [
+            {"type": "ParticleSystem", "main": {"playOnAwake": False, "loop": False}}]},
+        solid("Shot", [100, 0, -5], 0.2, 0.2, 0.2, [1, 0.6, 0.1, 1])]}
 out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
     os.path.dirname(os.path.abspath(__file__)), "../../demo/Assets/Game/BuildResources/Scene/scene")
-for name, scene in (("Town", town), ("Forest", forest)):
+for name, scene in (("Town", town), ("Forest", forest), ("Preview", preview())):
     with open(f"{out}/{name}.scene", "w") as f:
         text = json.dumps(scene, indent=1)
         # Numbers stay on one line per array, as a person would write them.

@@ -80,6 +80,7 @@ constexpr Registration kRegistrations[] = {
     &RegisterDataTables,
     &RegisterAudio,
     &RegisterSounds,
+    &RegisterMapEdit,
 };
 }  // namespace
 

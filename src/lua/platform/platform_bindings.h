@@ -85,5 +85,7 @@ void RegisterDataTables(State& state, engine::Engine& engine);
 // AudioClip, AudioSource; the sound manager, its groups and events.
 void RegisterAudio(State& state, engine::Engine& engine);
 void RegisterSounds(State& state, engine::Engine& engine);
+// The map markers: MapEdit and its six marker kinds, DrawGizmo, DrawGizmoCube, NavmeshExport.
+void RegisterMapEdit(State& state, engine::Engine& engine);
 
 }  // namespace hearth::lua::platform

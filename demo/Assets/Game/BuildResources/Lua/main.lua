@@ -1,12 +1,13 @@
 -- The demo game's main script. The host runs it once the resources are in place and the
 -- scripts are decrypted, then calls OnGameUpdate every frame. It plays a short scripted
 -- session: the login window, the main window with a tips box over it, escape, then the two scenes
--- (a town and a forest), and quit.
+-- (a town and a forest), the preview stage, and quit.
 local events = require("demo.events")
 local clock = require("demo.clock")
 local session = require("demo.session")
 local world = require("world.world")
 local tour = require("scene.tour")
+local preview = require("scene.preview")
 
 print(string.format("demo: main started on %s, resources %s", ClientApp.runPlatform,
   ClientApp.Version))
@@ -63,9 +64,10 @@ end
 
 ClientApp.Lua:Subscribe(events.SessionOver, function() world.Stop() end)
 
--- After the world: the scenes (when the start scene has the framework's scene manager).
+-- After the world: the scenes, then the preview stage (when the start scene has the framework's
+-- scene manager).
 if ClientApp.Scene ~= nil then
-  session.epilogue = function(quit) tour.Play(quit) end
+  session.epilogue = function(quit) tour.Play(function() preview.Play(quit) end) end
 end
 
 function OnApplicationQuit()

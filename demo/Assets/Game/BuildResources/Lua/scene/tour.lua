@@ -1,9 +1,12 @@
 -- The demo's two scenes, played after the world: the town is loaded with its scene logic and made
 -- the active scene; the forest, which lies north of the town's gate, is loaded beside it with its
--- progress reported and made active in turn; the hero walks from the gate into the forest on the
+-- progress reported and made active in turn; the forest's map places its monsters
+-- (scene.forest_map); the hero walks from the gate into the forest on the
 -- forest's navigation mesh; the town's logic is restarted; then both scenes are unloaded. Each
 -- step starts when the one before has finished. A tour that has not ended after 15 s of real time
 -- ends anyway, saying so, so the session still reaches its end.
+local forest_map = require("scene.forest_map")
+
 local tour = { plays = 0 }
 
 local kTimeoutMs = 15000
@@ -24,6 +27,7 @@ local function finish(why)
   if why then say(why) end
   if tour.hero and ClientApp.Entity:HasEntity(tour.hero) then ClientApp.Entity:HideEntity(tour.hero) end
   tour.hero = nil
+  forest_map.HideMonsters()
   local done = tour.done
   tour.done = nil
   if done then done() end
@@ -40,6 +44,7 @@ local function UnloadBoth()
   tour.unloading = { Town = true, Forest = true }
   if tour.hero and ClientApp.Entity:HasEntity(tour.hero) then ClientApp.Entity:HideEntity(tour.hero) end
   tour.hero = nil
+  forest_map.HideMonsters()
   ClientApp.Scene:SafeUnloadScene("Forest", kUnloadData)
   ClientApp.Scene:SafeUnloadScene("Town", kUnloadData)
 end
@@ -69,6 +74,7 @@ local function LoadForest()
   event.Success = function(name, duration, what)
     say(string.format("%s is loaded; it becomes the active scene", what))
     ClientApp.Scene:SetActiveScene("Forest")
+    forest_map.ShowMonsters()
     ShowHero()
   end
   -- Nothing of a forest that failed stays; the town goes too, and the tour ends there.
