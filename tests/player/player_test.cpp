@@ -61,7 +61,7 @@ TEST_F(PlayerTest, TheDemoStartSceneFillsTheRegistryAndEntersTheLaunchChain) {
   EXPECT_NE(trace.find("platform:    LinuxPlayer"), std::string::npos) << trace;
   EXPECT_NE(
       trace.find("Base DataNode DataTable Download Entity Event Fsm Localization Network ObjectPool "
-                 "Procedure Resource Scene Setting UI WebRequest Lua UINative Timer UIPackage "
+                 "Procedure Resource Scene Setting Sound UI WebRequest Lua UINative Timer UIPackage "
                  "PreLoad QualitySetting SDK CustomResource"),
       std::string::npos)
       << trace;
