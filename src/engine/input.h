@@ -58,6 +58,12 @@ class Input {
   Vector3 gyroRotationRate() const { return gyro_rotation_rate_; }
   bool gyroEnabled() const { return gyro_enabled_; }
   void set_gyroEnabled(bool enabled) { gyro_enabled_ = enabled; }
+  // Seconds between the sensor's readings that a device front end should ask for; the injected
+  // readings are taken as they come.
+  float gyroUpdateInterval() const { return gyro_update_interval_; }
+  void set_gyroUpdateInterval(float seconds) {
+    if (seconds > 0) gyro_update_interval_ = seconds;
+  }
 
   // Injection (front end, tests). Takes effect at the start of the next frame.
   void InjectKey(KeyCode key, bool down);
@@ -94,6 +100,7 @@ class Input {
   Quaternion gyro_attitude_{1, 0, 0, 0};
   Vector3 gyro_rotation_rate_{0};
   bool gyro_enabled_ = false;
+  float gyro_update_interval_ = 1.0f / 60;
 };
 
 }  // namespace hearth::engine
