@@ -64,9 +64,13 @@ void RotateAnim::Update() {
   if (IsAuto) t.set_eulerAngles(t.eulerAngles() + Speed * engine().time().deltaTime());
   // A drag belongs to the object the pointer went down on, as long as it stays down.
   const GameplayPointer pointer = GameplayPointer::Read(engine());
-  if (pointer.pressed) dragging_ = PointerHitsOwnCollider(pointer.position);
   if (!pointer.held) {
     dragging_ = false;
+    return;
+  }
+  // The press only picks the object; the pointer's motion up to it is no drag.
+  if (pointer.pressed) {
+    dragging_ = PointerHitsOwnCollider(pointer.position);
     return;
   }
   if (!dragging_ || GameplayPointer::OverUi(engine(), pointer.position)) return;

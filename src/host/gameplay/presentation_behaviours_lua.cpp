@@ -1,6 +1,7 @@
 #include <fmt/format.h>
 
 #include <any>
+#include <optional>
 #include <string>
 
 #include "engine/engine.h"
@@ -54,12 +55,14 @@ void RegisterPresentationScripts(lua::State& state, engine::Engine& engine) {
             const auto* fn = std::any_cast<AnimStartFunction>(&c.animStartCallbackSource);
             return fn != nullptr ? *fn : AnimStartFunction();
           },
-          [&engine](AnimationCallBack& c, AnimStartFunction fn) {
-            c.animStartCallbackSource = fn;
-            if (!fn) {
+          [&engine](AnimationCallBack& c, std::optional<AnimStartFunction> given) {
+            if (!given || !*given) {
+              c.animStartCallbackSource.reset();
               c.animStartCallback = nullptr;
               return;
             }
+            AnimStartFunction fn = *given;
+            c.animStartCallbackSource = fn;
             c.animStartCallback = [fn, &engine](engine::SceneObject& object, const std::string& clip) {
               try {
                 fn(&object, clip);
