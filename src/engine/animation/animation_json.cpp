@@ -350,9 +350,8 @@ std::shared_ptr<TimelineAsset> ParseTimelineAsset(const rapidjson::Value& value)
       const std::string at = AnimJsonIndex(AnimJsonAt(path, "clips"), j);
       const rapidjson::Value& c = clips[j];
       AnimJsonRequireObject(c, at);
-      AnimJsonOnlyKeys(c, at,
-                       {"start", "duration", "displayName", "state", "message", "parameter",
-                        "asset"});
+      AnimJsonOnlyKeys(
+          c, at, {"start", "duration", "displayName", "state", "message", "parameter", "asset"});
       TimelineClip clip;
       clip.start = AnimJsonNumber(c, "start", at, 0);
       clip.duration = AnimJsonNumber(c, "duration", at, 0);

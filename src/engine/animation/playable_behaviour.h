@@ -2,10 +2,10 @@
 // What a clip of a playable track runs while its timeline plays: made from the clip's asset when
 // the director starts playing, told when the time enters and leaves the clip, given each frame
 // inside it, and told when the timeline stops (then dropped).
+#include <rapidjson/document.h>
+
 #include <functional>
 #include <memory>
-
-#include <rapidjson/document.h>
 
 namespace hearth::engine {
 

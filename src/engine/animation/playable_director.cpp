@@ -172,12 +172,14 @@ void PlayableDirector::StartPlayables() {
     for (const TimelineClip& clip : track->clips()) {
       const PlayableFactory* make = engine().factories().FindPlayable(clip.assetType);
       if (make == nullptr || !clip.assetFields) {
-        engine().log().Error("PlayableDirector on '{}': track '{}' has a clip of the unknown kind '{}'",
-                             scene_object().name(), track->name(), clip.assetType);
+        engine().log().Error(
+            "PlayableDirector on '{}': track '{}' has a clip of the unknown kind '{}'",
+            scene_object().name(), track->name(), clip.assetType);
         continue;
       }
       try {
-        playables_.push_back({&clip, std::shared_ptr<PlayableBehaviour>((*make)(*clip.assetFields))});
+        playables_.push_back(
+            {&clip, std::shared_ptr<PlayableBehaviour>((*make)(*clip.assetFields))});
       } catch (const Error& e) {
         engine().log().Error("PlayableDirector on '{}': track '{}', clip '{}': {}",
                              scene_object().name(), track->name(), clip.displayName, e.what());

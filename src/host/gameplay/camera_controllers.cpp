@@ -94,8 +94,8 @@ void GyroMove::Update() {
   const float ax = std::clamp(a.x * x_speed, -max_x, max_x);
   const float ay = std::clamp(a.y * y_speed, -max_y, max_y);
   engine::Transform& t = transform();
-  t.set_localPosition(glm::mix(t.localPosition(), constVector + engine::Vector3(ax, ay, 0),
-                               lowPassFilterFactor));
+  t.set_localPosition(
+      glm::mix(t.localPosition(), constVector + engine::Vector3(ax, ay, 0), lowPassFilterFactor));
 }
 
 }  // namespace hearth

@@ -30,7 +30,8 @@ void RegisterFpsScripts(lua::State& state, engine::Engine&) {
   auto host = lua::Class<FpsComponent>(state, "FpsComponent",
                                        "Shows the frame rate outside development builds");
   host.Base<engine::Behaviour>()
-      .Field("m_ShowFps", &FpsComponent::m_ShowFps, "whether it shows (never in development builds)")
+      .Field("m_ShowFps", &FpsComponent::m_ShowFps,
+             "whether it shows (never in development builds)")
       .Field("m_Skin", &FpsComponent::m_Skin, "the GUI skin")
       .Property(
           "m_Fps", [](const FpsComponent& c) { return std::make_shared<Fps>(c.m_Fps); },

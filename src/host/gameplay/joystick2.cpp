@@ -9,7 +9,9 @@ namespace hearth {
 
 namespace {
 constexpr float kJoystickPi = 3.1415927f;
-float JoystickDegrees(float radians) { return radians * 180 / kJoystickPi; }
+float JoystickDegrees(float radians) {
+  return radians * 180 / kJoystickPi;
+}
 
 bool JoystickIsInside(const uikit::UiObject* object, const uikit::UiObject* container) {
   for (const uikit::UiObject* up = object; up != nullptr; up = up->parent()) {
@@ -21,7 +23,8 @@ bool JoystickIsInside(const uikit::UiObject* object, const uikit::UiObject* cont
 template <class T>
 uikit::UiHandle<T> JoystickPart(const uikit::UiComponent& parent, std::string_view name) {
   auto found = std::dynamic_pointer_cast<T>(parent.GetChild(name).get());
-  if (!found) throw Error("Joystick2: '{}' has no child '{}' of the expected kind", parent.name(), name);
+  if (!found)
+    throw Error("Joystick2: '{}' has no child '{}' of the expected kind", parent.name(), name);
   return uikit::UiHandle<T>(found);
 }
 }  // namespace
@@ -49,7 +52,8 @@ std::shared_ptr<Joystick2> Joystick2::Create(uikit::UiComponent& main) {
       self->OnTouchBegin(e.touch_id, {e.x, e.y}, e.target.lock());
   });
   area->AddListener(uikit::kEventTouchMove, [weak](uikit::UiEvent& e) {
-    if (auto self = weak.lock(); self && !self->disposed()) self->OnTouchMove(e.touch_id, {e.x, e.y});
+    if (auto self = weak.lock(); self && !self->disposed())
+      self->OnTouchMove(e.touch_id, {e.x, e.y});
   });
   area->AddListener(uikit::kEventTouchEnd, [weak](uikit::UiEvent& e) {
     if (auto self = weak.lock(); self && !self->disposed()) self->OnTouchEnd(e.touch_id);

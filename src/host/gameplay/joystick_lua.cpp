@@ -38,20 +38,23 @@ void RegisterJoystickEventListener(lua::State& state, engine::Engine& engine) {
       .Method(
           "Add",
           [&engine](const L& l, Function fn) {
-            if (auto o = l.Owner()) o->AddListener(l.type, ScriptListener(std::move(fn), engine.log()));
+            if (auto o = l.Owner())
+              o->AddListener(l.type, ScriptListener(std::move(fn), engine.log()));
           },
           {"callback"}, "adds a listener; it gets the event (its data: the event's value)")
       .Method(
           "Set",
           [&engine](const L& l, Function fn) {
-            if (auto o = l.Owner()) o->SetListener(l.type, ScriptListener(std::move(fn), engine.log()));
+            if (auto o = l.Owner())
+              o->SetListener(l.type, ScriptListener(std::move(fn), engine.log()));
           },
           {"callback"}, "makes callback the only listener")
       .Method(
           "Remove",
           [](const L& l, const Function& fn) {
             if (auto o = l.Owner()) {
-              o->RemoveListeners(l.type, [&fn](const auto& x) { return ScriptListener::Calls(x, fn); });
+              o->RemoveListeners(l.type,
+                                 [&fn](const auto& x) { return ScriptListener::Calls(x, fn); });
             }
           },
           {"callback"}, "removes the listener that calls callback")
@@ -93,13 +96,15 @@ void RegisterJoystick2(lua::State& state, engine::Engine&) {
       .Property(
           "onMove",
           [](const J& j) {
-            return JoystickEventListener{const_cast<J&>(j).weak_from_this(), std::string(J::kEventMove)};
+            return JoystickEventListener{const_cast<J&>(j).weak_from_this(),
+                                         std::string(J::kEventMove)};
           },
           "called on every accepted move with the angle in degrees (0 right, 90 down)")
       .Property(
           "onEnd",
           [](const J& j) {
-            return JoystickEventListener{const_cast<J&>(j).weak_from_this(), std::string(J::kEventEnd)};
+            return JoystickEventListener{const_cast<J&>(j).weak_from_this(),
+                                         std::string(J::kEventEnd)};
           },
           "called when a touch on the area ends (also one the joystick did not track)")
       .Field("radius", &J::radius, "the largest knob offset, in UI units (150)")

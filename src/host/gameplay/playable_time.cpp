@@ -9,7 +9,8 @@
 namespace hearth {
 
 engine::AnimationCurve ReadGameplayCurve(const rapidjson::Value& value) {
-  if (!value.IsArray()) throw engine::FieldError("expected a curve: an array of [time, value] keys");
+  if (!value.IsArray())
+    throw engine::FieldError("expected a curve: an array of [time, value] keys");
   engine::AnimationCurve curve;
   for (const auto& key : value.GetArray()) {
     if (!key.IsArray() || key.Size() != 2 || !key[0].IsNumber() || !key[1].IsNumber()) {

@@ -2,9 +2,9 @@
 // Slow motion from a timeline: a playable track's clip whose asset is a PlayableTimeAsset (its
 // curve of time scale over the clip's fraction) runs a PlayableTime, which sets the engine's
 // time scale from the curve each frame of the clip and puts it back to 1 when the timeline stops.
-#include <memory>
-
 #include <rapidjson/document.h>
+
+#include <memory>
 
 #include "engine/animation/animation_clip.h"
 #include "engine/animation/playable_behaviour.h"
@@ -26,7 +26,8 @@ class PlayableTime : public engine::PlayableBehaviour {
   // The curve at a fraction of the clip.
   float Evaluate(float fraction) const { return mCurve.Evaluate(fraction).x; }
 
-  void OnBehaviourPlay(engine::PlayableDirector& director, const engine::TimelineClip& clip) override;
+  void OnBehaviourPlay(engine::PlayableDirector& director,
+                       const engine::TimelineClip& clip) override;
   void ProcessFrame(engine::PlayableDirector& director, double delta) override;
   void OnGraphStop(engine::PlayableDirector& director) override;
 };

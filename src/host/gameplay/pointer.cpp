@@ -12,8 +12,8 @@ GameplayPointer GameplayPointer::Read(engine::Engine& engine) {
   if (input.touchCount() > 0) {
     const engine::Touch touch = input.GetTouch(0);
     pointer.pressed = touch.phase == engine::TouchPhase::Began;
-    pointer.held = touch.phase != engine::TouchPhase::Ended &&
-                   touch.phase != engine::TouchPhase::Canceled;
+    pointer.held =
+        touch.phase != engine::TouchPhase::Ended && touch.phase != engine::TouchPhase::Canceled;
     pointer.position = {touch.position, 0};
     return pointer;
   }
@@ -25,7 +25,8 @@ GameplayPointer GameplayPointer::Read(engine::Engine& engine) {
 
 bool GameplayPointer::OverUi(engine::Engine& engine, engine::Vector3 position) {
   uikit::UiRoot& root = uikit::Stage::Of(engine).root();
-  const uikit::Point screen = uikit::StageComponent::ToolkitScreenPoint(engine, {position.x, position.y});
+  const uikit::Point screen =
+      uikit::StageComponent::ToolkitScreenPoint(engine, {position.x, position.y});
   const auto hit = root.HitTestAt(root.ScreenToRoot(screen));
   return hit && hit.get() != &root;
 }

@@ -8,8 +8,8 @@
 namespace hearth {
 
 struct GameplayPointer {
-  bool pressed = false;   // went down this frame
-  bool held = false;      // is down (a touch that ended this frame is not)
+  bool pressed = false;         // went down this frame
+  bool held = false;            // is down (a touch that ended this frame is not)
   engine::Vector3 position{0};  // screen pixels, origin at the bottom left
 
   static GameplayPointer Read(engine::Engine& engine);

@@ -69,7 +69,8 @@ class ActiveRePlayAnim : public engine::Behaviour {
 
 class AnimationCallBack : public engine::Behaviour {
  public:
-  using AnimStartCallback = std::function<void(engine::SceneObject& object, const std::string& clip)>;
+  using AnimStartCallback =
+      std::function<void(engine::SceneObject& object, const std::string& clip)>;
   static constexpr const char* kStartEvent = "OnAnimStart";
 
   explicit AnimationCallBack(engine::SceneObject& owner);

@@ -63,7 +63,8 @@ void RegisterPresentationScripts(lua::State& state, engine::Engine& engine) {
             }
             AnimStartFunction fn = *given;
             c.animStartCallbackSource = fn;
-            c.animStartCallback = [fn, &engine](engine::SceneObject& object, const std::string& clip) {
+            c.animStartCallback = [fn, &engine](engine::SceneObject& object,
+                                                const std::string& clip) {
               try {
                 fn(&object, clip);
               } catch (const lua::Error& e) {

@@ -117,7 +117,8 @@ TEST_F(SensorTest, CameraGyroLimitsHoldForEitherSignOfTheMaximum) {
   for (const char* max_x : {"10", "-10"}) {
     engine::SceneObject& cam = Make(std::string(R"({"name": "Cam", "rotation": [20, 30, 0],
         "components": [{"type": "CameraGyro", "x_speed": 1, "y_speed": 1, "Max_Y": 5,
-                        "m_lowPassFilterFactor": 1, "Max_X": )") + max_x + "}]}");
+                        "m_lowPassFilterFactor": 1, "Max_X": )") +
+                                    max_x + "}]}");
     cams.push_back(&cam);
     gyros.push_back(cam.GetComponent<CameraGyro>());
   }

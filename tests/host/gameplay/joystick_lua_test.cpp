@@ -69,9 +69,7 @@ class JoystickLuaTest : public testing::ScriptTest {
   void Frames(int n) {
     for (int i = 0; i < n; ++i) engine_->RunFrame();
   }
-  uikit::Point KnobCentre() const {
-    return {knob_->position().x + 50, knob_->position().y + 50};
-  }
+  uikit::Point KnobCentre() const { return {knob_->position().x + 50, knob_->position().y + 50}; }
   float LastMove() { return Eval<float>("return moves[#moves]"); }
   int Moves() { return Eval<int>("return #moves"); }
   int Ends() { return Eval<int>("return ends"); }

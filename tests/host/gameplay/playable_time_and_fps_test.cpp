@@ -97,7 +97,8 @@ TEST_F(PlayableTimeTest, BothFpsComponentsKeepTheLabelTheirGuiPassDraws) {
   EXPECT_EQ(root->Label().rect, (engine::Rect{720, 650, 200, 200}));
   EXPECT_EQ(root->Label().fontSize, 40);
   L().SetGlobal("hud", &hud);
-  EXPECT_EQ(Eval<std::string>("return hud:GetComponent('RootFpsComponent').labelText"), "FPS:50.00");
+  EXPECT_EQ(Eval<std::string>("return hud:GetComponent('RootFpsComponent').labelText"),
+            "FPS:50.00");
   EXPECT_EQ(Eval<std::string>("return hud:GetComponent('FpsComponent').labelText"),
             "<color=#ffffffff><b>FPS: 50.00</b></color>");
   EXPECT_EQ(Eval<float>("local f = Fps(0.5) f:Update(0, 0.1) return f.CurrentFps"), 10);

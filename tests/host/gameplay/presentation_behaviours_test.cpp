@@ -23,11 +23,12 @@ using PresentationTest = testing::GameplayTest;
 
 TEST_F(PresentationTest, PlayerShadowFeedsTheSkinnedMaterialsOfActiveChildren) {
   engine::Shader& shader = engine_->shaders().Define(
-      "Test/Shadow", {{PlayerShadow::kWorldPos, engine::ShaderPropertyType::Vector, engine::Vector4(0)},
-                      {PlayerShadow::kProjDir, engine::ShaderPropertyType::Vector, engine::Vector4(0)},
-                      {PlayerShadow::kPlane, engine::ShaderPropertyType::Vector, engine::Vector4(0)},
-                      {PlayerShadow::kFadeParams, engine::ShaderPropertyType::Vector, engine::Vector4(0)},
-                      {PlayerShadow::kFalloff, engine::ShaderPropertyType::Float, 0.0f}});
+      "Test/Shadow",
+      {{PlayerShadow::kWorldPos, engine::ShaderPropertyType::Vector, engine::Vector4(0)},
+       {PlayerShadow::kProjDir, engine::ShaderPropertyType::Vector, engine::Vector4(0)},
+       {PlayerShadow::kPlane, engine::ShaderPropertyType::Vector, engine::Vector4(0)},
+       {PlayerShadow::kFadeParams, engine::ShaderPropertyType::Vector, engine::Vector4(0)},
+       {PlayerShadow::kFalloff, engine::ShaderPropertyType::Float, 0.0f}});
   engine::SceneObject& sun = Make(R"({"name": "Sun", "rotation": [90, 0, 0]})");
   engine::SceneObject& hero = engine_->CreateObject("Hero");
   hero.transform().set_position({3, 0, 4});
@@ -49,7 +50,7 @@ TEST_F(PresentationTest, PlayerShadowFeedsTheSkinnedMaterialsOfActiveChildren) {
   EXPECT_EQ(material->GetVector(PlayerShadow::kFadeParams), engine::Vector4(0, 1.5f, 0.7f, 0));
   EXPECT_FLOAT_EQ(material->GetFloat(PlayerShadow::kFalloff), 1.35f);
   EXPECT_EQ(shared->GetFloat(PlayerShadow::kFalloff), 0);  // the shared material is left alone
-  engine_->Destroy(body, true);  // a material that went away is skipped
+  engine_->Destroy(body, true);                            // a material that went away is skipped
   Frames(1);
 }
 
@@ -100,7 +101,8 @@ constexpr const char* kTwoClipController = R"({"states": [
 
 TEST_F(PresentationTest, ActiveRePlayAnimStartsTheNextActivationFromTheFirstFrame) {
   engine::SceneObject& hero = Make(std::string(R"({"name": "Hero", "components": [
-      {"type": "Animator", "controller": )") + kTwoClipController + R"(},
+      {"type": "Animator", "controller": )") +
+                                   kTwoClipController + R"(},
       {"type": "ActiveRePlayAnim"}]})");
   auto* replay = hero.GetComponent<ActiveRePlayAnim>();
   Frames(10);
@@ -116,7 +118,8 @@ TEST_F(PresentationTest, ActiveRePlayAnimStartsTheNextActivationFromTheFirstFram
 TEST_F(PresentationTest, AnimationCallBackReportsEachClipStartToTheScript) {
   auto make_hero = [&](const std::string& name) -> engine::SceneObject& {
     return Make(R"({"name": ")" + name + R"(", "components": [
-        {"type": "Animator", "controller": )" + kTwoClipController + R"(},
+        {"type": "Animator", "controller": )" +
+                kTwoClipController + R"(},
         {"type": "AnimationCallBack"}]})");
   };
   engine::SceneObject& hero = make_hero("Hero");
@@ -127,7 +130,8 @@ TEST_F(PresentationTest, AnimationCallBackReportsEachClipStartToTheScript) {
       starts[#starts + 1] = obj.name .. ":" .. clip
     end
   )");
-  const auto clips = hero.GetComponent<engine::Animator>()->runtimeAnimatorController()->animationClips();
+  const auto clips =
+      hero.GetComponent<engine::Animator>()->runtimeAnimatorController()->animationClips();
   for (const auto& clip : clips) {
     ASSERT_EQ(clip->events().size(), 1u) << clip->name();  // the idle clip's own event is gone
     EXPECT_EQ(clip->events()[0].functionName, "OnAnimStart");

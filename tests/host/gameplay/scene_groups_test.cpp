@@ -121,7 +121,7 @@ TEST_F(SceneGroupTest, NodesAreLaidOutEndToEndAndRecycledAtTheGroupsHeight) {
   ASSERT_EQ(group->tiles.back()->scene_object().name(), "A");
   const engine::Vector3 a = group->tiles.back()->transform().localPosition();
   EXPECT_EQ(a.x, x(1) + 6 + 2);  // behind C, after C's width and gap
-  EXPECT_EQ(a.y, 7);                      // the group's height, not A's own
+  EXPECT_EQ(a.y, 7);             // the group's height, not A's own
 }
 
 }  // namespace
