@@ -8,10 +8,12 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeinfo>
 #include <vector>
 
+#include "engine/animation/playable_behaviour.h"
 #include "engine/error.h"
 #include "engine/scene_object.h"
 #include "engine/types.h"
@@ -214,6 +216,15 @@ class ComponentFactory {
     return it == types_.end() ? nullptr : &it->second;
   }
   std::vector<std::string> type_names() const;
+
+  // Clip assets of timelines' playable tracks, by the asset's "type".
+  void RegisterPlayable(const std::string& name, PlayableFactory factory) {
+    playables_[name] = std::move(factory);
+  }
+  const PlayableFactory* FindPlayable(std::string_view name) const {
+    auto it = playables_.find(name);
+    return it == playables_.end() ? nullptr : &it->second;
+  }
   // The registered type of this component, or nullptr (a component no template can name).
   const Type* FindOf(const Component& component) const {
     for (const auto& [name, type] : types_) {
@@ -224,6 +235,7 @@ class ComponentFactory {
 
  private:
   std::map<std::string, Type> types_;
+  std::map<std::string, PlayableFactory, std::less<>> playables_;
 };
 
 }  // namespace hearth::engine

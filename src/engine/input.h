@@ -14,14 +14,71 @@ namespace hearth::engine {
 
 enum class KeyCode {
   None = 0,
-  Backspace = 8, Tab = 9, Return = 13, Escape = 27, Space = 32,
-  Alpha0 = 48, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
-  A = 97, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+  Backspace = 8,
+  Tab = 9,
+  Return = 13,
+  Escape = 27,
+  Space = 32,
+  Alpha0 = 48,
+  Alpha1,
+  Alpha2,
+  Alpha3,
+  Alpha4,
+  Alpha5,
+  Alpha6,
+  Alpha7,
+  Alpha8,
+  Alpha9,
+  A = 97,
+  B,
+  C,
+  D,
+  E,
+  F,
+  G,
+  H,
+  I,
+  J,
+  K,
+  L,
+  M,
+  N,
+  O,
+  P,
+  Q,
+  R,
+  S,
+  T,
+  U,
+  V,
+  W,
+  X,
+  Y,
+  Z,
   Delete = 127,
-  UpArrow = 273, DownArrow, RightArrow, LeftArrow,
-  F1 = 282, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
-  LeftShift = 304, RightShift = 303, LeftControl = 306, RightControl = 305,
-  Mouse0 = 323, Mouse1, Mouse2,
+  UpArrow = 273,
+  DownArrow,
+  RightArrow,
+  LeftArrow,
+  F1 = 282,
+  F2,
+  F3,
+  F4,
+  F5,
+  F6,
+  F7,
+  F8,
+  F9,
+  F10,
+  F11,
+  F12,
+  LeftShift = 304,
+  RightShift = 303,
+  LeftControl = 306,
+  RightControl = 305,
+  Mouse0 = 323,
+  Mouse1,
+  Mouse2,
 };
 
 // KeyCode from its name ("Escape", "A", "Alpha1"), or nullopt.
@@ -58,6 +115,12 @@ class Input {
   Vector3 gyroRotationRate() const { return gyro_rotation_rate_; }
   bool gyroEnabled() const { return gyro_enabled_; }
   void set_gyroEnabled(bool enabled) { gyro_enabled_ = enabled; }
+  // Seconds between the sensor's readings that a device front end should ask for; the injected
+  // readings are taken as they come.
+  float gyroUpdateInterval() const { return gyro_update_interval_; }
+  void set_gyroUpdateInterval(float seconds) {
+    if (seconds > 0) gyro_update_interval_ = seconds;
+  }
 
   // Injection (front end, tests). Takes effect at the start of the next frame.
   void InjectKey(KeyCode key, bool down);
@@ -94,6 +157,7 @@ class Input {
   Quaternion gyro_attitude_{1, 0, 0, 0};
   Vector3 gyro_rotation_rate_{0};
   bool gyro_enabled_ = false;
+  float gyro_update_interval_ = 1.0f / 60;
 };
 
 }  // namespace hearth::engine

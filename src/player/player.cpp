@@ -31,6 +31,7 @@
 #include "native/simulated_sdk_script.h"
 #include "player/console_log.h"
 #include "player/exit_code.h"
+#include "player/gestures.h"
 #include "player/key_presses.h"
 #include "player/run_watcher.h"
 #include "player/scene_field_overrides.h"
@@ -170,7 +171,10 @@ bool Player::ReadStartScene(std::string& scene) {
 bool Player::ReadKeyPresses() {
   try {
     presses_ = std::make_unique<KeyPresses>(options_.presses);
+    gestures_ = std::make_unique<HeadlessGestures>(options_.drags, options_.tilts);
   } catch (const KeyPressError& e) {
+    return Fail(ExitCode::kUsage, e.what());
+  } catch (const GestureError& e) {
     return Fail(ExitCode::kUsage, e.what());
   }
   return true;
@@ -323,6 +327,7 @@ void Player::AfterFrame() {
   if (devtools_) devtools_->AfterFrame(frames_run_);
   watcher_->AfterFrame(frames_run_);
   presses_->AfterFrame(*engine_, watcher_->main_started(), frames_run_, story_);
+  gestures_->AfterFrame(*engine_, watcher_->main_started(), frames_run_, story_);
 }
 
 void Player::Finish() {

@@ -20,6 +20,7 @@ namespace hearth::player {
 
 class ConsoleLog;
 class KeyPresses;
+class HeadlessGestures;
 class RunWatcher;
 
 class Player {
@@ -67,6 +68,7 @@ class Player {
   std::unique_ptr<ConsoleLog> console_;
   std::unique_ptr<RunWatcher> watcher_;
   std::unique_ptr<KeyPresses> presses_;
+  std::unique_ptr<HeadlessGestures> gestures_;
   std::unique_ptr<devtools::DevTools> devtools_;
   RunStory story_;
   engine::Resolution native_;

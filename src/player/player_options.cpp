@@ -116,6 +116,14 @@ void AddRunOptions(CLI::App& app, PlayerOptions& o) {
   app.add_option("--press", o.presses,
                  "KEY@SECONDS: press a key (Escape, Space, A, ...) for one frame that many seconds "
                  "after the main script started (repeatable)");
+  app.add_option("--drag", o.drags,
+                 "X1,Y1>X2,Y2@SECONDS+DURATION: a finger drags between two points (screen "
+                 "fractions, origin top left) over DURATION seconds, that many seconds after the "
+                 "main script started (repeatable)");
+  app.add_option("--tilt", o.tilts,
+                 "X,Y,Z@SECONDS+DURATION: the gyroscope turns at that rate (radians per second) "
+                 "for DURATION seconds, that many seconds after the main script started "
+                 "(repeatable)");
   app.add_option("--log-level", o.log_level, "console log level: info, warning, error, off")
       ->check(CLI::IsMember({"info", "warning", "error", "off"}))
       ->capture_default_str();

@@ -38,6 +38,8 @@ struct PlayerOptions {
   bool mute = false;                 // sounds keep their bookkeeping but nothing is opened or heard
   std::string answer = "ok";         // headless answers to the loading screen's boxes: yes, no, ok
   std::vector<std::string> presses;  // "KEY@SECONDS" after the main script started
+  std::vector<std::string> drags;    // "X1,Y1>X2,Y2@SECONDS+DURATION" (player/gestures.h)
+  std::vector<std::string> tilts;    // "X,Y,Z@SECONDS+DURATION"
   std::string log_level = "info";    // console: info, warning, error, off
   std::string log_file;
   bool quiet = false;               // no console log (the story still prints)

@@ -42,7 +42,8 @@ RunWatcher::RunWatcher(engine::Engine& engine, RunStory& story, std::string answ
     : engine_(engine),
       story_(story),
       answerer_(engine, story, std::move(answer_policy)),
-      scenes_(engine, story) {
+      scenes_(engine, story),
+      gameplay_(engine, story) {
   log_token_ = engine_.log().AddCallback(
       [this](const std::string& message, const std::string&, engine::LogType type) {
         if (type == engine::LogType::Log || type == engine::LogType::Warning) return;
@@ -72,6 +73,7 @@ void RunWatcher::AfterFrame(std::int64_t frame) {
   WatchMainScript();
   answerer_.AfterFrame(frame);
   scenes_.AfterFrame(frame);
+  gameplay_.AfterFrame(frame);
   // Events reach the handlers while the next frame runs.
   frame_ = frame + 1;
 }

@@ -12,6 +12,7 @@
 
 #include "engine/object.h"
 #include "framework/core/event_pool.h"
+#include "player/gameplay_watcher.h"
 #include "player/headless_answerer.h"
 #include "player/scene_watcher.h"
 
@@ -81,6 +82,7 @@ class RunWatcher {
   RunStory& story_;
   HeadlessAnswerer answerer_;
   SceneWatcher scenes_;
+  GameplayWatcher gameplay_;
   engine::Handle<framework::EventComponent> bus_;
   int log_token_ = 0;
   std::string last_error_;  // the first line of the latest error logged

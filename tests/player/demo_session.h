@@ -1,7 +1,8 @@
 #pragma once
 // The demo game as ./dev run plays it: its own content build with a fresh signing key, served on
 // loopback by the dev content server, and the player options for one headless session of it
-// (Android with the simulated SDK, yes to every question, the escapes the demo expects).
+// (Android with the simulated SDK, yes to every question, the escapes the demo expects, a drag
+// on the town's joystick and a turn of the gyroscope).
 #include <filesystem>
 #include <string>
 
@@ -39,6 +40,9 @@ class DemoSession {
     o.sdk = true;
     o.answer = "yes";
     o.presses = {"Escape@2.5", "Escape@3.5", "Escape@4.5"};
+    // In the town (three seconds earlier than demo/player.json, as the escapes are).
+    o.drags = {"0.15,0.8>0.3,0.8@6+1.5"};
+    o.tilts = {"0.05,0.08,0@6+1.5"};
     o.frames = 200000;  // a safety net: the session ends by itself
     o.quiet = true;
     return o;

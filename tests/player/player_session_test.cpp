@@ -203,6 +203,14 @@ TEST(DemoSessionTest, TheDemoPlaysItsSessionAndQuitsByItself) {
                                   << story.Text();
     at = static_cast<std::size_t>(found - lines.begin());
   }
+  // The town's joystick, gyroscope rig and skyline, while the town is loaded.
+  for (const char* seen : {"touch dragged from", "Town's Walker walked ",
+                           "Town's CameraPos tilted by the gyroscope: "
+                           "pitch -6, yaw -10 degrees",
+                           "Town's Roofs scroll: Roof_1 went round behind Roof_3",
+                           "Town's Hills scroll: Hill_1 went round behind Hill_3"}) {
+    EXPECT_TRUE(story.Mentions(seen)) << seen << "\n" << story.Text();
+  }
   // The town's focus pull ends by itself, whichever scene is active by then.
   EXPECT_TRUE(story.Mentions("Town's camera: depth of field off, aperture 5.6")) << story.Text();
   EXPECT_FALSE(story.Mentions("failed to load")) << story.Text();

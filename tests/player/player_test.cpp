@@ -1,5 +1,6 @@
 #include "player/player.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -278,6 +279,16 @@ TEST_F(PlayerTest, OptionsTheStartSceneCannotTakeFailBootAsAUsageError) {
        "--press expects KEY@SECONDS"},
       {"a press at no time", with([](PlayerOptions& o) { o.presses = {"Escape@soon"}; }),
        "--press expects KEY@SECONDS"},
+      {"a drag without a duration", with([](PlayerOptions& o) { o.drags = {"0.1,0.1>0.2,0.2@1"}; }),
+       "--drag expects X1,Y1>X2,Y2@SECONDS+DURATION"},
+      {"a drag of one point", with([](PlayerOptions& o) { o.drags = {"0.1,0.1@1+1"}; }),
+       "--drag expects"},
+      {"a drag off the screen", with([](PlayerOptions& o) { o.drags = {"0.1,0.1>1.5,0.2@1+1"}; }),
+       "--drag: points are screen fractions 0..1"},
+      {"a tilt of two axes", with([](PlayerOptions& o) { o.tilts = {"0.1,0.2@1+1"}; }),
+       "--tilt expects X,Y,Z@SECONDS+DURATION"},
+      {"a tilt for no time", with([](PlayerOptions& o) { o.tilts = {"0.1,0.2,0@1+0"}; }),
+       "--tilt expects"},
       {"an unreadable SDK script", with([this](PlayerOptions& o) {
          o.platform = "Android";
          o.sdk_script = (dir_.path() / "missing.json").string();
@@ -316,6 +327,42 @@ TEST_F(PlayerTest, PressedKeysReachTheGameOneFrameEachCountedFromMain) {
   // Four frames after main the first escape, four more the second; space is held for one frame.
   EXPECT_EQ(*keys, "5,9;1") << player.story().Text();
   EXPECT_TRUE(player.story().Mentions("key Space pressed (headless input)"));
+}
+
+TEST_F(PlayerTest, DragsAndTiltsReachTheGameAsATouchAndGyroscopeRates) {
+  Script("main.bytes", R"(
+    local start = Time.frameCount
+    local seen = {}
+    function OnGameUpdate()
+      local f = Time.frameCount - start
+      if Input.touchCount > 0 then
+        local t = Input.GetTouch(0)
+        seen[#seen + 1] = string.format("%d:touch %d %d %d %d", f, t.fingerId, t.position.x,
+          t.position.y, t.phase)
+      end
+      local r = Input.gyro.rotationRate
+      if r.x ~= 0 then seen[#seen + 1] = string.format("%d:gyro %.1f", f, r.x) end
+    end
+    function OnApplicationQuit() AssetUtility.SaveFile("input.txt", table.concat(seen, ",")) end)");
+  List("main.bytes");
+  PlayerOptions o = Options(14);
+  o.frame_time = 0.25;
+  o.drags = {"0.25,0.5>0.75,0.5@0.5+0.5"};
+  o.tilts = {"0.5,0,0@2+0.5"};
+  Player player(o);
+  ASSERT_TRUE(player.Boot());
+  player.Run();
+  const auto seen = engine::ReadFileText(dir_.path() / "persistent/input.txt");
+  ASSERT_TRUE(seen) << player.Trace();
+  // The screen's origin is at the bottom left for the engine: y 0.5 of 600 is 300 either way.
+  const int w = player.engine().screen().width();
+  const int h = player.engine().screen().height();
+  const std::string expected = fmt::format(
+      "3:touch 9 {0} {1} 0,4:touch 9 {2} {1} 1,5:touch 9 {3} {1} 3,9:gyro 0.5,10:gyro 0.5", w / 4,
+      h / 2, w / 2, 3 * w / 4);
+  EXPECT_EQ(*seen, expected) << player.story().Text();
+  EXPECT_TRUE(player.story().Mentions("touch dragged from"));
+  EXPECT_TRUE(player.story().Mentions("gyroscope turned at (0.5, 0, 0) rad/s for 0.5 s"));
 }
 
 TEST_F(PlayerTest, TheScriptApiReferenceInDocsIsCurrent) {

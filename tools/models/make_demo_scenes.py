@@ -69,8 +69,36 @@ def tree(i, x, z):
             {"type": "MeshRenderer", "mesh": box("crown", 2.2, 2.0, 2.2),
              "materials": mat("Standard", [0.13, 0.45, 0.18, 1])}]}]}
 
+# The town's moving parts: its camera rig tilts with the gyroscope; a walker the on-screen joystick
+# steers (scene.joystick); a skyline behind the houses whose hills (a SceneGroupMgr row, 12 apart)
+# and rooftops (a BGSceneGroup of SceneNode tiles, laid out end to end) scroll left endlessly.
+def gyro_rig(pos, pitch):
+    rig = camera_rig(pos, pitch)
+    rig["components"] = [{"type": "CameraGyro", "x_speed": 0.5, "y_speed": 0.5,
+                          "Max_X": 6, "Max_Y": 10}]
+    return rig
+def walker(pos):
+    o = model("Walker", "hero.gltf", pos, state="idle")
+    o["components"].append({"type": "Joystick_Main", "speed": 2, "RoationSpeed": 12})
+    return o
+def skyline(pos):
+    hills = [solid(f"Hill_{i + 1}", [0, 0, 0], 12, 3 + i, 1, [0.35, 0.45, 0.6, 1]) for i in range(3)]
+    roofs = []
+    for i, (w, gap) in enumerate(((5, 1), (7, 0.5), (6, 1.5))):
+        roof = solid(f"Roof_{i + 1}", [0, 0, 0], w, 2, 1, [0.55, 0.3, 0.25, 1])
+        roof["components"].append({"type": "SceneNode", "_width": w, "_offset": gap})
+        roofs.append(roof)
+    return {"name": "Skyline", "position": pos, "children": [
+        {"name": "Hills", "position": [-12, 0, 4], "children": hills, "components": [
+            {"type": "SceneGroupMgr", "m_spacing": 12, "m_speeds": 4}]},
+        {"name": "Roofs", "position": [-9, 0, 0], "children": roofs, "components": [
+            {"type": "BGSceneGroup", "m_speeds": 3, "isAdjustPos": True,
+             "nodes": [f"Roof_{i + 1}" for i in range(3)]}]}]}
+
 town = {"name": "Town", "objects": [
-    camera_rig([0, 9, 18], 35),
+    gyro_rig([0, 9, 18], 35),
+    walker([0, 0, 27]),
+    skyline([0, 0, 66]),
     ground("Ground", [0, 0, 30], 20, 20, [0.55, 0.5, 0.42, 1]),
     {"name": "Square", "position": [0, 0, 30], "children": [
         solid("Well", [0, 0, 0], 1.4, 0.9, 1.4, [0.5, 0.5, 0.55, 1]),

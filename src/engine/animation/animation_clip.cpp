@@ -27,22 +27,27 @@ Vector4 AnimationCurve::Evaluate(float time) const {
 
 AnimationClip::AnimationClip(std::string name, std::vector<AnimationCurve> curves,
                              std::vector<AnimationEvent> events, float length, bool loop)
-    : name_(std::move(name)), curves_(std::move(curves)), events_(std::move(events)), loop_(loop) {
+    : name_(std::move(name)), curves_(std::move(curves)), loop_(loop) {
   for (const AnimationCurve& curve : curves_) {
     if (curve.times.size() != curve.values.size() ||
         !std::is_sorted(curve.times.begin(), curve.times.end())) {
       throw Error("clip '{}': the keys of '{}' are not sorted or miss values", name_, curve.path);
     }
   }
-  std::stable_sort(
-      events_.begin(), events_.end(),
-      [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
+  set_events(std::move(events));
   if (length < 0) {
     length = 0;
     for (const AnimationCurve& curve : curves_) length = std::max(length, curve.end_time());
-    if (!events_.empty()) length = std::max(length, events_.back().time);
+    if (!events_->empty()) length = std::max(length, events_->back().time);
   }
   length_ = length;
+}
+
+void AnimationClip::set_events(std::vector<AnimationEvent> events) const {
+  std::stable_sort(
+      events.begin(), events.end(),
+      [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
+  events_ = std::make_shared<const std::vector<AnimationEvent>>(std::move(events));
 }
 
 const AnimationCurve* AnimationClip::FindCurve(std::string_view path, AnimatedProperty property,

@@ -46,7 +46,12 @@ class AnimationClip {
   const std::string& name() const { return name_; }
   float length() const { return length_; }
   bool isLooping() const { return loop_; }
-  const std::vector<AnimationEvent>& events() const { return events_; }
+  const std::vector<AnimationEvent>& events() const { return *events_; }
+  // The events as they are now; a holder keeps them while they are replaced.
+  std::shared_ptr<const std::vector<AnimationEvent>> events_snapshot() const { return events_; }
+  // Replaces the events for every user of the clip (sorted by time): the one part of a shared
+  // clip that may change, as behaviours that tag clips with their own events do.
+  void set_events(std::vector<AnimationEvent> events) const;
   const std::vector<AnimationCurve>& curves() const { return curves_; }
   // The curve of a path and property, or nullptr.
   const AnimationCurve* FindCurve(std::string_view path, AnimatedProperty property,
@@ -55,7 +60,7 @@ class AnimationClip {
  private:
   std::string name_;
   std::vector<AnimationCurve> curves_;
-  std::vector<AnimationEvent> events_;  // sorted by time
+  mutable std::shared_ptr<const std::vector<AnimationEvent>> events_;  // sorted by time
   float length_;
   bool loop_;
 };

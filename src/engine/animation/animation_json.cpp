@@ -301,6 +301,21 @@ std::shared_ptr<RuntimeAnimatorController> ParseAnimatorController(
                                                      std::move(layers));
 }
 
+namespace {
+// A playable clip's "asset": {"type": "<registered kind>", ...its fields}; the kind is looked up
+// when a director plays it, since a timeline is read before any engine exists to ask.
+void ReadPlayableClipAsset(const rapidjson::Value& c, const std::string& at, TimelineClip& clip) {
+  const rapidjson::Value* asset = AnimJsonMember(c, "asset");
+  const std::string asset_at = AnimJsonAt(at, "asset");
+  if (asset == nullptr) AnimJsonFail(asset_at, "a playable clip needs an asset");
+  AnimJsonRequireObject(*asset, asset_at);
+  clip.assetType = AnimJsonString(*asset, "type", asset_at, true);
+  auto fields = std::make_shared<rapidjson::Document>();
+  fields->CopyFrom(*asset, fields->GetAllocator());
+  clip.assetFields = std::move(fields);
+}
+}  // namespace
+
 std::shared_ptr<TimelineAsset> ParseTimelineAsset(const rapidjson::Value& value) {
   AnimJsonRequireObject(value, "");
   AnimJsonOnlyKeys(value, "", {"type", "name", "duration", "tracks"});
@@ -323,9 +338,11 @@ std::shared_ptr<TimelineAsset> ParseTimelineAsset(const rapidjson::Value& value)
       spec.type = TrackType::Activation;
     } else if (type == "SignalTrack") {
       spec.type = TrackType::Signal;
+    } else if (type == "PlayableTrack") {
+      spec.type = TrackType::Playable;
     } else {
       AnimJsonFail(AnimJsonAt(path, "type"),
-                   "expected AnimationTrack, ActivationTrack or SignalTrack");
+                   "expected AnimationTrack, ActivationTrack, SignalTrack or PlayableTrack");
     }
     spec.muted = AnimJsonBool(t, "muted", path, false);
     const rapidjson::Value& clips = AnimJsonArray(t, "clips", path);
@@ -333,8 +350,8 @@ std::shared_ptr<TimelineAsset> ParseTimelineAsset(const rapidjson::Value& value)
       const std::string at = AnimJsonIndex(AnimJsonAt(path, "clips"), j);
       const rapidjson::Value& c = clips[j];
       AnimJsonRequireObject(c, at);
-      AnimJsonOnlyKeys(c, at,
-                       {"start", "duration", "displayName", "state", "message", "parameter"});
+      AnimJsonOnlyKeys(
+          c, at, {"start", "duration", "displayName", "state", "message", "parameter", "asset"});
       TimelineClip clip;
       clip.start = AnimJsonNumber(c, "start", at, 0);
       clip.duration = AnimJsonNumber(c, "duration", at, 0);
@@ -343,6 +360,7 @@ std::shared_ptr<TimelineAsset> ParseTimelineAsset(const rapidjson::Value& value)
       clip.state = AnimJsonString(c, "state", at, spec.type == TrackType::Animation);
       clip.message = AnimJsonString(c, "message", at, spec.type == TrackType::Signal);
       clip.parameter = AnimJsonString(c, "parameter", at);
+      if (spec.type == TrackType::Playable) ReadPlayableClipAsset(c, at, clip);
       spec.clips.push_back(std::move(clip));
     }
     tracks.push_back(std::move(spec));

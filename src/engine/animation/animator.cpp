@@ -128,7 +128,9 @@ void Animator::Advance(float seconds) {
 
 bool Animator::DeliverEvents(int layer, double from, double to, bool include_from) {
   const AnimationClip& clip = *CurrentState(layer).clip;
-  if (clip.events().empty()) return true;
+  // A receiver may replace the clip's events; this delivery goes on with the ones it began with.
+  const auto events = clip.events_snapshot();
+  if (events->empty()) return true;
   const double length = clip.length();
   // Each pass over the clip is a window of clip time; an event fires in the window that holds
   // it, with the window's start included only where a pass begins.
@@ -138,7 +140,7 @@ bool Animator::DeliverEvents(int layer, double from, double to, bool include_fro
   if (!clip.isLooping() || length <= 0) {
     const double hi = std::min(to, length);
     if (from > hi || (from == hi && !include_from)) return true;
-    for (const AnimationEvent& event : clip.events()) {
+    for (const AnimationEvent& event : *events) {
       if (in_window(event.time, from, hi, include_from) && !SendEvent(layer, event)) return false;
     }
     return true;
@@ -155,7 +157,7 @@ bool Animator::DeliverEvents(int layer, double from, double to, bool include_fro
     const double lo = pass == first ? from - start : 0.0;
     const double hi = pass == last ? to - start : length;
     const bool include_lo = pass == first ? include_from : true;
-    for (const AnimationEvent& event : clip.events()) {
+    for (const AnimationEvent& event : *events) {
       if (in_window(event.time, lo, hi, include_lo) && !SendEvent(layer, event)) return false;
     }
   }

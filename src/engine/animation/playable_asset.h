@@ -1,6 +1,8 @@
 #pragma once
 // What a PlayableDirector plays. A TimelineAsset is a set of tracks, each with clips placed on
 // it; a track is the key a director binds a scene object to (its output's sourceObject).
+#include <rapidjson/document.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +34,7 @@ enum class TrackType {
   Animation,   // the bound Animator plays a clip's state when the clip begins
   Activation,  // the bound object is active while the time is inside a clip
   Signal,      // clips are markers; the bound object gets the clip's message at its start
+  Playable,    // each clip is an asset of a registered kind whose behaviour the director runs
 };
 
 struct TimelineClip {
@@ -41,6 +44,9 @@ struct TimelineClip {
   std::string state;      // Animation: the animator state to play
   std::string message;    // Signal: the receiver called on the bound object
   std::string parameter;  // Signal: its text argument
+  // Playable: the clip asset's kind (ComponentFactory::RegisterPlayable) and its fields.
+  std::string assetType;
+  std::shared_ptr<const rapidjson::Document> assetFields;
   double end() const { return start + duration; }
 };
 

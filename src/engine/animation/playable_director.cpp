@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/animation/animator.h"
+#include "engine/component_factory.h"
 #include "engine/engine.h"
 
 namespace hearth::engine {
@@ -22,7 +23,10 @@ Animator* DirectorBoundAnimator(Object* value) {
 }
 }  // namespace
 
+PlayableDirector::~PlayableDirector() = default;
+
 void PlayableDirector::set_playableAsset(std::shared_ptr<PlayableAsset> asset) {
+  StopPlayables();
   asset_ = std::move(asset);
   time_ = 0;
   from_start_ = true;
@@ -48,7 +52,9 @@ Object* PlayableDirector::GetGenericBinding(Object* key) const {
 void PlayableDirector::Play() {
   if (!asset_) return;
   state_ = PlayState::Playing;
+  StartPlayables();
   Evaluate();
+  UpdatePlayables(0);
 }
 
 void PlayableDirector::Pause() {
@@ -56,6 +62,7 @@ void PlayableDirector::Pause() {
 }
 
 void PlayableDirector::Stop() {
+  StopPlayables();
   state_ = PlayState::Paused;
   time_ = 0;
   from_start_ = true;
@@ -85,6 +92,10 @@ void PlayableDirector::Awake() {
 
 void PlayableDirector::Update() {
   Advance(engine().time().deltaTime());
+}
+
+void PlayableDirector::OnDestroy() {
+  StopPlayables();
 }
 
 void PlayableDirector::Evaluate() {
@@ -118,11 +129,14 @@ void PlayableDirector::Advance(double seconds) {
     if (self.IsNull()) return;
     if (wrap_ == DirectorWrapMode::None) {
       ApplyActivations();
-      Stop();
+      UpdatePlayables(to - from);
+      if (!self.IsNull()) Stop();
       return;
     }
   }
-  if (!self.IsNull()) ApplyActivations();
+  if (self.IsNull()) return;
+  ApplyActivations();
+  UpdatePlayables(to - from);
 }
 
 void PlayableDirector::FireBeginnings(double from, double to, bool include_from) {
@@ -146,6 +160,63 @@ void PlayableDirector::FireBeginnings(double from, double to, bool include_from)
         if (self.IsNull() || asset_ != keep) return;
       }
     }
+  }
+}
+
+void PlayableDirector::StartPlayables() {
+  auto* timeline = dynamic_cast<TimelineAsset*>(asset_.get());
+  if (playables_started_ || timeline == nullptr) return;
+  playables_started_ = true;
+  for (const auto& track : timeline->tracks()) {
+    if (track->muted() || track->type() != TrackType::Playable) continue;
+    for (const TimelineClip& clip : track->clips()) {
+      const PlayableFactory* make = engine().factories().FindPlayable(clip.assetType);
+      if (make == nullptr || !clip.assetFields) {
+        engine().log().Error(
+            "PlayableDirector on '{}': track '{}' has a clip of the unknown kind '{}'",
+            scene_object().name(), track->name(), clip.assetType);
+        continue;
+      }
+      try {
+        playables_.push_back(
+            {&clip, std::shared_ptr<PlayableBehaviour>((*make)(*clip.assetFields))});
+      } catch (const Error& e) {
+        engine().log().Error("PlayableDirector on '{}': track '{}', clip '{}': {}",
+                             scene_object().name(), track->name(), clip.displayName, e.what());
+      }
+    }
+  }
+}
+
+void PlayableDirector::UpdatePlayables(double delta) {
+  // Callbacks may stop or replace the timeline, which empties the list under the loop.
+  const Handle<PlayableDirector> self(this);
+  for (std::size_t i = 0; i < playables_.size(); ++i) {
+    ClipPlayable& p = playables_[i];
+    const TimelineClip& clip = *p.clip;
+    const bool inside = time_ >= clip.start && time_ <= clip.end();
+    const bool entered = inside && !p.inside;
+    const bool left = !inside && p.inside;
+    p.inside = inside;
+    const std::shared_ptr<PlayableBehaviour> behaviour = p.behaviour;  // outlives a stop
+    if (entered) {
+      behaviour->OnBehaviourPlay(*this, clip);
+      if (self.IsNull() || !playables_started_) return;
+    }
+    if (inside && delta > 0) behaviour->ProcessFrame(*this, delta);
+    if (left) behaviour->OnBehaviourPause(*this);
+    if (self.IsNull() || !playables_started_) return;
+  }
+}
+
+void PlayableDirector::StopPlayables() {
+  if (!playables_started_) return;
+  playables_started_ = false;
+  std::vector<ClipPlayable> stopping = std::move(playables_);
+  playables_.clear();
+  for (ClipPlayable& p : stopping) {
+    if (p.inside) p.behaviour->OnBehaviourPause(*this);
+    p.behaviour->OnGraphStop(*this);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/animation/playable_asset.h"
+#include "engine/animation/playable_behaviour.h"
 #include "engine/component.h"
 #include "engine/object.h"
 
@@ -19,6 +20,7 @@ enum class PlayState { Paused = 0, Playing = 1 };
 class PlayableDirector final : public Behaviour {
  public:
   explicit PlayableDirector(SceneObject& owner) : Behaviour(owner) {}
+  ~PlayableDirector() override;
 
   std::shared_ptr<PlayableAsset> playableAsset() const { return asset_; }
   // A new asset starts stopped at time 0; bindings of its tracks are kept by key.
@@ -50,6 +52,7 @@ class PlayableDirector final : public Behaviour {
 
   void Awake() override;
   void Update() override;
+  void OnDestroy() override;
   // Moves the time on by `seconds` when playing, with the wrap mode, and applies the tracks.
   void Advance(double seconds);
 
@@ -57,7 +60,18 @@ class PlayableDirector final : public Behaviour {
   // The clips that begin in (from, to] (or [from, to] right after a start) act now.
   void FireBeginnings(double from, double to, bool include_from);
   void ApplyActivations();
+  // The behaviours of the playable tracks' clips: made when playing starts, stopped with it.
+  struct ClipPlayable {
+    const TimelineClip* clip;
+    std::shared_ptr<PlayableBehaviour> behaviour;
+    bool inside = false;
+  };
+  void StartPlayables();
+  void UpdatePlayables(double delta);
+  void StopPlayables();
   std::shared_ptr<PlayableAsset> asset_;
+  std::vector<ClipPlayable> playables_;
+  bool playables_started_ = false;
   std::vector<std::pair<Handle<Object>, Handle<Object>>> bindings_;
   double time_ = 0;
   bool from_start_ = true;

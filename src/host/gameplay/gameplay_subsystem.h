@@ -1,6 +1,6 @@
 #pragma once
-// The gameplay behaviours as a subsystem: the presentation behaviours designers attach to
-// objects (ObjectShake).
+// The gameplay behaviours as a subsystem: the presentation, control and camera behaviours
+// designers attach to objects (docs/gameplay.md), and the timeline's slow-motion clips.
 namespace hearth {
 
 struct Subsystem;

@@ -113,7 +113,11 @@ void RegisterGyroscope(State& state) {
           "rotation speed in radians per second about each axis")
       .Property(
           "enabled", [](const Gyroscope& g) { return g.input->gyroEnabled(); },
-          [](Gyroscope& g, bool on) { g.input->set_gyroEnabled(on); }, "whether it is read");
+          [](Gyroscope& g, bool on) { g.input->set_gyroEnabled(on); }, "whether it is read")
+      .Property(
+          "updateInterval", [](const Gyroscope& g) { return g.input->gyroUpdateInterval(); },
+          [](Gyroscope& g, float seconds) { g.input->set_gyroUpdateInterval(seconds); },
+          "seconds between readings (values <= 0 are ignored)");
 }
 
 void RegisterKeys(Class<Input>& cls, Input& input) {

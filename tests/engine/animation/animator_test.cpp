@@ -167,6 +167,23 @@ TEST_F(AnimatorTest, AReceiverThatSwitchesStateEndsTheOldClipsEvents) {
   EXPECT_EQ(engine_->Find("Hero"), nullptr);
 }
 
+TEST_F(AnimatorTest, ClipEventsReplacedDuringADeliveryTakeEffectFromTheNextPass) {
+  // A receiver retags the playing clip (for every animator that shares it) while its events are
+  // being delivered: this pass ends with the old ones, the next pass has only the new one.
+  const auto idle = animator_->GetCurrentAnimatorClipInfo(0)[0].clip;
+  sink_->on_event = [&](const std::string& name) {
+    if (name == "begin") idle->set_events({{0.25f, "keypoint", "retagged"}, {0, "begin", "again"}});
+  };
+  animator_->Play("idle", 0, 0);
+  animator_->Advance(0.6f);
+  EXPECT_EQ(sink_->got, (std::vector<std::string>{"begin:", "step:half"}));
+  sink_->on_event = nullptr;
+  sink_->got.clear();
+  animator_->Advance(1.0f);  // 0.6 .. 1.6: the new events only, sorted by time
+  EXPECT_EQ(sink_->got, (std::vector<std::string>{"begin:again", "keypoint:retagged"}));
+  EXPECT_EQ(idle->events().front().time, 0);
+}
+
 TEST_F(AnimatorTest, TheFrameAdvancesByTheScaledDeltaTimesSpeed) {
   animator_->set_speed(2);
   engine_->time().set_timeScale(0.5f);

@@ -189,5 +189,83 @@ TEST(DirectorTemplate, InlineTimelineWithBindingsByPath) {
   }
 }
 
+// A playable track's clip kind that records what the director tells it.
+class RecordingPlayable : public PlayableBehaviour {
+ public:
+  explicit RecordingPlayable(std::vector<std::string>& log, std::string tag)
+      : log_(log), tag_(std::move(tag)) {}
+  void OnBehaviourPlay(PlayableDirector& d, const TimelineClip& clip) override {
+    log_.push_back(tag_ + " play " + std::to_string(clip.duration).substr(0, 3));
+  }
+  void ProcessFrame(PlayableDirector& d, double delta) override {
+    log_.push_back(tag_ + " frame");
+    if (on_frame) on_frame(d);
+  }
+  void OnBehaviourPause(PlayableDirector&) override { log_.push_back(tag_ + " pause"); }
+  void OnGraphStop(PlayableDirector&) override { log_.push_back(tag_ + " stop"); }
+  std::function<void(PlayableDirector&)> on_frame;
+
+ private:
+  std::vector<std::string>& log_;
+  std::string tag_;
+};
+
+TEST_F(DirectorTest, PlayableClipsRunTheirBehavioursInsideTheClipAndStopWithTheTimeline) {
+  LogCapture errors(engine_->log());
+  auto count_logged = [&errors](std::string_view part) {
+    int n = 0;
+    for (const std::string& line : errors.Of(LogType::Error))
+      n += line.find(part) != std::string::npos;
+    return n;
+  };
+  std::vector<std::string> log;
+  std::function<void(PlayableDirector&)> on_frame;
+  engine_->factories().RegisterPlayable("Recording", [&](const rapidjson::Value& fields) {
+    if (!fields.HasMember("tag")) throw FieldError("tag: missing");
+    auto p = std::make_unique<RecordingPlayable>(log, fields["tag"].GetString());
+    p->on_frame = on_frame;
+    return p;
+  });
+  const char* json = R"({"type": "TimelineAsset", "name": "P", "duration": 1, "tracks": [
+    {"name": "Slow", "type": "PlayableTrack", "clips": [
+      {"start": 0.2, "duration": 0.3, "asset": {"type": "Recording", "tag": "a"}},
+      {"start": 0.6, "duration": 0.2, "asset": {"type": "Recording"}},
+      {"start": 0.6, "duration": 0.2, "asset": {"type": "Unknown"}}]}]})";
+  director_->set_playableAsset(ParseTimelineAsset(DirectorParse(json)));
+  director_->Play();
+  EXPECT_TRUE(log.empty());
+  for (int i = 0; i < 4; ++i) director_->Advance(0.1);  // 0.1 .. 0.4
+  EXPECT_EQ(log, (std::vector<std::string>{"a play 0.3", "a frame", "a frame", "a frame"}));
+  log.clear();
+  for (int i = 0; i < 7; ++i) director_->Advance(0.1);  // past the end: stops (wrap None)
+  EXPECT_EQ(log, (std::vector<std::string>{"a frame", "a pause", "a stop"}));
+  EXPECT_EQ(director_->state(), PlayState::Paused);
+  EXPECT_EQ(count_logged("unknown kind 'Unknown'"), 1);
+  EXPECT_EQ(count_logged("tag: missing"), 1);
+
+  // Stopping inside a clip pauses it and stops the graph; a behaviour may stop it itself.
+  log.clear();
+  director_->Play();
+  for (int i = 0; i < 2; ++i) director_->Advance(0.1);
+  director_->Stop();
+  EXPECT_EQ(log, (std::vector<std::string>{"a play 0.3", "a frame", "a pause", "a stop"}));
+  log.clear();
+  on_frame = [](PlayableDirector& d) { d.Stop(); };
+  director_->Play();
+  for (int i = 0; i < 4; ++i) director_->Advance(0.1);
+  EXPECT_EQ(log, (std::vector<std::string>{"a play 0.3", "a frame", "a pause", "a stop"}));
+  EXPECT_EQ(director_->state(), PlayState::Paused);
+}
+
+TEST(DirectorJson, PlayableClipsNeedAnAssetOfAKind) {
+  for (const char* clip : {R"({"start": 0})", R"({"start": 0, "asset": 3})",
+                           R"({"start": 0, "asset": {"tag": "x"}})"}) {
+    const std::string json =
+        std::string(R"({"tracks": [{"name": "T", "type": "PlayableTrack", "clips": [)") + clip +
+        "]}]}";
+    EXPECT_THROW(ParseTimelineAsset(DirectorParse(json.c_str())), Error) << clip;
+  }
+}
+
 }  // namespace
 }  // namespace hearth::engine::test

@@ -1,7 +1,10 @@
 -- The town's scene logic: tells the tour when the town is entered; when the town becomes the
 -- active scene its camera's focus is pulled (depth of field from a wide to a narrow aperture)
--- and the ground under the well is found by a ray straight down.
+-- and the ground under the well is found by a ray straight down. On its first visit an on-screen
+-- joystick steers the walker, the camera rig tilts with the gyroscope and the skyline's layers
+-- scroll behind the town.
 local tour = require("scene.tour")
+local joystick = require("scene.joystick")
 
 local kFocusFrom, kFocusTo, kFocusSeconds = 1.0, 5.6, 0.8
 local updates = 0
@@ -16,8 +19,17 @@ function OnInit(data)
   print(string.format("demo: the town's logic starts (visit %d)", data.visit))
 end
 
+-- The first visit's moving parts: the joystick over the screen steers the walker; the rooftops
+-- wait to be told to scroll (the hills scroll from the start). The player's story tells what the
+-- gyroscope, the joystick and the rows did.
+local function StartTheTown()
+  joystick.Attach(self:FindName("Walker"), self:FindName("CameraPos"))
+  self:FindName("Roofs"):GetComponent("BGSceneGroup"):Play()
+end
+
 function OnEnter(data)
   print(string.format("demo: the town is entered (visit %d)", data.visit))
+  if data.visit == 1 then StartTheTown() end
   tour.OnTownEntered(self, data)
 end
 
@@ -41,6 +53,7 @@ function OnUpdate(elapsed, realElapsed)
 end
 
 function OnQuit(data)
+  joystick.Detach()
   print(string.format("demo: the town's logic quits after %d updates (%s)", updates,
     data == nil and "restart" or tostring(data)))
 end
