@@ -51,7 +51,7 @@ TEST_F(ClientAppLuaTest, RegistryEntriesAreTheStartSceneComponents) {
             "Forest");
   EXPECT_FALSE(Eval<bool>("return ClientApp.Scene:SceneIsLoaded('Assets/x.scene')"));
   // The start scene of the fixture lacks these: their entries are nil.
-  for (const char* absent : {"DataNode", "QualitySetting"}) {
+  for (const char* absent : {"DataNode", "ObjectPool"}) {
     EXPECT_TRUE(Eval<bool>(std::string("return ClientApp.") + absent + " == nil")) << absent;
   }
   // An entry of a component the host reaches by its framework type pushes that component.
