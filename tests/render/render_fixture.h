@@ -90,10 +90,17 @@ inline std::shared_ptr<engine::Mesh> CubeMesh() {
 }
 
 class RenderTest : public ::testing::Test {
- protected:
+ public:
   static constexpr int kWidth = 160;
   static constexpr int kHeight = 120;
 
+  static engine::Color PixelAt(const engine::ScreenPixels& frame, int x, int y) {
+    const std::size_t i = (static_cast<std::size_t>(y) * frame.width + x) * 4;
+    return {frame.rgba[i] / 255.0f, frame.rgba[i + 1] / 255.0f, frame.rgba[i + 2] / 255.0f,
+            frame.rgba[i + 3] / 255.0f};
+  }
+
+ protected:
   void SetUp() override {
     engine::EngineConfig config;
     config.application.screen_width = kWidth;
@@ -139,16 +146,11 @@ class RenderTest : public ::testing::Test {
     return r;
   }
 
+ protected:
   // Runs a frame and reads what it drew.
   engine::ScreenPixels Frame() {
     engine().RunFrame();
     return renderer().ReadScreenPixels();
-  }
-
-  static engine::Color PixelAt(const engine::ScreenPixels& frame, int x, int y) {
-    const std::size_t i = (static_cast<std::size_t>(y) * frame.width + x) * 4;
-    return {frame.rgba[i] / 255.0f, frame.rgba[i + 1] / 255.0f, frame.rgba[i + 2] / 255.0f,
-            frame.rgba[i + 3] / 255.0f};
   }
 
   TempDir dir_;
