@@ -39,13 +39,21 @@ struct PlayerOptions {
   std::vector<std::string> presses;  // "KEY@SECONDS" after the main script started
   std::string log_level = "info";    // console: info, warning, error, off
   std::string log_file;
-  bool quiet = false;               // no console log (the story still prints)
-  bool watch = false;               // development entrance: reload changed scripts (never in launch)
-  bool fail_on_script_error = false;  // the first script error ends the run (ExitCode::kScriptError)
+  bool quiet = false;  // no console log (the story still prints)
+  bool watch = false;  // development entrance: reload changed scripts (never in launch)
+  bool fail_on_script_error =
+      false;                        // the first script error ends the run (ExitCode::kScriptError)
   std::string describe_api;         // write the script API reference (markdown) here and stop
   std::optional<int> console_port;  // the live console on 127.0.0.1 (0: a free port)
   std::optional<int> inspect_port;  // the browser inspector on 127.0.0.1 (0: a free port)
   std::string profile_file;         // the frame profile as a Chrome trace
+  // Rendering (docs/rendering.md): headless unless a window is asked for; none at all for runs
+  // that never look at the screen.
+  bool window = false;
+  double window_scale = 1;  // window pixels per screen pixel
+  bool no_render = false;
+  std::vector<std::string> screenshots;  // "SECONDS:FILE" or "end:FILE"
+  std::string screenshot_every;          // "SECONDS:FOLDER"
 };
 
 // Parses argv (and the configuration file it names); returns the exit code to end with when the
