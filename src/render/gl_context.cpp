@@ -40,6 +40,8 @@ class WindowContext final : public GlContext {
     SDL_GL_DeleteContext(context_);
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // The last subsystem gone: SDL's own state too (its D-Bus connection).
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
   }
   void MakeCurrent() override { SDL_GL_MakeCurrent(window_, context_); }
   void Present(unsigned framebuffer, int width, int height) override {

@@ -4,6 +4,7 @@
 #include "player/render_session.h"
 
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -27,6 +28,12 @@
 #include "uikit/ui_button.h"
 
 extern char** environ;
+
+// The X side of a window (SDL's D-Bus connection, Mesa's GLX driver) keeps a few allocations for
+// the life of the process; they are the libraries', not ours.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libdbus-1.so\nleak:libGLX_mesa.so\nleak:swrast_dri.so\nleak:libX11.so\n";
+}
 
 namespace hearth::player {
 namespace {
@@ -177,6 +184,11 @@ class WindowSessionTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!xvfb_.running()) GTEST_SKIP() << "Xvfb cannot start here";
+    // Kept loaded, so that what they keep is still named at exit (see the suppressions above).
+    for (const char* library :
+         {"libGLX_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"}) {
+      dlopen(library, RTLD_NOW | RTLD_NODELETE);
+    }
     setenv("DISPLAY", xvfb_.display().c_str(), 1);
   }
   void TearDown() override { unsetenv("DISPLAY"); }
@@ -200,25 +212,30 @@ class WindowSessionTest : public ::testing::Test {
 };
 
 TEST_F(WindowSessionTest, AWindowShowsTheSameFrameAsHeadless) {
+  // The window first: GLX does not take a context made current after an EGL one in this thread.
+  engine::ScreenPixels actual;
+  {
+    auto window_engine = MakeEngine();
+    RenderSessionScene(*window_engine);
+    auto window = RenderSession::Start(*window_engine, Options(true));
+    ASSERT_TRUE(window) << window.error();
+    ASSERT_NE((*window)->renderer().context().window(), nullptr);
+    int w = 0, h = 0;
+    SDL_GetWindowSize((*window)->renderer().context().window(), &w, &h);
+    EXPECT_EQ(w, 320);  // the screen at the window's scale
+    EXPECT_EQ(h, 240);
+    window_engine->RunFrame();
+    (*window)->AfterFrame();
+    actual = (*window)->renderer().ReadScreenPixels();
+    window->reset();
+  }
   auto headless_engine = MakeEngine();
   RenderSessionScene(*headless_engine);
   auto headless = RenderSession::Start(*headless_engine, Options(false));
   ASSERT_TRUE(headless) << headless.error();
   headless_engine->RunFrame();
   const engine::ScreenPixels expected = (*headless)->renderer().ReadScreenPixels();
-
-  auto window_engine = MakeEngine();
-  RenderSessionScene(*window_engine);
-  auto window = RenderSession::Start(*window_engine, Options(true));
-  ASSERT_TRUE(window) << window.error();
-  ASSERT_NE((*window)->renderer().context().window(), nullptr);
-  int w = 0, h = 0;
-  SDL_GetWindowSize((*window)->renderer().context().window(), &w, &h);
-  EXPECT_EQ(w, 320);  // the screen at the window's scale
-  EXPECT_EQ(h, 240);
-  window_engine->RunFrame();
-  (*window)->AfterFrame();
-  const engine::ScreenPixels actual = (*window)->renderer().ReadScreenPixels();
+  ASSERT_FALSE(actual.rgba.empty());
   const render::ImageComparison same = render::CompareImages(
       {expected.width, expected.height, expected.rgba}, {actual.width, actual.height, actual.rgba});
   EXPECT_TRUE(same.matches) << same.Describe();
