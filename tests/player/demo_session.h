@@ -41,6 +41,7 @@ class DemoSession {
     o.presses = {"Escape@2.5", "Escape@3.5", "Escape@4.5"};
     o.frames = 200000;  // a safety net: the session ends by itself
     o.quiet = true;
+    o.no_render = true;  // these sessions never look at the screen; a frame costs less without
     return o;
   }
   const tools::BuildConfig& config() const { return config_; }
