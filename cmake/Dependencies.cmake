@@ -13,13 +13,17 @@ find_package(spdlog REQUIRED)
 find_package(glm REQUIRED)
 find_package(CLI11 REQUIRED)
 find_package(tl-expected REQUIRED)
+# The GPU renderer: GL entry points, headless contexts; windows through SDL2 (below).
+pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
 # Physics: Bullet's collision library only (no dynamics). Models: glTF 2.0 through tinygltf.
 find_package(Bullet REQUIRED CONFIG)
 find_package(TinyGLTF REQUIRED CONFIG)
 # Images: PNG in and out through libspng, JPEG (web pictures) through libturbojpeg.
 pkg_check_modules(SPNG REQUIRED IMPORTED_TARGET spng)
 pkg_check_modules(TURBOJPEG REQUIRED IMPORTED_TARGET libturbojpeg)
-# Sound: SDL2_mixer on SDL2's audio device; Ogg Vorbis decoded whole with libvorbisfile.
+# Windows, input and sound: SDL2, SDL2_mixer on its audio device; Ogg Vorbis decoded whole with
+# libvorbisfile.
 find_package(SDL2 REQUIRED CONFIG)
 find_package(SDL2_mixer REQUIRED CONFIG)
 pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)

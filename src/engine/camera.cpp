@@ -6,8 +6,12 @@
 
 namespace hearth::engine {
 
-int Camera::pixelWidth() const { return engine().screen().width(); }
-int Camera::pixelHeight() const { return engine().screen().height(); }
+int Camera::pixelWidth() const {
+  return targetTexture ? targetTexture->width() : engine().screen().width();
+}
+int Camera::pixelHeight() const {
+  return targetTexture ? targetTexture->height() : engine().screen().height();
+}
 
 float Camera::aspect() const {
   const int h = pixelHeight();

@@ -1,10 +1,17 @@
 #pragma once
 // A camera: projection (perspective or orthographic), and the conversions between world space
 // and screen pixels that input and UI code need.
+#include <memory>
+
 #include "engine/component.h"
+#include "engine/render/render_texture.h"
 #include "engine/types.h"
 
 namespace hearth::engine {
+
+// What a camera clears before it draws: Skybox and SolidColor clear colour and depth (there is no
+// sky: both fill with backgroundColor), Depth only the depth, Nothing nothing.
+enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
 
 class Camera final : public Behaviour {
  public:
@@ -18,6 +25,9 @@ class Camera final : public Behaviour {
   float depth = 0;
   int cullingMask = -1;
   Color backgroundColor{0.19f, 0.3f, 0.47f, 1};
+  CameraClearFlags clearFlags = CameraClearFlags::Skybox;
+  // Drawn into this texture instead of the screen (its size is then the camera's pixel size).
+  std::shared_ptr<RenderTexture> targetTexture;
 
   float aspect() const;
   int pixelWidth() const;

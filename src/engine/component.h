@@ -10,6 +10,7 @@
 namespace hearth::engine {
 
 class Collider;
+class RenderTexture;
 class Engine;
 class SceneObject;
 class Transform;
@@ -60,6 +61,13 @@ class Behaviour : public Component {
   // FixedUpdate, to the enabled behaviours of both objects (engine/physics/physics.h).
   virtual void OnTriggerEnter(Collider& other) {}
   virtual void OnTriggerExit(Collider& other) {}
+  // Camera callbacks of the renderer (engine/render/graphics.h), for behaviours on a camera's
+  // object: after the camera has rendered, and the image-effect chain, in component order. An
+  // effect draws `source` into `destination` (a null destination is the screen) with
+  // engine().graphics()->Blit; it only joins the chain when HasRenderImage() says so.
+  virtual void OnPostRender() {}
+  virtual bool HasRenderImage() const { return false; }
+  virtual void OnRenderImage(RenderTexture* source, RenderTexture* destination) {}
 
   bool awoken() const { return awoken_; }
   bool started() const { return started_; }

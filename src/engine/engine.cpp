@@ -8,6 +8,7 @@
 #include "engine/navigation/nav_mesh_surface.h"
 #include "engine/navigation/navigation.h"
 #include "engine/physics/collider.h"
+#include "engine/render/graphics.h"
 #include "engine/render/render_types.h"
 #include "engine/serial_number.h"
 #include "engine/video/video_player.h"
@@ -49,7 +50,11 @@ void Engine::RegisterEngineTypes() {
       .Field("farClipPlane", &Camera::farClipPlane)
       .Field("depth", &Camera::depth)
       .Field("cullingMask", &Camera::cullingMask)
-      .Field("backgroundColor", &Camera::backgroundColor);
+      .Field("backgroundColor", &Camera::backgroundColor)
+      .Setter<int>("clearFlags", [](Camera& c, int flags) {
+        if (flags < 1 || flags > 4) throw Error("clearFlags: expected 1 to 4");
+        c.clearFlags = static_cast<CameraClearFlags>(flags);
+      });
   factories_.Register<SerialNumber>("SerialNumber").Field("ID", &SerialNumber::ID);
   RegisterRenderTypes(factories_);
   RegisterAnimationTypes(factories_);
@@ -103,6 +108,11 @@ Engine::~Engine() {
   DestroyAllObjects();
   objects_.clear();
   behaviours_.clear();
+  graphics_.reset();
+}
+
+void Engine::set_graphics(std::unique_ptr<Graphics> graphics) {
+  graphics_ = std::move(graphics);
 }
 
 // Objects ---------------------------------------------------------------------------------
@@ -547,6 +557,14 @@ bool Engine::RunFrame() {
     {
       ProfileScope scope(profiler_, "LateUpdate", "engine");
       ForEachLiveBehaviour([](Behaviour& b) { b.LateUpdate(); });
+    }
+    if (graphics_) {
+      ProfileScope scope(profiler_, "Render", "engine");
+      try {
+        graphics_->Render();
+      } catch (const std::exception& e) {
+        log_->Exception(e.what());
+      }
     }
     {
       ProfileScope scope(profiler_, "EndOfFrame", "engine");

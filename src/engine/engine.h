@@ -28,6 +28,7 @@
 
 namespace hearth::engine {
 
+class Graphics;
 class Navigation;
 class SceneFile;
 class ShaderLibrary;
@@ -138,6 +139,10 @@ class Engine {
   // The Android runtime bridge, or nullptr where there is none.
   AndroidBridge* android() { return android_.get(); }
   void set_android(std::unique_ptr<AndroidBridge> bridge) { android_ = std::move(bridge); }
+  // The GPU renderer, or null when the engine draws nothing (engine/render/graphics.h). The
+  // engine owns it; set it before the first frame.
+  Graphics* graphics() { return graphics_.get(); }
+  void set_graphics(std::unique_ptr<Graphics> graphics);
   Clock& clock() { return *clock_; }
   void set_clock(std::unique_ptr<Clock> clock) { clock_ = std::move(clock); }
 
@@ -183,6 +188,7 @@ class Engine {
   std::unique_ptr<AndroidBridge> android_;
   std::unique_ptr<Physics> physics_;        // before the objects: colliders leave it as they go
   std::unique_ptr<Navigation> navigation_;  // likewise: agents and surfaces leave it
+  std::unique_ptr<Graphics> graphics_;      // after the objects: its caches outlive none of them
   Profiler profiler_;
   Time time_;
   Input input_;

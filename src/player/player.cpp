@@ -33,6 +33,7 @@
 #include "player/exit_code.h"
 #include "player/gestures.h"
 #include "player/key_presses.h"
+#include "player/render_session.h"
 #include "player/run_watcher.h"
 #include "player/scene_field_overrides.h"
 
@@ -116,7 +117,9 @@ Player::Player(PlayerOptions options) : options_(std::move(options)) {
 }
 
 Player::~Player() {
-  // All three hold log callbacks of the engine's logger.
+  // All three hold log callbacks of the engine's logger; the render session points into the
+  // engine's renderer.
+  render_.reset();
   devtools_.reset();
   watcher_.reset();
   console_.reset();
@@ -133,7 +136,7 @@ bool Player::Fail(int exit_code, const std::string& message) {
 
 bool Player::Boot() {
   std::string scene;
-  if (!ReadProjectSettings() || !ReadStartScene(scene) || !ReadKeyPresses() ||
+  if (!StartRenderer() || !ReadProjectSettings() || !ReadStartScene(scene) || !ReadKeyPresses() ||
       !InstallNativeSdk() || !LoadStartScene(scene) || !ApplyProcedureOverrides()) {
     return false;
   }
@@ -141,6 +144,14 @@ bool Player::Boot() {
   if (!StartDevTools()) return false;
   ApplyDeveloperSwitches();
   booted_ = true;
+  return true;
+}
+
+// The renderer before the scene, so the first frame is drawn (docs/rendering.md).
+bool Player::StartRenderer() {
+  auto session = RenderSession::Start(*engine_, options_);
+  if (!session) return Fail(ExitCode::kStartupFailed, session.error());
+  render_ = std::move(*session);
   return true;
 }
 
@@ -317,6 +328,7 @@ int Player::Run() {
           std::chrono::duration_cast<std::chrono::steady_clock::duration>(frame * frames_run_));
     }
   }
+  if (render_) render_->Finish();
   Finish();
   if (engine_->running()) engine_->Shutdown();
   if (devtools_) devtools_->Stop();
@@ -324,6 +336,7 @@ int Player::Run() {
 }
 
 void Player::AfterFrame() {
+  if (render_) render_->AfterFrame();
   if (devtools_) devtools_->AfterFrame(frames_run_);
   watcher_->AfterFrame(frames_run_);
   presses_->AfterFrame(*engine_, watcher_->main_started(), frames_run_, story_);

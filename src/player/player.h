@@ -21,6 +21,7 @@ namespace hearth::player {
 class ConsoleLog;
 class KeyPresses;
 class HeadlessGestures;
+class RenderSession;
 class RunWatcher;
 
 class Player {
@@ -49,6 +50,7 @@ class Player {
  private:
   bool Fail(int exit_code, const std::string& message);
   bool ReadStartScene(std::string& scene);
+  bool StartRenderer();
   bool ReadProjectSettings();
   bool ReadKeyPresses();
   bool InstallNativeSdk();
@@ -70,6 +72,7 @@ class Player {
   std::unique_ptr<KeyPresses> presses_;
   std::unique_ptr<HeadlessGestures> gestures_;
   std::unique_ptr<devtools::DevTools> devtools_;
+  std::unique_ptr<RenderSession> render_;
   RunStory story_;
   engine::Resolution native_;
   std::int64_t frames_run_ = 0;

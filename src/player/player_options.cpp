@@ -94,6 +94,20 @@ void AddPlatformOptions(CLI::App& app, PlayerOptions& o, Unset& u) {
       ->check(CLI::PositiveNumber);
 }
 
+void AddRenderOptions(CLI::App& app, PlayerOptions& o) {
+  app.add_flag("--window", o.window,
+               "show the game in a window (mouse: touch 0, Escape: back) instead of headless");
+  app.add_option("--window-scale", o.window_scale, "window pixels per screen pixel")
+      ->check(CLI::PositiveNumber);
+  app.add_flag("--no-render", o.no_render,
+               "no renderer at all (faster; for runs that never look at the screen)");
+  app.add_option("--screenshot", o.screenshots,
+                 "SECONDS:FILE: write the frame at that game time as a PNG; end:FILE the last "
+                 "frame (repeatable)");
+  app.add_option("--screenshot-every", o.screenshot_every,
+                 "SECONDS:FOLDER: write a PNG of the frame every SECONDS of game time");
+}
+
 void AddRunOptions(CLI::App& app, PlayerOptions& o) {
   app.add_option("--persistent", o.persistent_path, "writable folder for saves, settings, packs")
       ->capture_default_str();
@@ -148,6 +162,7 @@ void AddRunOptions(CLI::App& app, PlayerOptions& o) {
       ->check(CLI::Range(0, 65535));
   app.add_option("--profile", o.profile_file,
                  "write the frame profile to this file as a Chrome trace (Perfetto opens it)");
+  AddRenderOptions(app, o);
 }
 
 void CopyUnset(CLI::App& app, const Unset& u, PlayerOptions& o) {

@@ -50,6 +50,13 @@ struct PlayerOptions {
   std::optional<int> console_port;  // the live console on 127.0.0.1 (0: a free port)
   std::optional<int> inspect_port;  // the browser inspector on 127.0.0.1 (0: a free port)
   std::string profile_file;         // the frame profile as a Chrome trace
+  // Rendering (docs/rendering.md): headless unless a window is asked for; none at all for runs
+  // that never look at the screen.
+  bool window = false;
+  double window_scale = 1;  // window pixels per screen pixel
+  bool no_render = false;
+  std::vector<std::string> screenshots;  // "SECONDS:FILE" or "end:FILE"
+  std::string screenshot_every;          // "SECONDS:FOLDER"
 };
 
 // Parses argv (and the configuration file it names); returns the exit code to end with when the

@@ -45,6 +45,7 @@ class DemoSession {
     o.tilts = {"0.05,0.08,0@6+1.5"};
     o.frames = 200000;  // a safety net: the session ends by itself
     o.quiet = true;
+    o.no_render = true;  // these sessions never look at the screen; a frame costs less without
     return o;
   }
   const tools::BuildConfig& config() const { return config_; }

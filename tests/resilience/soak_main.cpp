@@ -156,7 +156,10 @@ int main(int argc, char** argv) {
                           "--frames",
                           std::to_string(frames),
                           "--log-level",
-                          "warning"},
+                          "warning",
+                          // The game's memory, without the renderer's: with the headless
+                          // renderer the growth after 30 s measured +6.45% (docs/rendering.md).
+                          "--no-render"},
                          HEARTH_SOURCE_DIR "/demo",
                          {{"HEARTH_GAME_SERVER_PORT", std::to_string(game_server.port)},
                           {"HEARTH_SOAK_CONTENT_URL", address},

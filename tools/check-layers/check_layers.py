@@ -21,6 +21,7 @@ LAYERS = [
     ("src/uikit", 2, "uikit"),
     ("src/tween", 2, "tween"),
     ("src/skeleton", 2, "skeleton"),
+    ("src/render", 2, "render"),
     ("src/lua", 2, "lua"),
     ("src/native", 2, "native"),
     ("src/host", 3, "host"),

@@ -20,6 +20,7 @@ Bounds Bounds::FromMinMax(Vector3 lo, Vector3 hi) {
 
 void Mesh::set_vertices(std::vector<Vector3> vertices) {
   vertices_ = std::move(vertices);
+  ++version_;
   RecalculateBounds();
 }
 
@@ -52,6 +53,7 @@ void Mesh::RecalculateNormals() {
     n = len > 0 ? n / len : Vector3(0, 1, 0);
   }
   normals_ = std::move(sums);
+  ++version_;
 }
 
 void Mesh::Clear() {
@@ -63,6 +65,7 @@ void Mesh::Clear() {
   bone_weights_.clear();
   bindposes_.clear();
   bounds_ = {};
+  ++version_;
 }
 
 Result<> Mesh::Validate() const {

@@ -48,19 +48,37 @@ class Mesh {
   void set_vertices(std::vector<Vector3> vertices);
   int vertexCount() const { return static_cast<int>(vertices_.size()); }
   const std::vector<Vector3>& normals() const { return normals_; }
-  void set_normals(std::vector<Vector3> normals) { normals_ = std::move(normals); }
+  void set_normals(std::vector<Vector3> normals) {
+    normals_ = std::move(normals);
+    ++version_;
+  }
   const std::vector<Vector2>& uv() const { return uv_; }
-  void set_uv(std::vector<Vector2> uv) { uv_ = std::move(uv); }
+  void set_uv(std::vector<Vector2> uv) {
+    uv_ = std::move(uv);
+    ++version_;
+  }
   const std::vector<Color>& colors() const { return colors_; }
-  void set_colors(std::vector<Color> colors) { colors_ = std::move(colors); }
+  void set_colors(std::vector<Color> colors) {
+    colors_ = std::move(colors);
+    ++version_;
+  }
   // Three indices per triangle.
   const std::vector<std::uint32_t>& triangles() const { return triangles_; }
-  void set_triangles(std::vector<std::uint32_t> triangles) { triangles_ = std::move(triangles); }
+  void set_triangles(std::vector<std::uint32_t> triangles) {
+    triangles_ = std::move(triangles);
+    ++version_;
+  }
   const std::vector<BoneWeight>& boneWeights() const { return bone_weights_; }
-  void set_boneWeights(std::vector<BoneWeight> weights) { bone_weights_ = std::move(weights); }
+  void set_boneWeights(std::vector<BoneWeight> weights) {
+    bone_weights_ = std::move(weights);
+    ++version_;
+  }
   // One inverse bind matrix per bone of the skin.
   const std::vector<Matrix4x4>& bindposes() const { return bindposes_; }
-  void set_bindposes(std::vector<Matrix4x4> poses) { bindposes_ = std::move(poses); }
+  void set_bindposes(std::vector<Matrix4x4> poses) {
+    bindposes_ = std::move(poses);
+    ++version_;
+  }
 
   const Bounds& bounds() const { return bounds_; }
   void set_bounds(Bounds bounds) { bounds_ = bounds; }
@@ -68,6 +86,8 @@ class Mesh {
   // Smooth normals from the triangles (area weighted).
   void RecalculateNormals();
   void Clear();
+  // Moves with every change of the arrays, so a renderer knows when to upload the mesh again.
+  std::uint64_t version() const { return version_; }
 
   // Checks the arrays agree: per-vertex arrays empty or one per vertex, indices in range and a
   // multiple of three, bone indices in range of the bind poses, weights not negative.
@@ -83,6 +103,7 @@ class Mesh {
   std::vector<BoneWeight> bone_weights_;
   std::vector<Matrix4x4> bindposes_;
   Bounds bounds_;
+  std::uint64_t version_ = 0;
 };
 
 }  // namespace hearth::engine

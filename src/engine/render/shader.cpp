@@ -60,6 +60,12 @@ constexpr std::string_view kBuiltinShaders = R"json({"shaders": [
      "_Color": {"type": "Color", "default": [1, 1, 1, 1]},
      "_Shake_Strength": {"type": "Float", "default": 0},
      "_MainTex": {"type": "Texture"}}},
+  {"name": "Hidden/BlitCopy", "properties": {"_MainTex": {"type": "Texture"}}},
+  {"name": "Hidden/ColorAdjustEffect", "properties": {
+     "_MainTex": {"type": "Texture"},
+     "_Brightness": {"type": "Float", "default": 1},
+     "_Saturation": {"type": "Float", "default": 1},
+     "_Contrast": {"type": "Float", "default": 1}}},
   {"name": "Skeleton/Tinted", "properties": {
      "_Color": {"type": "Color", "default": [1, 1, 1, 1]},
      "_Black": {"type": "Color", "default": [0, 0, 0, 1]},

@@ -46,6 +46,7 @@ class DevToolsFixture : public ::testing::Test {
     o.quiet = true;
     o.entrance = "development";
     o.frames = 0;
+    o.no_render = true;  // the tools never look at the screen
     return o;
   }
 
