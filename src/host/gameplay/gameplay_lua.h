@@ -9,5 +9,6 @@ class Engine;
 }
 
 void RegisterObjectShakeScript(lua::State& state, engine::Engine& engine);
+void RegisterPostEffectScript(lua::State& state, engine::Engine& engine);
 
 }  // namespace hearth
