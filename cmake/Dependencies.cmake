@@ -21,6 +21,9 @@ find_package(SDL2 REQUIRED)
 # Physics: Bullet's collision library only (no dynamics). Models: glTF 2.0 through tinygltf.
 find_package(Bullet REQUIRED CONFIG)
 find_package(TinyGLTF REQUIRED CONFIG)
+# Images: PNG in and out through libspng, JPEG (web pictures) through libturbojpeg.
+pkg_check_modules(SPNG REQUIRED IMPORTED_TARGET spng)
+pkg_check_modules(TURBOJPEG REQUIRED IMPORTED_TARGET libturbojpeg)
 if(HEARTH_TESTS)
   find_package(GTest REQUIRED)
   include(GoogleTest)

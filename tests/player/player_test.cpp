@@ -60,7 +60,7 @@ TEST_F(PlayerTest, TheDemoStartSceneFillsTheRegistryAndEntersTheLaunchChain) {
   EXPECT_NE(
       trace.find("Base DataNode Download Entity Event Fsm Localization Network ObjectPool "
                  "Procedure Resource Scene Setting UI WebRequest Lua UINative Timer UIPackage "
-                 "PreLoad SDK CustomResource"),
+                 "PreLoad QualitySetting SDK CustomResource"),
       std::string::npos)
       << trace;
   EXPECT_NE(trace.find("procedure ProcedureLaunch"), std::string::npos) << trace;

@@ -55,6 +55,7 @@ class HostFixture : public ::testing::Test {
         {"name": "EmitManager", "components": [{"type": "EmitManager"}]},
         {"name": "PreLoad", "components": [{"type": "PreLoadComponent"}]},
         {"name": "CustomResource", "components": [{"type": "CustomResourceComponent"}]},
+        {"name": "QualitySetting", "components": [{"type": "QualitySettingComponent"}]},
         {"name": "SDK", "components": [{"type": "SDKComponent"}]},
         {"name": "WebRequestEventRegister", "components": [{"type": "WebRequestEventRegister"}]}
       ]},

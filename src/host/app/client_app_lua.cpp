@@ -78,7 +78,7 @@ void RegisterRegistry(lua::State& state) {
                                          "the framework's UI-form manager (UIComponent)");
   RegisterClientAppEntry<f::WebRequestComponent>(state, "WebRequest",
                                                  "the framework's web-request manager");
-  for (const char* name : {"Lua", "UINative", "Timer", "UIPackage", "PreLoad", "QualitySetting",
+  for (const char* name : {"Lua", "UINative", "Timer", "UIPackage", "PreLoad",
                            "SDK", "CustomResource"}) {
     other(name);
   }

@@ -235,6 +235,13 @@ void SDKComponent::CallParams(const std::string& funname,
   Invoke(funname, Texts(args));
 }
 
+void SDKComponent::SharePicture(int sharetype, int apptype, const std::string& url,
+                                const std::string& message, const std::string& path) {
+  SDK_ShareCallBack("shareend");
+  CallFunction("gameShare", {"SDK_ShareCallBack", std::to_string(sharetype),
+                             std::to_string(apptype), message, path, url});
+}
+
 void SDKComponent::GetIdfaSdk() {
   engine().log().Warning(kIdfaLog);
   CallLua(kIdfaGlobal, std::string());

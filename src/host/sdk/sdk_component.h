@@ -75,6 +75,10 @@ class SDKComponent final : public framework::FrameworkComponent {
   // differ only in their log line.
   void CallFunction(const std::string& funname, const std::vector<SdkCallArgument>& args = {});
   void CallParams(const std::string& funname, const std::vector<SdkCallArgument>& args = {});
+  // A picture file to the share dialog: "shareend" through SDK_ShareCallBack first, then the
+  // native "gameShare" with the answer's name, sharetype, apptype, message, path and url.
+  void SharePicture(int sharetype, int apptype, const std::string& url, const std::string& message,
+                    const std::string& path);
   // The start-up handshake: `callback` once the SDK is initialised and its data stored,
   // `errorCallback` when it fails.
   void Initialized(Continuation callback, Continuation errorCallback);

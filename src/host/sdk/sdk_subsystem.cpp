@@ -5,6 +5,7 @@
 #include "host/app/subsystem.h"
 #include "host/sdk/sdk_component.h"
 #include "host/sdk/sdk_lua.h"
+#include "host/services/custom_resource_component.h"
 
 namespace hearth {
 
@@ -26,11 +27,24 @@ void RegisterSdkScripts(lua::State& state, engine::Engine& engine) {
   RegisterSdkScriptApi(state, engine);
 }
 
+// The file services share pictures through the SDK, which sits above them.
+void OnSdkStart(engine::Engine&) {
+  auto* files = ClientApp::Get<CustomResourceComponent>();
+  if (files == nullptr) return;
+  files->set_share_handler([](int sharetype, int apptype, const std::string& url,
+                              const std::string& message, const std::string& path) {
+    if (SDKComponent* sdk = ClientApp::Get<SDKComponent>(); sdk != nullptr) {
+      sdk->SharePicture(sharetype, apptype, url, message, path);
+    }
+  });
+}
+
 }  // namespace
 
 const Subsystem& SdkSubsystem() {
   static const Subsystem subsystem{.register_components = &RegisterSdkComponents,
                                    .register_script_api = &RegisterSdkScripts,
+                                   .on_start = &OnSdkStart,
                                    .reset_statics = &SDKComponent::ResetStatics};
   return subsystem;
 }

@@ -12,6 +12,7 @@
 #include "framework/http/resume_writer.h"
 #include "framework/resource/resource_component.h"
 #include "framework/resource/texture.h"
+#include "host/app/asset_utility.h"
 #include "host/app/client_app.h"
 
 namespace hearth {
@@ -288,16 +289,67 @@ engine::Routine CustomResourceComponent::ImageRoutine(
     engine().log().Info(transfer->error());
     co_return;
   }
-  const engine::Bytes png = transfer->TakeBody();
+  const engine::Bytes png = transfer->TakeBody();  // or a JPEG: web pictures are often
   transfer.reset();
   try {
-    auto texture =
-        std::make_shared<const framework::Texture>(framework::Texture::DecodePng(png, url));
+    auto texture = std::make_shared<const framework::Texture>(framework::Texture::Decode(png, url));
     // The loader's previous texture goes with its last holder; nothing else keeps it.
     if (loader) loader->SetTexture(std::move(texture));
   } catch (const framework::TextureError& bad) {
     engine().log().Info(bad.what());
   }
+}
+
+// Sharing --------------------------------------------------------------------------------------
+
+void CustomResourceComponent::Share(int sharetype, int apptype, const std::string& url,
+                                    const std::string& message, const std::string& path) const {
+  if (share_) share_(sharetype, apptype, url, message, path);
+}
+
+void CustomResourceComponent::SharePicByName(int sharetype, int apptype, const std::string& url,
+                                             const std::string& message,
+                                             const std::string& picname) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::path(engine().application().persistentDataPath() + kShareFolder);
+  // The name comes from game data: it may only name a file directly in the share folder.
+  if (picname.empty() || fs::path(picname).filename() != fs::path(picname) || picname == "." ||
+      picname == "..") {
+    engine().log().Error("SharePicByName: refused picture name \"{}\"", picname);
+    return;
+  }
+  std::error_code error;
+  fs::create_directories(folder, error);
+  fs::remove(folder / picname, error);
+  auto* resource = ClientApp::Get<framework::ResourceComponent>();
+  if (resource == nullptr) return;
+  const engine::Handle<CustomResourceComponent> self(this);
+  resource->LoadAsset(
+      AssetUtility::GetVideoPath(picname),
+      [self, folder, sharetype, apptype, url, message](
+          const std::string&, const framework::AssetPtr& asset, float, const std::any&) {
+        auto* resources = ClientApp::Get<framework::ResourceComponent>();
+        CustomResourceComponent* me = self.Get();
+        if (me == nullptr || asset == nullptr) {
+          if (resources != nullptr && asset != nullptr) resources->UnloadAsset(asset);
+          return;
+        }
+        // A stored asset is named by its file name without the extension.
+        const fs::path file = folder / fs::path(asset->name()).stem();
+        std::error_code ignored;
+        fs::remove(file, ignored);
+        const engine::Bytes& bytes = asset->bytes();
+        try {
+          engine::WriteFileAtomic(
+              file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        } catch (const std::exception& e) {
+          me->engine().log().Error("SharePicByName: {}", e.what());
+          if (resources != nullptr) resources->UnloadAsset(asset);
+          return;
+        }
+        if (resources != nullptr) resources->UnloadAsset(asset);
+        me->Share(sharetype, apptype, url, message, file.string());
+      });
 }
 
 }  // namespace hearth

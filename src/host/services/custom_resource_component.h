@@ -63,8 +63,20 @@ class CustomResourceComponent final : public framework::FrameworkComponent {
   // `downLoadCallback`(isDone, error).
   void DownLoadFile(const DownloadUnit& downUnit, DownloadProgress callback,
                     DownloadComplete downLoadCallback);
-  // GETs a PNG and shows it in `_obj`; errors are logged at info level.
+  // GETs a PNG or JPEG and shows it in `_obj`; errors are logged at info level.
   void GetImageByWebRequest(std::shared_ptr<framework::ImageLoader> _obj, const std::string& _url);
+
+  // Sharing a picture: the platform SDK's share dialog gets a file. The SDK's subsystem installs
+  // the handler at start (the SDK sits above these services); without one nothing is shared.
+  using ShareHandler = std::function<void(int sharetype, int apptype, const std::string& url,
+                                          const std::string& message, const std::string& path)>;
+  void set_share_handler(ShareHandler handler) { share_ = std::move(handler); }
+  // Writes the stored picture `picname` (a raw-bytes asset in the videos folder) to
+  // persistent data + "/deTexture" and shares that file; a failed load is silent. A picname
+  // that would leave that folder is refused (logged).
+  void SharePicByName(int sharetype, int apptype, const std::string& url,
+                      const std::string& message, const std::string& picname);
+  static constexpr const char* kShareFolder = "/deTexture";
 
   void Start() override;
   void Update() override;
@@ -88,7 +100,11 @@ class CustomResourceComponent final : public framework::FrameworkComponent {
   void Report(Download& d) const;
   void SetProgress(std::uint64_t held, std::uint64_t total);
 
+  void Share(int sharetype, int apptype, const std::string& url, const std::string& message,
+             const std::string& path) const;
+
   framework::HttpClient client_;
+  ShareHandler share_;
   std::int64_t progress_ = 0;
   bool isDone_ = false;
   bool isStop = false;

@@ -69,7 +69,11 @@ void RegisterCustomResourceComponentScript(lua::State& state, engine::Engine&) {
           [](T& c, std::shared_ptr<framework::ImageLoader> loader, const std::string& url) {
             c.GetImageByWebRequest(std::move(loader), url);
           },
-          {"imageLoader", "url"}, "shows the PNG at url; errors are logged");
+          {"imageLoader", "url"}, "shows the PNG or JPEG at url; errors are logged")
+      .Method("SharePicByName", &T::SharePicByName,
+              {"sharetype", "apptype", "url", "message", "picname"},
+              "writes the stored picture picname (videos folder) to persistent data/deTexture and "
+              "hands that file to the SDK's share dialog; a missing picture does nothing");
   RegisterClientAppEntry<CustomResourceComponent>(
       state, "CustomResource",
       "downloads, web pictures and asset loads for scripts (CustomResourceComponent)");

@@ -9,6 +9,7 @@ constexpr Registration kServicesRegistrations[] = {
     &RegisterWebRequestEventScript,
     &RegisterWebRequestEventRegisterScript,
     &RegisterCustomResourceComponentScript,
+    &RegisterQualitySettingComponentScript,
     &RegisterLocalizationHelperScript,
     &RegisterLocalizationDataScript,
     &RegisterStringInfosScript,

@@ -18,6 +18,7 @@ void RegisterServicesScriptApi(lua::State& state, engine::Engine& engine);
 void RegisterWebRequestEventScript(lua::State& state, engine::Engine& engine);
 void RegisterWebRequestEventRegisterScript(lua::State& state, engine::Engine& engine);
 void RegisterCustomResourceComponentScript(lua::State& state, engine::Engine& engine);
+void RegisterQualitySettingComponentScript(lua::State& state, engine::Engine& engine);
 void RegisterLocalizationHelperScript(lua::State& state, engine::Engine& engine);
 void RegisterLocalizationDataScript(lua::State& state, engine::Engine& engine);
 void RegisterStringInfosScript(lua::State& state, engine::Engine& engine);

@@ -6,6 +6,7 @@
 #include "host/app/subsystem.h"
 #include "host/services/custom_resource_component.h"
 #include "host/services/localization_helper.h"
+#include "host/services/quality_setting_component.h"
 #include "host/services/services_lua.h"
 #include "host/services/web_request_event_register.h"
 
@@ -17,6 +18,14 @@ void RegisterServicesComponents(engine::ComponentFactory& factory) {
       .Field("m_Timeout", &CustomResourceComponent::m_Timeout);
   factory.Register<WebRequestEventRegister>("WebRequestEventRegister");
   ClientApp::Declare<CustomResourceComponent>("CustomResource");
+  using Q = QualitySettingComponent;
+  factory.Register<Q>("QualitySettingComponent")
+      .Setter<engine::Vector2>("QualityRegion",
+                               [](Q& c, engine::Vector2 region) {
+                                 c.QualityRegion = {region.x, region.y};
+                               })
+      .Setter<int>("quality", [](Q& c, int level) { c.quality = static_cast<Q::Quality>(level); });
+  ClientApp::Declare<QualitySettingComponent>("QualitySetting");
 }
 
 void RegisterServicesScripts(lua::State& state, engine::Engine& engine) {

@@ -47,7 +47,7 @@ void ShowLoaded(const uikit::UiHandle<uikit::UiLoader>& image, const std::string
   if (!loader || bytes.empty()) return;
   try {
     loader->set_texture(
-        std::make_shared<framework::Texture>(framework::Texture::DecodePng(bytes, source)));
+        std::make_shared<framework::Texture>(framework::Texture::Decode(bytes, source)));
   } catch (const framework::TextureError& e) {
     if (auto* files = ClientApp::Get<CustomResourceComponent>()) {
       files->engine().log().Warning("UI image not shown: {}", e.what());
