@@ -16,13 +16,14 @@ find_package(tl-expected REQUIRED)
 # The GPU renderer: GL entry points, headless contexts, windows, PNG screenshots.
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
-pkg_check_modules(SPNG REQUIRED IMPORTED_TARGET spng)
+
 find_package(SDL2 REQUIRED)
 # Physics: Bullet's collision library only (no dynamics). Models: glTF 2.0 through tinygltf.
 find_package(Bullet REQUIRED CONFIG)
 find_package(TinyGLTF REQUIRED CONFIG)
 # Images: PNG in and out through libspng, JPEG (web pictures) through libturbojpeg.
 pkg_check_modules(SPNG REQUIRED IMPORTED_TARGET spng)
+
 pkg_check_modules(TURBOJPEG REQUIRED IMPORTED_TARGET libturbojpeg)
 if(HEARTH_TESTS)
   find_package(GTest REQUIRED)

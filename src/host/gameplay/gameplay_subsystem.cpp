@@ -16,8 +16,8 @@ namespace {
 void RegisterPostEffectTypes(engine::ComponentFactory& factory) {
   using C = ColorAdjustEffect;
   factory.Register<C>("ColorAdjustEffect")
-      .Setter<std::string>("shader",
-                           [](C& e, std::string name) { e.shader = e.engine().shaders().Find(name); })
+      .Setter<std::string>(
+          "shader", [](C& e, std::string name) { e.shader = e.engine().shaders().Find(name); })
       .Field("brightness", &C::brightness)
       .Field("saturation", &C::saturation)
       .Field("contrast", &C::contrast);

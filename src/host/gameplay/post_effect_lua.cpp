@@ -21,5 +21,4 @@ void RegisterPostEffectScript(lua::State& state, engine::Engine&) {
       .Field("contrast", &C::contrast, "around mid grey: 0 flat, 1 as it is");
 }
 
-
 }  // namespace hearth
