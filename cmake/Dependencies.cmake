@@ -21,6 +21,7 @@ find_package(Bullet REQUIRED CONFIG)
 find_package(TinyGLTF REQUIRED CONFIG)
 # Images: PNG in and out through libspng, JPEG (web pictures) through libturbojpeg.
 pkg_check_modules(SPNG REQUIRED IMPORTED_TARGET spng)
+
 pkg_check_modules(TURBOJPEG REQUIRED IMPORTED_TARGET libturbojpeg)
 # Windows, input and sound: SDL2, SDL2_mixer on its audio device; Ogg Vorbis decoded whole with
 # libvorbisfile.

@@ -13,6 +13,7 @@
 #include "render/gpu_renderer.h"
 #include "render/png_file.h"
 #include "render/resource_textures.h"
+#include "uikit/stage.h"
 
 namespace hearth::player {
 
@@ -100,6 +101,9 @@ Result<std::unique_ptr<RenderSession>> RenderSession::Start(engine::Engine& engi
   if (!renderer) return Fail("no renderer: {}", renderer.error());
   render::GpuRenderer* raw = renderer->get();
   raw->set_texture_source(render::ResourceTextureSource(engine));
+  // The toolkit's tree is drawn over the world every frame.
+  raw->set_ui_source(
+      [&engine](uikit::UiDrawList& list) { uikit::Stage::Of(engine).BuildDrawList(list); });
   engine.set_graphics(std::move(*renderer));
   engine.log().Info("renderer: {} ({})", raw->deviceName(), options.window ? "window" : "headless");
   std::unique_ptr<RenderSession> session(new RenderSession(engine, *raw, options.window, scale));

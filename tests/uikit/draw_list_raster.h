@@ -2,7 +2,6 @@
 // A debug aid: draws a UiDrawList on the CPU into RGBA pixels and writes them as a PNG, to look
 // at what the toolkit builds without a GPU. The draw-list tests write their lists as PNGs into
 // the folder named by HEARTH_DRAW_LIST_PNG when it is set (see docs/uikit-packages.md).
-#include <spng.h>
 
 #include <algorithm>
 #include <cmath>
@@ -19,27 +18,6 @@
 
 namespace hearth::testing {
 
-inline std::vector<std::uint8_t> EncodePng(int width, int height,
-                                           const std::vector<std::uint8_t>& rgba) {
-  spng_ctx* ctx = spng_ctx_new(SPNG_CTX_ENCODER);
-  spng_set_option(ctx, SPNG_ENCODE_TO_BUFFER, 1);
-  spng_ihdr ihdr{};
-  ihdr.width = static_cast<std::uint32_t>(width);
-  ihdr.height = static_cast<std::uint32_t>(height);
-  ihdr.bit_depth = 8;
-  ihdr.color_type = SPNG_COLOR_TYPE_TRUECOLOR_ALPHA;
-  spng_set_ihdr(ctx, &ihdr);
-  int error = spng_encode_image(ctx, rgba.data(), rgba.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE);
-  std::size_t size = 0;
-  void* buffer = error == 0 ? spng_get_png_buffer(ctx, &size, &error) : nullptr;
-  spng_ctx_free(ctx);
-  if (buffer == nullptr) throw std::runtime_error(spng_strerror(error));
-  std::vector<std::uint8_t> png(static_cast<std::uint8_t*>(buffer),
-                                static_cast<std::uint8_t*>(buffer) + size);
-  std::free(buffer);
-  return png;
-}
-
 // A texture of one colour (0xRRGGBBAA), or of a pattern given per pixel.
 template <class Pixel>
 framework::Texture MakeTexture(int width, int height, Pixel pixel) {
@@ -51,7 +29,7 @@ framework::Texture MakeTexture(int width, int height, Pixel pixel) {
       p[0] = c >> 24, p[1] = (c >> 16) & 0xFF, p[2] = (c >> 8) & 0xFF, p[3] = c & 0xFF;
     }
   }
-  return framework::Texture::DecodePng(EncodePng(width, height, rgba), "test texture");
+  return framework::Texture(width, height, std::move(rgba));
 }
 
 struct Canvas {
@@ -159,7 +137,7 @@ inline Canvas Rasterize(const uikit::UiDrawList& list, std::uint32_t background 
 }
 
 inline void WritePng(const std::filesystem::path& path, const Canvas& canvas) {
-  auto png = EncodePng(canvas.width, canvas.height, canvas.rgba);
+  auto png = framework::EncodePng(canvas.width, canvas.height, canvas.rgba);
   std::ofstream(path, std::ios::binary)
       .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
 }

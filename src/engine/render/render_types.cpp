@@ -13,22 +13,6 @@
 
 namespace hearth::engine {
 
-// Template values of the render types, read (and so checked) before anything is created.
-struct InlineMaterialProperty {
-  std::string name;
-  std::optional<ShaderPropertyType> type;  // given by the {"type", "value"} form
-  ShaderValue value;
-};
-struct InlineMaterial {
-  std::string shader;
-  std::vector<InlineMaterialProperty> properties;
-};
-struct InlineMaterials {
-  std::vector<InlineMaterial> list;
-};
-struct InlineMesh {
-  std::shared_ptr<const Mesh> mesh;
-};
 // Edits of a module, one per key given, so only the keys present change.
 template <class Module>
 struct ModuleEdits {
@@ -213,18 +197,7 @@ void RenderApplyProperty(Material& material, const InlineMaterialProperty& p, Lo
 std::vector<std::shared_ptr<Material>> RenderBuildMaterials(Component& c,
                                                             const InlineMaterials& in) {
   std::vector<std::shared_ptr<Material>> out;
-  for (const InlineMaterial& spec : in.list) {
-    auto material = MakeMaterial(c.engine(), spec.shader);
-    // The fallback declares nothing; its one error line says enough.
-    if (material->shader()->name() != spec.shader) {
-      out.push_back(std::move(material));
-      continue;
-    }
-    for (const InlineMaterialProperty& p : spec.properties) {
-      RenderApplyProperty(*material, p, c.engine().log(), c.scene_object().name());
-    }
-    out.push_back(std::move(material));
-  }
+  for (const InlineMaterial& spec : in.list) out.push_back(BuildTemplateMaterial(c, spec));
   return out;
 }
 
@@ -257,39 +230,39 @@ struct Reader<InlineMaterials> {
     return out;
   }
 };
-template <>
-struct Reader<InlineMesh> {
-  static InlineMesh Read(const rapidjson::Value& v) {
-    if (!v.IsObject()) throw FieldError("expected a mesh object");
-    auto mesh = std::make_shared<Mesh>();
-    for (auto it = v.MemberBegin(); it != v.MemberEnd(); ++it) {
-      const std::string key = RenderKey(it->name);
-      const rapidjson::Value& value = it->value;
-      if (key == "name") {
-        mesh->set_name(Reader<std::string>::Read(value));
-      } else if (key == "vertices") {
-        mesh->set_vertices(RenderReadArray<Vector3>(value, "vertices"));
-      } else if (key == "normals") {
-        mesh->set_normals(RenderReadArray<Vector3>(value, "normals"));
-      } else if (key == "uv") {
-        mesh->set_uv(RenderReadArray<Vector2>(value, "uv"));
-      } else if (key == "colors") {
-        mesh->set_colors(RenderReadArray<Color>(value, "colors"));
-      } else if (key == "triangles") {
-        std::vector<std::uint32_t> indices;
-        for (int index : RenderReadArray<int>(value, "triangles")) {
-          if (index < 0) throw FieldError("triangles: negative index {}", index);
-          indices.push_back(static_cast<std::uint32_t>(index));
-        }
-        mesh->set_triangles(std::move(indices));
-      } else {
-        throw FieldError("{}: unknown key", key);
+InlineMesh Reader<InlineMesh>::Read(const rapidjson::Value& v) {
+  if (!v.IsObject()) throw FieldError("expected a mesh object");
+  auto mesh = std::make_shared<Mesh>();
+  for (auto it = v.MemberBegin(); it != v.MemberEnd(); ++it) {
+    const std::string key = RenderKey(it->name);
+    const rapidjson::Value& value = it->value;
+    if (key == "name") {
+      mesh->set_name(Reader<std::string>::Read(value));
+    } else if (key == "vertices") {
+      mesh->set_vertices(RenderReadArray<Vector3>(value, "vertices"));
+    } else if (key == "normals") {
+      mesh->set_normals(RenderReadArray<Vector3>(value, "normals"));
+    } else if (key == "uv") {
+      mesh->set_uv(RenderReadArray<Vector2>(value, "uv"));
+    } else if (key == "colors") {
+      mesh->set_colors(RenderReadArray<Color>(value, "colors"));
+    } else if (key == "triangles") {
+      std::vector<std::uint32_t> indices;
+      for (int index : RenderReadArray<int>(value, "triangles")) {
+        if (index < 0) throw FieldError("triangles: negative index {}", index);
+        indices.push_back(static_cast<std::uint32_t>(index));
       }
+      mesh->set_triangles(std::move(indices));
+    } else {
+      throw FieldError("{}: unknown key", key);
     }
-    if (auto valid = mesh->Validate(); !valid) throw FieldError("{}", valid.error());
-    return {std::move(mesh)};
   }
-};
+  if (auto valid = mesh->Validate(); !valid) throw FieldError("{}", valid.error());
+  return {std::move(mesh)};
+}
+TemplateMaterial Reader<TemplateMaterial>::Read(const rapidjson::Value& v) {
+  return {RenderReadMaterial(v, "material")};
+}
 template <>
 struct Reader<ShadowCastingMode> {
   static ShadowCastingMode Read(const rapidjson::Value& v) { return RenderReadShadowMode(v); }
@@ -307,6 +280,16 @@ struct Reader<ModuleEdits<ParticleSystem::EmissionModule>> {
   }
 };
 }  // namespace json_field
+
+std::shared_ptr<Material> BuildTemplateMaterial(Component& owner, const InlineMaterial& spec) {
+  auto material = MakeMaterial(owner.engine(), spec.shader);
+  // The fallback declares nothing; its one error line says enough.
+  if (material->shader()->name() != spec.shader) return material;
+  for (const InlineMaterialProperty& p : spec.properties) {
+    RenderApplyProperty(*material, p, owner.engine().log(), owner.scene_object().name());
+  }
+  return material;
+}
 
 std::shared_ptr<Material> MakeMaterial(Engine& engine, std::string_view shader_name) {
   ShaderLibrary& shaders = engine.shaders();

@@ -16,5 +16,6 @@ void RegisterSceneGroupScripts(lua::State& state, engine::Engine& engine);
 void RegisterPresentationScripts(lua::State& state, engine::Engine& engine);
 void RegisterPlayableTimeScripts(lua::State& state, engine::Engine& engine);
 void RegisterFpsScripts(lua::State& state, engine::Engine& engine);
+void RegisterPostEffectScript(lua::State& state, engine::Engine& engine);
 
 }  // namespace hearth

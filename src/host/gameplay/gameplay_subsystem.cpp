@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/component_factory.h"
+#include "engine/engine.h"
+#include "engine/render/shader.h"
 #include "host/app/subsystem.h"
 #include "host/gameplay/camera_controllers.h"
 #include "host/gameplay/fps.h"
@@ -12,12 +14,25 @@
 #include "host/gameplay/object_shake.h"
 #include "host/gameplay/play_sound.h"
 #include "host/gameplay/playable_time.h"
+#include "host/gameplay/post_effect.h"
 #include "host/gameplay/presentation_behaviours.h"
 #include "host/gameplay/scene_groups.h"
 
 namespace hearth {
 
 namespace {
+// The effect's shader by name (its template field); an unknown name leaves it without one, so
+// the picture passes unchanged.
+void RegisterPostEffectTypes(engine::ComponentFactory& factory) {
+  using C = ColorAdjustEffect;
+  factory.Register<C>("ColorAdjustEffect")
+      .Setter<std::string>(
+          "shader", [](C& e, std::string name) { e.shader = e.engine().shaders().Find(name); })
+      .Field("brightness", &C::brightness)
+      .Field("saturation", &C::saturation)
+      .Field("contrast", &C::contrast);
+}
+
 void RegisterCameraControllers(engine::ComponentFactory& factory) {
   factory.Register<Camemove>("Camemove")
       .Field("TouchMoveSpeed", &Camemove::TouchMoveSpeed)
@@ -86,6 +101,7 @@ void RegisterGameplayComponents(engine::ComponentFactory& factory) {
   RegisterPresentation(factory);
   RegisterCameraControllers(factory);
   RegisterSceneGroups(factory);
+  RegisterPostEffectTypes(factory);
 }
 
 void RegisterGameplayScripts(lua::State& state, engine::Engine& engine) {
@@ -97,6 +113,7 @@ void RegisterGameplayScripts(lua::State& state, engine::Engine& engine) {
   RegisterPresentationScripts(state, engine);
   RegisterPlayableTimeScripts(state, engine);
   RegisterFpsScripts(state, engine);
+  RegisterPostEffectScript(state, engine);
 }
 }  // namespace
 

@@ -7,6 +7,7 @@
 
 #include "engine/engine.h"
 #include "engine/files.h"
+#include "engine/render/graphics.h"
 #include "framework/core/base_component.h"
 #include "framework/core/writable_path.h"
 #include "framework/http/resume_writer.h"
@@ -350,6 +351,48 @@ void CustomResourceComponent::SharePicByName(int sharetype, int apptype, const s
         if (resources != nullptr) resources->UnloadAsset(asset);
         me->Share(sharetype, apptype, url, message, file.string());
       });
+}
+
+void CustomResourceComponent::SharePic(int sharetype, int apptype, const std::string& url,
+                                       const std::string& message) {
+  engine().routines().Start(*this, ScreenshotRoutine(sharetype, apptype, url, message));
+}
+
+engine::Routine CustomResourceComponent::ScreenshotRoutine(int sharetype, int apptype,
+                                                           std::string url, std::string message) {
+  const std::filesystem::path path =
+      std::filesystem::path(engine().application().temporaryCachePath()) / kScreenshotName;
+  std::error_code error;
+  if (std::filesystem::exists(path, error)) {
+    std::filesystem::remove(path, error);
+    engine().log().Info(std::string(kScreenshotName) + " deleted first!");
+  }
+  co_yield engine::MakeWaitForEndOfFrame();
+  engine::Graphics* graphics = engine().graphics();
+  engine::ScreenPixels screen;
+  if (graphics != nullptr) screen = graphics->ReadScreenPixels();
+  if (screen.rgba.empty()) {
+    engine().log().Error("SharePic: there is no rendered frame to capture (no renderer)");
+    co_return;
+  }
+  // The shared picture is RGB: the screen has no meaningful alpha.
+  std::vector<std::uint8_t> rgb(static_cast<std::size_t>(screen.width) * screen.height * 3);
+  for (std::size_t i = 0, j = 0; j < rgb.size(); i += 4, j += 3) {
+    rgb[j] = screen.rgba[i];
+    rgb[j + 1] = screen.rgba[i + 1];
+    rgb[j + 2] = screen.rgba[i + 2];
+  }
+  co_yield nullptr;
+  try {
+    const std::vector<std::uint8_t> png = framework::EncodePng(screen.width, screen.height, rgb, 3);
+    engine::WriteFileAtomic(
+        path, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
+  } catch (const std::exception& e) {
+    engine().log().Error("SharePic: {}", e.what());
+    co_return;
+  }
+  engine().log().Info("Screenshot saved: " + path.string());
+  Share(sharetype, apptype, url, message, path.string());
 }
 
 }  // namespace hearth

@@ -77,6 +77,10 @@ class CustomResourceComponent final : public framework::FrameworkComponent {
   void SharePicByName(int sharetype, int apptype, const std::string& url,
                       const std::string& message, const std::string& picname);
   static constexpr const char* kShareFolder = "/deTexture";
+  // A screenshot of the next rendered frame, written as "lastss.png" in the temporary cache
+  // folder and shared (a routine: the picture is taken at the end of the frame).
+  void SharePic(int sharetype, int apptype, const std::string& url, const std::string& message);
+  static constexpr const char* kScreenshotName = "lastss.png";
 
   void Start() override;
   void Update() override;
@@ -88,6 +92,8 @@ class CustomResourceComponent final : public framework::FrameworkComponent {
   engine::Routine LoadBytesRoutine(std::string fileUri, LoadBytesCallbacksPtr callbacks);
   engine::Routine DownloadRoutine(DownloadUnit unit, DownloadProgress callback,
                                   DownloadComplete done);
+  engine::Routine ScreenshotRoutine(int sharetype, int apptype, std::string url,
+                                    std::string message);
   engine::Routine ImageRoutine(std::shared_ptr<framework::ImageLoader> loader, std::string url);
   // The steps of DownloadRoutine; each false sets the error the download reports.
   bool ResolveSavePath(Download& d) const;

@@ -73,7 +73,10 @@ void RegisterCustomResourceComponentScript(lua::State& state, engine::Engine&) {
       .Method("SharePicByName", &T::SharePicByName,
               {"sharetype", "apptype", "url", "message", "picname"},
               "writes the stored picture picname (videos folder) to persistent data/deTexture and "
-              "hands that file to the SDK's share dialog; a missing picture does nothing");
+              "hands that file to the SDK's share dialog; a missing picture does nothing")
+      .Method("SharePic", &T::SharePic, {"sharetype", "apptype", "url", "message"},
+              "at the end of the frame, writes the screen as lastss.png in the temporary cache "
+              "folder and hands it to the SDK's share dialog");
   RegisterClientAppEntry<CustomResourceComponent>(
       state, "CustomResource",
       "downloads, web pictures and asset loads for scripts (CustomResourceComponent)");

@@ -1,4 +1,5 @@
 #include "host/app/client_app_lua.h"
+#include "host/services/performance_test.h"
 #include "host/services/quality_setting_component.h"
 #include "host/services/services_lua.h"
 #include "lua/class.h"
@@ -49,6 +50,17 @@ void RegisterQualitySettingComponentScript(lua::State& state, engine::Engine&) {
           "UpdateQuality", &QS::UpdateQuality,
           "applies the level as the global maximum shader LOD and fires QualityChangeEventArgs");
   NestQualityEnum(state);
+  using PT = PerformanceTest;
+  lua::Class<PT>(state, "PerformanceTest",
+                 "A rendering benchmark on a camera whose score sets ClientApp.QualitySetting")
+      .Base<engine::Behaviour>()
+      .Field("mesh", &PT::mesh, "the test mesh")
+      .Field("mat", &PT::mat, "the material whose first pass draws it")
+      .Field("TestScore", &PT::TestScore, "draws per millisecond so far")
+      .Field("TotalDrawTimes", &PT::TotalDrawTimes, "draws issued so far")
+      .Field("TotalDrawMilliseconds", &PT::TotalDrawMilliseconds, "the accumulated timing total")
+      .Field("State", &PT::State, "0 waiting, 1 measuring, 2 done")
+      .Field("FrameCount", &PT::FrameCount, "measured frames");
   RegisterClientAppEntry<QualitySettingComponent>(
       state, "QualitySetting", "the shader quality level (QualitySettingComponent)");
 }

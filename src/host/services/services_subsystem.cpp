@@ -1,11 +1,13 @@
 #include "host/services/services_subsystem.h"
 
 #include "engine/component_factory.h"
+#include "engine/render/render_types.h"
 #include "framework/localization/localization_component.h"
 #include "host/app/client_app.h"
 #include "host/app/subsystem.h"
 #include "host/services/custom_resource_component.h"
 #include "host/services/localization_helper.h"
+#include "host/services/performance_test.h"
 #include "host/services/quality_setting_component.h"
 #include "host/services/services_lua.h"
 #include "host/services/web_request_event_register.h"
@@ -26,6 +28,12 @@ void RegisterServicesComponents(engine::ComponentFactory& factory) {
                                })
       .Setter<int>("quality", [](Q& c, int level) { c.quality = static_cast<Q::Quality>(level); });
   ClientApp::Declare<QualitySettingComponent>("QualitySetting");
+  using P = PerformanceTest;
+  factory.Register<P>("PerformanceTest")
+      .Setter<engine::InlineMesh>("mesh", [](P& p, engine::InlineMesh m) { p.mesh = m.mesh; })
+      .Setter<engine::TemplateMaterial>("mat", [](P& p, engine::TemplateMaterial m) {
+        p.mat = engine::BuildTemplateMaterial(p, m.material);
+      });
 }
 
 void RegisterServicesScripts(lua::State& state, engine::Engine& engine) {

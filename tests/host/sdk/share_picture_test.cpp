@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/files.h"
+#include "framework/resource/texture.h"
+#include "render/gpu_renderer.h"
 #include "sdk_test.h"
 
 namespace hearth {
@@ -54,6 +56,33 @@ TEST_F(SharePictureTest, AMissingPictureIsSilentAndAnEscapingNameIsRefused) {
   EXPECT_EQ(Calls(), "");
   EXPECT_TRUE(Logged("SharePicByName: refused picture name \"../outside.png\""));
   EXPECT_FALSE(std::filesystem::exists(ShareFolder().parent_path() / "outside.png"));
+}
+
+TEST_F(SharePictureTest, AScreenshotOfTheFrameIsWrittenAsAnRgbPngOfTheScreensSizeAndShared) {
+  auto installed = render::GpuRenderer::InstallHeadless(*engine_);
+  ASSERT_TRUE(installed) << installed.error();
+  const auto path =
+      std::filesystem::path(engine_->application().temporaryCachePath()) / "lastss.png";
+  std::filesystem::create_directories(path.parent_path());
+  engine::WriteFileAtomic(path, "old");
+  Exec("ClientApp.CustomResource:SharePic(3, 4, 'u', 'm')");
+  EXPECT_TRUE(Logged("lastss.png deleted first!"));
+  ASSERT_TRUE(RunUntil([&] { return !native().calls().empty(); }, "the share call"));
+  EXPECT_EQ(native().calls()[0].args,
+            (std::vector<std::string>{"SDK_ShareCallBack", "3", "4", "m", path.string(), "u"}));
+  EXPECT_TRUE(Logged("Screenshot saved: " + path.string()));
+  const auto bytes = engine::ReadFileBytes(path);
+  ASSERT_TRUE(bytes) << bytes.error();
+  const framework::Texture shot = framework::Texture::DecodePng(*bytes, "lastss.png");
+  EXPECT_EQ(shot.width(), engine_->screen().width());
+  EXPECT_EQ(shot.height(), engine_->screen().height());
+}
+
+TEST_F(SharePictureTest, WithoutARendererTheScreenshotIsRefusedWithAnError) {
+  Exec("ClientApp.CustomResource:SharePic(3, 4, 'u', 'm')");
+  RunFrames(3);
+  EXPECT_TRUE(Logged("SharePic: there is no rendered frame to capture"));
+  EXPECT_TRUE(native().calls().empty());
 }
 
 }  // namespace
