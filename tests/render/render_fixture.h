@@ -63,30 +63,7 @@ inline std::shared_ptr<engine::Mesh> QuadMesh() {
 
 // A unit cube with face normals and uvs.
 inline std::shared_ptr<engine::Mesh> CubeMesh() {
-  auto mesh = std::make_shared<engine::Mesh>("cube");
-  std::vector<engine::Vector3> v, n;
-  std::vector<engine::Vector2> uv;
-  std::vector<std::uint32_t> t;
-  const engine::Vector3 axes[6] = {{1, 0, 0},  {-1, 0, 0}, {0, 1, 0},
-                                   {0, -1, 0}, {0, 0, 1},  {0, 0, -1}};
-  for (const engine::Vector3& normal : axes) {
-    const engine::Vector3 a =
-        std::abs(normal.y) > 0.5f ? engine::Vector3(1, 0, 0) : engine::Vector3(0, 1, 0);
-    const engine::Vector3 b = glm::cross(normal, a);
-    const auto base = static_cast<std::uint32_t>(v.size());
-    const float s[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-    for (const auto& c : s) {
-      v.push_back(normal * 0.5f + a * (c[0] * 0.5f) + b * (c[1] * 0.5f));
-      n.push_back(normal);
-      uv.push_back({(c[0] + 1) * 0.5f, (c[1] + 1) * 0.5f});
-    }
-    t.insert(t.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-  }
-  mesh->set_vertices(v);
-  mesh->set_normals(n);
-  mesh->set_uv(uv);
-  mesh->set_triangles(t);
-  return mesh;
+  return engine::MakeCubeMesh();
 }
 
 class RenderTest : public ::testing::Test {

@@ -13,6 +13,7 @@
 #include "framework/map_edit/map_markers.h"
 #include "hearth-content/build_config.h"
 #include "hearth-content/nav_mesh_baker.h"
+#include "hearth-content/offline_scene.h"
 
 namespace hearth::tools {
 
@@ -91,18 +92,8 @@ framework::MapExport MapExporter::Export(const std::string& scene_json, const st
   if (doc.HasParseError() || !doc.IsObject()) throw BuildError("{}: not a scene (JSON)", path);
   std::string stripped;
   MapStrip(doc, &stripped);
-  engine::EngineConfig config;
-  config.log_console = false;
-  config.project = project;
-  engine::Engine engine(std::move(config));
-  framework::RegisterMapEditTypes(engine.factories());
-  engine::Scene* scene = nullptr;
-  try {
-    scene = &engine::LoadScene(engine, stripped, path, true);
-  } catch (const std::exception& e) {
-    throw BuildError("{}", e.what());
-  }
-  auto exported = framework::ExportMap(*scene, path);
+  const OfflineScene loaded = LoadOfflineScene(stripped, path, project);
+  auto exported = framework::ExportMap(*loaded.scene, path);
   if (!exported) throw BuildError("{}", exported.error());
   return std::move(*exported);
 }

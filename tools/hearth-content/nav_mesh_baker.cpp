@@ -18,6 +18,7 @@
 #include "framework/map_edit/map_export.h"
 #include "framework/map_edit/map_markers.h"
 #include "hearth-content/build_config.h"
+#include "hearth-content/offline_scene.h"
 
 namespace hearth::tools {
 
@@ -116,18 +117,9 @@ std::vector<BakedNavMesh> NavMeshBaker::Bake(const std::string& scene_json, cons
   rapidjson::Document doc = ParseScene(scene_json, path);
   std::vector<std::string> names;
   const std::string stripped = Stripped(doc, names);
-  engine::EngineConfig config;
-  config.log_console = false;
-  config.project = project;
-  engine::Engine engine(std::move(config));
-  framework::RegisterMapEditTypes(engine.factories());
-  engine::Scene* scene = nullptr;
-  try {
-    scene = &engine::LoadScene(engine, stripped, path, true);
-  } catch (const std::exception& e) {
-    throw BuildError("{}", e.what());
-  }
-  auto boxes = framework::MapNavigationBoxes(*scene, path);
+  const OfflineScene loaded = LoadOfflineScene(stripped, path, project);
+  engine::Engine& engine = *loaded.engine;
+  auto boxes = framework::MapNavigationBoxes(*loaded.scene, path);
   if (!boxes) throw BuildError("{}", boxes.error());
   std::vector<BakedNavMesh> baked;
   for (engine::NavMeshSurface* surface : engine.FindObjectsOfType<engine::NavMeshSurface>(true)) {

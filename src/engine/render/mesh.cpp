@@ -1,5 +1,6 @@
 #include "engine/render/mesh.h"
 
+#include <cmath>
 #include <glm/geometric.hpp>
 
 namespace hearth::engine {
@@ -101,6 +102,31 @@ Result<> Mesh::Validate() const {
     }
   }
   return Ok();
+}
+
+std::shared_ptr<Mesh> MakeCubeMesh() {
+  auto mesh = std::make_shared<Mesh>("cube");
+  std::vector<Vector3> v, n;
+  std::vector<Vector2> uv;
+  std::vector<std::uint32_t> t;
+  const Vector3 axes[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+  for (const Vector3& normal : axes) {
+    const Vector3 a = std::abs(normal.y) > 0.5f ? Vector3(1, 0, 0) : Vector3(0, 1, 0);
+    const Vector3 b = glm::cross(normal, a);
+    const auto base = static_cast<std::uint32_t>(v.size());
+    const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    for (const auto& c : corners) {
+      v.push_back(normal * 0.5f + a * (c[0] * 0.5f) + b * (c[1] * 0.5f));
+      n.push_back(normal);
+      uv.push_back({(c[0] + 1) * 0.5f, (c[1] + 1) * 0.5f});
+    }
+    t.insert(t.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+  }
+  mesh->set_vertices(std::move(v));
+  mesh->set_normals(std::move(n));
+  mesh->set_uv(std::move(uv));
+  mesh->set_triangles(std::move(t));
+  return mesh;
 }
 
 }  // namespace hearth::engine

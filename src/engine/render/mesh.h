@@ -5,6 +5,7 @@
 // frame) fills one and hands it over.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -105,5 +106,9 @@ class Mesh {
   Bounds bounds_;
   std::uint64_t version_ = 0;
 };
+
+// A unit cube about the origin: four vertices per face with the face's normal and uvs 0..1, so
+// each face shows a whole texture.
+std::shared_ptr<Mesh> MakeCubeMesh();
 
 }  // namespace hearth::engine
