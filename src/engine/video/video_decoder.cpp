@@ -90,6 +90,9 @@ struct VideoDecoder::State {
   int video_stream = -1;
   AVCodecContext* video = nullptr;
   SwsContext* scaler = nullptr;
+  // The scaler's vector code stores whole blocks, past the end of a row and of the last row, so
+  // it writes into padded rows here and the picture takes the tight ones.
+  std::vector<std::uint8_t> scaled;
   std::vector<VideoAudioTrack> tracks;
   AVPacket* packet = nullptr;
   AVFrame* frame = nullptr;
@@ -344,10 +347,17 @@ void VideoDecoder::DecodeAll() {
     VideoPicture picture;
     picture.width = width;
     picture.height = height;
-    picture.rgba.resize(static_cast<std::size_t>(width) * height * 4);
-    std::uint8_t* planes[4] = {picture.rgba.data(), nullptr, nullptr, nullptr};
-    int strides[4] = {width * 4, 0, 0, 0};
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    const int stride = (width * 4 + 63) & ~63;
+    s.scaled.resize(static_cast<std::size_t>(stride) * (height + 1) + 64);
+    std::uint8_t* planes[4] = {s.scaled.data(), nullptr, nullptr, nullptr};
+    int strides[4] = {stride, 0, 0, 0};
     sws_scale(s.scaler, frame->data, frame->linesize, 0, frame->height, planes, strides);
+    picture.rgba.resize(row * height);
+    for (int y = 0; y < height; ++y) {
+      std::memcpy(picture.rgba.data() + row * y,
+                  s.scaled.data() + static_cast<std::size_t>(stride) * y, row);
+    }
     const std::int64_t pts = frame->best_effort_timestamp;
     std::int64_t decoded;
     {
