@@ -5,12 +5,17 @@
 // simple name, outside the host's namespace; scripts and templates: "RootFpsComponent") shows
 // the mean of the per-frame rates over each interval. Their immediate-mode drawing waits for the
 // renderer: each keeps the label it would draw (text, rectangle, style) as state.
+#include <memory>
 #include <string>
 
 #include "engine/component.h"
 #include "engine/types.h"
 
 namespace hearth {
+namespace uikit {
+class UiGraph;
+class UiTextField;
+}  // namespace uikit
 
 class Fps {
  public:
@@ -41,6 +46,20 @@ struct FpsLabel {
   bool button = false;
 };
 
+// An FpsLabel on the toolkit's root, on top of the game's windows: a text object in the label's
+// rectangle (over a small panel when the label is a button), kept in step every frame and
+// removed with its display.
+class FpsLabelView {
+ public:
+  ~FpsLabelView() { Hide(); }
+  void Show(engine::Engine& engine, const FpsLabel& label);
+  void Hide();
+
+ private:
+  std::shared_ptr<uikit::UiGraph> panel_;
+  std::shared_ptr<uikit::UiTextField> text_;
+};
+
 class FpsComponent : public engine::Behaviour {
  public:
   static constexpr float kInterval = 0.5f;
@@ -55,8 +74,13 @@ class FpsComponent : public engine::Behaviour {
   void Awake() override;
   void Start() override;
   void Update() override;
+  void LateUpdate() override { view_.Show(engine(), Label()); }
+  void OnDisable() override { view_.Hide(); }
   // The button's label as the GUI pass would draw it; empty text when hidden.
   FpsLabel Label() const;
+
+ private:
+  FpsLabelView view_;
 };
 
 class RootFpsComponent : public engine::Behaviour {
@@ -73,7 +97,12 @@ class RootFpsComponent : public engine::Behaviour {
 
   void Start() override;
   void Update() override;
+  void LateUpdate() override { view_.Show(engine(), Label()); }
+  void OnDisable() override { view_.Hide(); }
   FpsLabel Label() const;
+
+ private:
+  FpsLabelView view_;
 };
 
 }  // namespace hearth

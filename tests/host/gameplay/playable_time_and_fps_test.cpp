@@ -1,5 +1,6 @@
 // Slow motion from a timeline clip (a PlayableTimeAsset on a playable track of a template's
 // director), and the frame-rate counters with the labels their GUI pass would draw.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +9,8 @@
 #include "gameplay_test.h"
 #include "host/gameplay/fps.h"
 #include "host/gameplay/playable_time.h"
+#include "uikit/stage.h"
+#include "uikit/ui_text_field.h"
 
 namespace hearth {
 namespace {
@@ -102,6 +105,26 @@ TEST_F(PlayableTimeTest, BothFpsComponentsKeepTheLabelTheirGuiPassDraws) {
   EXPECT_EQ(Eval<std::string>("return hud:GetComponent('FpsComponent').labelText"),
             "<color=#ffffffff><b>FPS: 50.00</b></color>");
   EXPECT_EQ(Eval<float>("local f = Fps(0.5) f:Update(0, 0.1) return f.CurrentFps"), 10);
+
+  // On screen: each label is a text object on the toolkit's root, over the game's windows,
+  // kept in step with the rate and gone with its display.
+  uikit::UiRoot& ui = uikit::Stage::Of(*engine_).root();
+  auto texts = [&ui] {
+    std::vector<std::string> seen;
+    for (const auto& child : ui.DrawOrder()) {
+      if (auto* field = dynamic_cast<uikit::UiTextField*>(child.get());
+          field != nullptr && field->name() == "[FpsLabel]") {
+        seen.push_back(field->text());
+      }
+    }
+    return seen;
+  };
+  EXPECT_THAT(texts(), ::testing::UnorderedElementsAre("<color=#ffffffff><b>FPS: 50.00</b></color>",
+                                                       "FPS:50.00"));
+  engine_->Destroy(*host, true);
+  engine_->Destroy(*root, true);
+  Frames(1);
+  EXPECT_TRUE(texts().empty());
 }
 
 }  // namespace
