@@ -3,8 +3,8 @@
 // FpsComponent (scripts and templates: "FpsComponent") shows it at 0.5-second intervals unless
 // this is a development build; RootFpsComponent (the game's second frame-rate display of the same
 // simple name, outside the host's namespace; scripts and templates: "RootFpsComponent") shows
-// the mean of the per-frame rates over each interval. Their immediate-mode drawing waits for the
-// renderer: each keeps the label it would draw (text, rectangle, style) as state.
+// the mean of the per-frame rates over each interval. Each keeps the label its immediate-mode
+// pass would draw (text, rectangle, style) and shows it as a toolkit object (FpsLabelView).
 #include <memory>
 #include <string>
 
