@@ -125,7 +125,7 @@ TEST_F(RenderTest, PerspectiveAndOrthographicCamerasGolden) {
   auto& far_cube = AddMesh("Far", testing::CubeMesh(), other, {1.2f, 0, 6});
   far_cube.transform().set_eulerAngles({30, 45, 0});
   engine::Camera& camera = AddCamera("Camera", {0, 0.5f, -5});
-  EXPECT_TRUE(testing::MatchesGolden("cameras_perspective", Frame()));
+  EXPECT_TRUE(testing::MatchesGolden("cameras_frustum", Frame()));
   camera.orthographic = true;
   camera.orthographicSize = 2;
   // Orthographic: the far cube is as large as the near one.
