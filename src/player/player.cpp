@@ -19,6 +19,7 @@
 #include "framework/core/procedure_component.h"
 #include "framework/resource/builtin_resources.h"
 #include "framework/resource/crypt_utility.h"
+#include "framework/resource/resource_component.h"
 #include "host/app/client_app.h"
 #include "host/authoring/map_gizmos.h"
 #include "host/devtools/devtools.h"
@@ -242,13 +243,17 @@ bool Player::StartDevTools() {
 
 void Player::ApplyDeveloperSwitches() {
   if (options_.watch) {
-    if (options_.entrance == kDevelopmentEntrance) {
+    const auto* resource = framework::GetComponent<framework::ResourceComponent>(*engine_);
+    const bool editor_mode =
+        resource != nullptr && resource->resource_mode() == framework::ResourceMode::Editor;
+    if (options_.entrance == kDevelopmentEntrance ||
+        (options_.entrance == kLaunchEntrance && editor_mode)) {
       engine_->Context<ScriptReloadSettings>().watch = true;
     } else {
       // A shipped game's entrance runs what its packs delivered and never reloads it.
       engine_->log().Warning(
           "--watch is ignored: scripts are reloaded only in the development entrance (--entrance "
-          "development), never in the launch entrance");
+          "development) and in editor mode (--resource-mode editor), never from a game's packs");
     }
   }
   if (options_.gizmos) ShowMapGizmos(*engine_);

@@ -144,8 +144,9 @@ void AddRunOptions(CLI::App& app, PlayerOptions& o) {
   app.add_option("--log-file", o.log_file, "also write the whole log to this file");
   app.add_flag("--quiet", o.quiet, "no log on the console (same as --log-level off)");
   app.add_flag("--watch", o.watch,
-               "development entrance only: reload a script of ./Lua when its file changes and "
-               "rebind the windows and entities running it");
+               "development entrance and editor mode only: reload a script of ./Lua (or of the "
+               "editor view) when its file changes and rebind the windows, entities and scenes "
+               "running it");
   app.add_flag("--gizmos", o.gizmos,
                "the map markers draw their wire shapes into the debug overlay every frame");
   app.add_flag("--fail-on-script-error", o.fail_on_script_error,

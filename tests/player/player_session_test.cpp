@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "demo_session.h"
 #include "engine/files.h"
@@ -168,6 +170,33 @@ TEST_F(PlayerSessionTest, PackageAndEditorModesRunMainFromTheBuildWithoutTheServ
     EXPECT_EQ(Ran(), "hello 1_0_0") << mode;
     EXPECT_TRUE(server_->Requests().empty()) << mode;
   }
+}
+
+// Editor mode with --watch: a script rebuilt by the content build (a new container in the editor
+// view) is decrypted and reloaded in the running game, and a module that was required is
+// required again.
+TEST_F(PlayerSessionTest, EditorModeWatchReloadsARebuiltScript) {
+  Source("Lua/main.lua", R"(
+function OnGameUpdate()
+  AssetUtility.SaveFile("ran.txt", require("game.words").greeting)
+end)");
+  Build();
+  PlayerOptions o = Options("editor");
+  o.watch = true;
+  o.frames = 0;
+  Player player(o);
+  ASSERT_TRUE(player.Boot()) << player.failure();
+  const auto run_until = [&](const std::string& seen) {
+    for (int i = 0; i < 3000 && Ran() != seen; ++i) {
+      player.engine().RunFrame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return Ran();
+  };
+  ASSERT_EQ(run_until("hello"), "hello") << player.Trace();
+  Source("Lua/game/words.lua", "return {greeting = 'bonjour'}");
+  Build();
+  EXPECT_EQ(run_until("bonjour"), "bonjour") << player.Trace();
 }
 
 // The demo game as ./dev run plays it: its own content build, served on loopback, its scripted

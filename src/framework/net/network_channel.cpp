@@ -102,9 +102,11 @@ void NetworkChannel::Close() {
 
 bool NetworkChannel::Send(Packet& packet) {
   if (state_ != State::Connected) return false;
-  switch (connection_->Send(packet)) {
+  std::size_t frame_bytes = 0;
+  switch (connection_->Send(packet, &frame_bytes)) {
     case NetworkConnection::SendResult::Queued:
       ++sent_packets_;
+      Note(true, packet.Id(), frame_bytes);
       return true;
     case NetworkConnection::SendResult::SerializeFailed:
       return false;
@@ -146,7 +148,7 @@ void NetworkChannel::Handle(ConnectionEvent& event) {
       return Fire(std::move(args));
     }
     case ConnectionEvent::Kind::Packet:
-      return Deliver(std::move(event.packet));
+      return Deliver(std::move(event.packet), event.wire_bytes);
     case ConnectionEvent::Kind::CustomError: {
       auto args = ReferencePool::Acquire<NetworkCustomErrorEventArgs>();
       args->Fill(shared_from_this(), std::move(event.custom_error_data));
@@ -160,8 +162,15 @@ void NetworkChannel::Handle(ConnectionEvent& event) {
   }
 }
 
-void NetworkChannel::Deliver(std::unique_ptr<Packet> packet) {
+void NetworkChannel::Note(bool sent, std::int32_t id, std::size_t bytes) {
+  (sent ? sent_bytes_ : received_bytes_) += bytes;
+  PacketTraffic& slot = recent_packets_[packet_serial_ % kRecentPackets];
+  slot = {++packet_serial_, sent, id, static_cast<std::uint32_t>(bytes)};
+}
+
+void NetworkChannel::Deliver(std::unique_ptr<Packet> packet, std::uint32_t wire_bytes) {
   ++received_packets_;
+  Note(false, packet->Id(), wire_bytes);
   miss_heart_beat_count_ = 0;
   received_since_heart_beat_ = true;
   auto found = handlers_.find(packet->Id());

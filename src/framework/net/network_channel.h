@@ -3,6 +3,8 @@
 // own thread and brings what happened there to the main thread once per frame, in order:
 // received packets to their handlers, then heartbeats and the network events on the event bus.
 // Owns the helper, the packet handlers, the settings and the current connection.
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -10,8 +12,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "framework/net/connection_limits.h"
 #include "framework/core/game_event_args.h"
+#include "framework/net/connection_limits.h"
 #include "framework/net/i_network_channel_helper.h"
 #include "framework/net/i_packet_handler.h"
 #include "framework/net/network_types.h"
@@ -61,6 +63,28 @@ class NetworkChannel : public std::enable_shared_from_this<NetworkChannel> {
   std::size_t receive_queue_count() const;
   std::uint64_t sent_packet_count() const { return sent_packets_; }
   std::uint64_t received_packet_count() const { return received_packets_; }
+  std::uint64_t sent_byte_count() const { return sent_bytes_; }
+  std::uint64_t received_byte_count() const { return received_bytes_; }
+
+  // The last kRecentPackets packets either way, oldest first, for the developer tools: each
+  // with its running number (1 for the channel's first), direction, id and frame size.
+  struct PacketTraffic {
+    std::uint64_t serial = 0;
+    bool sent = false;
+    std::int32_t id = 0;
+    std::uint32_t bytes = 0;
+  };
+  static constexpr std::size_t kRecentPackets = 256;
+  // Calls `visit` for each kept packet whose serial is above `after`.
+  template <class Visit>
+  void ForEachRecentPacket(std::uint64_t after, Visit visit) const {
+    const std::uint64_t first =
+        packet_serial_ > kRecentPackets ? packet_serial_ - kRecentPackets : 0;
+    for (std::uint64_t s = std::max(after, first); s < packet_serial_; ++s) {
+      visit(recent_packets_[s % kRecentPackets]);
+    }
+  }
+  std::uint64_t last_packet_serial() const { return packet_serial_; }
 
   // Several handlers may share an id; each one is called, in registration order.
   void RegisterHandler(std::shared_ptr<IPacketHandler> handler);
@@ -91,7 +115,8 @@ class NetworkChannel : public std::enable_shared_from_this<NetworkChannel> {
   void Fire(std::unique_ptr<GameEventArgs> args);
   bool Refuse(const char* reason);
   void Handle(ConnectionEvent& event);
-  void Deliver(std::unique_ptr<Packet> packet);
+  void Deliver(std::unique_ptr<Packet> packet, std::uint32_t wire_bytes);
+  void Note(bool sent, std::int32_t id, std::size_t bytes);
   void ReportError(NetworkErrorCode code, std::int32_t socket_error, const std::string& message);
   void HeartBeat(float elapsed);
 
@@ -116,6 +141,10 @@ class NetworkChannel : public std::enable_shared_from_this<NetworkChannel> {
   std::int32_t miss_heart_beat_count_ = 0;
   std::uint64_t sent_packets_ = 0;
   std::uint64_t received_packets_ = 0;
+  std::uint64_t sent_bytes_ = 0;
+  std::uint64_t received_bytes_ = 0;
+  std::uint64_t packet_serial_ = 0;
+  std::array<PacketTraffic, kRecentPackets> recent_packets_{};
 };
 
 }  // namespace hearth::framework

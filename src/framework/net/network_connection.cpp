@@ -296,6 +296,7 @@ std::optional<NetworkConnection::Failure> NetworkConnection::CutOneFrame(
   if (packet != nullptr) {
     ConnectionEvent event = EventOf(ConnectionEvent::Kind::Packet);
     event.packet = std::move(packet);
+    event.wire_bytes = static_cast<std::uint32_t>(header_length_ + body_length_);
     batch.push_back(std::move(event));
   } else if (custom_error_data.has_value()) {
     ConnectionEvent event = EventOf(ConnectionEvent::Kind::CustomError);
@@ -349,7 +350,7 @@ void NetworkConnection::ResumeReading() {
 
 // ---- writing ------------------------------------------------------------------------------
 
-NetworkConnection::SendResult NetworkConnection::Send(Packet& packet) {
+NetworkConnection::SendResult NetworkConnection::Send(Packet& packet, std::size_t* frame_bytes) {
   std::lock_guard lock(send_mutex_);
   const std::size_t before = send_queue_.size();
   bool serialized = false;
@@ -368,6 +369,7 @@ NetworkConnection::SendResult NetworkConnection::Send(Packet& packet) {
     send_queue_.resize(before);
     return SendResult::QueueFull;
   }
+  if (frame_bytes != nullptr) *frame_bytes = send_queue_.size() - before;
   if (!flush_posted_ && send_queue_.size() > before) {
     flush_posted_ = true;
     asio::post(io_, [this] { Flush(); });

@@ -34,6 +34,8 @@ struct ConnectionEvent {
   NetworkErrorCode error_code = NetworkErrorCode::Unknown;
   std::int32_t socket_error = 0;
   std::string message;
+  // A packet's frame as it came off the wire: header and body bytes.
+  std::uint32_t wire_bytes = 0;
 };
 
 class NetworkConnection {
@@ -53,8 +55,9 @@ class NetworkConnection {
   void Stop();
 
   // Main thread. Serializes the packet into the send queue; an exception of the helper
-  // propagates and leaves the queue as it was.
-  SendResult Send(Packet& packet);
+  // propagates and leaves the queue as it was. `frame_bytes`, when given, receives the size of
+  // the frame a queued packet became.
+  SendResult Send(Packet& packet, std::size_t* frame_bytes = nullptr);
   std::size_t send_queue_bytes() const;
   // Main thread. Appends every waiting event to `events` and lets a paused reader go on.
   void TakeEvents(std::vector<ConnectionEvent>& events);

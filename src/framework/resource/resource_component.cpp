@@ -130,11 +130,6 @@ struct ResourceComponent::Impl {
                                                            : package_locations;
   }
 
-  std::filesystem::path EditorRoot() const {
-    return self.m_EditorAssetRoot.empty() ? std::filesystem::current_path()
-                                          : std::filesystem::path(self.m_EditorAssetRoot);
-  }
-
   static std::string NotReady(const std::string& name) {
     return fmt::format("resources are not ready (packs not initialised or updated): {}", name);
   }
@@ -143,7 +138,7 @@ struct ResourceComponent::Impl {
   LoadAssetStatus Locate(const std::string& name, Source& source, std::string& error) const {
     if (self.resource_mode() == ResourceMode::Editor) {
       try {
-        source.file = engine::JoinInside(EditorRoot(), name);
+        source.file = engine::JoinInside(self.EditorAssetRoot(), name);
       } catch (const engine::FileError& e) {
         error = e.what();
         return LoadAssetStatus::NotExist;
@@ -291,6 +286,11 @@ ResourceMode ResourceComponent::resource_mode() const {
   const BaseComponent* base = GetComponent<BaseComponent>(engine());
   if (base != nullptr && base->EditorResourceMode()) return ResourceMode::Editor;
   return static_cast<ResourceMode>(m_ResourceMode);
+}
+
+std::filesystem::path ResourceComponent::EditorAssetRoot() const {
+  return m_EditorAssetRoot.empty() ? std::filesystem::current_path()
+                                   : std::filesystem::path(m_EditorAssetRoot);
 }
 
 std::string ResourceComponent::ReadOnlyPath() const {

@@ -6,6 +6,7 @@
 // and the updater; every continuation and event runs on the main thread, in Update.
 #include <any>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -82,6 +83,8 @@ class ResourceComponent final : public FrameworkComponent {
   ResourceMode resource_mode() const;
   std::string ReadOnlyPath() const;
   std::string ReadWritePath() const;
+  // The folder editor mode reads "Assets/..." from.
+  std::filesystem::path EditorAssetRoot() const;
   // The "remote form" of a local path: a file URI ("file:///abs/path").
   static std::string GetRemotePath(const std::string& path);
   // Forward slashes only.

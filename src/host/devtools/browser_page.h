@@ -24,12 +24,20 @@ table { border-collapse: collapse; width: 100%; font-size: 13px; }
 td, th { border-bottom: 1px solid #eee; padding: 2px 6px; text-align: left; }
 .bar { background: #6a9fd8; height: 10px; display: inline-block; }
 pre { margin: 0; font-size: 12px; white-space: pre-wrap; }
+section.wide { grid-column: span 2; }
+.split { display: flex; gap: 12px; align-items: flex-start; }
+.split > div { flex: 1; min-width: 0; }
+.frame { position: relative; }
+.frame img { width: 100%; display: block; border: 1px solid #999; }
+#outline { position: absolute; border: 2px solid #e33; pointer-events: none; display: none; }
+[data-rect] { cursor: pointer; } [data-rect].picked { background: #fde3a7; }
 </style>
 </head>
 <body>
 <header>Hearth inspector<span id="status">connecting...</span></header>
 <main>
-<section><h2>UI toolkit tree</h2><div id="ui"></div></section>
+<section class=wide><h2>UI toolkit tree</h2><div class=split><div id="ui"></div>
+<div class=frame id="frame"><p class=off>The rendered frame shows here when the player renders.</p></div></div></section>
 <section><h2>Open UI forms</h2><div id="forms"></div></section>
 <section><h2>Frame profile</h2><div id="profile"></div></section>
 <section><h2>Scene tree</h2><div id="scene"></div></section>
@@ -42,8 +50,12 @@ pre { margin: 0; font-size: 12px; white-space: pre-wrap; }
 <script>
 "use strict";
 function esc(s) { return String(s).replace(/[&<>"]/g, c => ({"&":"&amp;","<":"&lt;",">":"&gt;","\"":"&quot;"}[c])); }
+let picked = null;  // the rect of the node clicked last, in the root's units
+let frame = null;   // the rendered frame's description from the UI view
 function uiNode(n) {
-  let s = "<li><b>" + esc(n.name || "(unnamed)") + "</b> <span class=kind>" + esc(n.type) + "</span>" +
+  const rect = n.rect.join(",");
+  let s = "<li><b data-rect=\"" + rect + "\"" + (picked && picked.join(",") === rect ? " class=picked" : "") + ">" +
+    esc(n.name || "(unnamed)") + "</b> <span class=kind>" + esc(n.type) + "</span>" +
     (n.visible ? "" : " <span class=off>hidden</span>") +
     " <span class=field>" + n.size.map(Math.round).join("x") + " at " + n.position.map(Math.round).join(",") + "</span>";
   if (n.children && n.children.length) s += "<ul>" + n.children.map(uiNode).join("") + "</ul>";
@@ -60,8 +72,7 @@ function sceneNode(o) {
   return s + o.children.map(sceneNode).join("") + "</ul></details></li>";
 }
 const views = {
-  ui: d => "<ul>" + uiNode(d.root) + "</ul>" +
-    (d.rendered_frame ? "" : "<p class=off>The rendered frame shows here once the player renders.</p>"),
+  ui: d => { showFrame(d.rendered_frame); return "<ul>" + uiNode(d.root) + "</ul>"; },
   forms: d => d.groups.map(g => "<b>" + esc(g.name) + "</b> (depth " + g.depth + ")<ul>" +
     g.forms.map(f => "<li>#" + f.serial + " " + esc(f.asset) + " <span class=kind>" + esc(f.logic) + "</span></li>").join("") + "</ul>").join(""),
   profile: d => {
@@ -82,12 +93,43 @@ const views = {
     ["scaled", "unscaled"].map(k => "<tr><td>" + k + "</td><td>" + d[k].live + "</td><td>" + d[k].clock_seconds.toFixed(2) +
       "</td><td>" + d[k].last_serial + "</td></tr>").join("") + "</table>",
   network: d => d.channels.length === 0 ? "<p class=off>no channels</p>" : d.channels.map(c => "<b>" + esc(c.name) + "</b> sent " + c.sent +
-    ", received " + c.received + "<table><tr><th>frame</th><th>sent</th><th>received</th><th>queued bytes</th></tr>" +
-    c.frames.slice(-10).map(f => "<tr><td>" + f.frame + "</td><td>" + f.sent + "</td><td>" + f.received + "</td><td>" + f.send_queue_bytes + "</td></tr>").join("") +
+    " (" + c.sent_bytes + " bytes), received " + c.received + " (" + c.received_bytes + " bytes)" +
+    "<table><tr><th>frame</th><th>sent</th><th>received</th><th>queued bytes</th><th>packets (id: bytes)</th></tr>" +
+    c.frames.slice(-10).map(f => "<tr><td>" + f.frame + "</td><td>" + f.sent + " / " + f.sent_bytes + " B</td><td>" + f.received + " / " +
+      f.received_bytes + " B</td><td>" + f.send_queue_bytes + "</td><td class=field>" +
+      f.packets.map(p => (p.direction === "sent" ? "&uarr;" : "&darr;") + p.id + ": " + p.bytes).join(", ") +
+      (f.packets_not_listed ? " and " + f.packets_not_listed + " more" : "") + "</td></tr>").join("") +
     "</table>").join(""),
   lua: d => !d.present ? "<p class=off>no Lua state</p>" : "<p>memory: " + (d.memory_bytes / 1024).toFixed(1) + " KiB, " + d.scripts + " scripts</p>",
   log: d => "<pre>" + d.lines.slice(-60).map(l => esc(l.frame + ": " + l.message)).join("\n") + "</pre>",
 };
+function showFrame(f) {
+  frame = f;
+  const el = document.getElementById("frame");
+  if (!f) return;
+  let img = el.querySelector("img");
+  if (!img) {
+    el.innerHTML = "<img alt=\"the last rendered frame\"><div id=outline></div>";
+    img = el.querySelector("img");
+    img.onload = outline;
+  }
+  img.src = f.url + "?t=" + Date.now();
+}
+function outline() {
+  const box = document.getElementById("outline"), img = document.querySelector("#frame img");
+  if (!box || !img || !frame || !picked) { if (box) box.style.display = "none"; return; }
+  const k = frame.scale * img.clientWidth / frame.width;
+  Object.assign(box.style, {display: "block", left: picked[0] * k + "px", top: picked[1] * k + "px",
+    width: Math.max(2, picked[2] * k) + "px", height: Math.max(2, picked[3] * k) + "px"});
+}
+document.addEventListener("click", e => {
+  const node = e.target.closest("[data-rect]");
+  if (!node) return;
+  picked = node.dataset.rect.split(",").map(Number);
+  document.querySelectorAll("[data-rect].picked").forEach(n => n.classList.remove("picked"));
+  node.classList.add("picked");
+  outline();
+});
 async function poll() {
   let ok = 0;
   for (const name of Object.keys(views)) {

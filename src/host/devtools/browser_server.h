@@ -1,6 +1,7 @@
 #pragma once
 // The browser inspector's web server (cpp-httplib) on 127.0.0.1: the page at "/", the JSON views
-// at "/api/<view>". Every view is made by the main thread at a safe point, through the queue.
+// at "/api/<view>", the last rendered frame at "/frame.png". Every answer is made by the main
+// thread at a safe point, through the queue.
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,8 +20,10 @@ class BrowserServer {
  public:
   // Makes the JSON of a view on the main thread; empty for an unknown view.
   using ViewMaker = std::function<std::string(const std::string& view)>;
+  // Makes the PNG bytes of the last rendered frame on the main thread; empty when there is none.
+  using FrameMaker = std::function<std::string()>;
 
-  BrowserServer(MainThreadQueue& queue, ViewMaker views);
+  BrowserServer(MainThreadQueue& queue, ViewMaker views, FrameMaker frame);
   ~BrowserServer();
   BrowserServer(const BrowserServer&) = delete;
   BrowserServer& operator=(const BrowserServer&) = delete;
@@ -32,6 +35,7 @@ class BrowserServer {
  private:
   MainThreadQueue& queue_;
   ViewMaker views_;
+  FrameMaker frame_;
   std::unique_ptr<httplib::Server> server_;
   std::thread thread_;
 };

@@ -12,6 +12,7 @@
 #include <typeinfo>
 
 #include "engine/component_factory.h"
+#include "engine/render/graphics.h"
 #include "engine/transform.h"
 #include "framework/core/framework_component.h"
 #include "framework/entity/entity.h"
@@ -20,6 +21,7 @@
 #include "framework/entity/entity_logic.h"
 #include "framework/net/network_channel.h"
 #include "framework/net/network_component.h"
+#include "framework/resource/texture.h"
 #include "framework/ui_forms/ui_component.h"
 #include "framework/ui_forms/ui_form.h"
 #include "framework/ui_forms/ui_form_logic.h"
@@ -29,6 +31,7 @@
 #include "host/timers/timer_component.h"
 #include "uikit/stage.h"
 #include "uikit/ui_component.h"
+#include "uikit/ui_root.h"
 
 namespace hearth::devtools {
 
@@ -134,6 +137,17 @@ void BrowserUiNode(BrowserWriter& w, const uikit::UiObject& node, int& budget) {
   w.EndArray();
   w.Key("alpha");
   BrowserNumber(w, node.alpha());
+  // Where the node lies in the root's units (the rendered frame is these times the root's
+  // content scale), so the page can outline it on the frame.
+  const uikit::Point top_left = node.LocalToTop({0, 0});
+  const uikit::Point bottom_right = node.LocalToTop(node.size());
+  w.Key("rect");
+  w.StartArray();
+  BrowserNumber(w, std::min(top_left.x, bottom_right.x));
+  BrowserNumber(w, std::min(top_left.y, bottom_right.y));
+  BrowserNumber(w, std::abs(bottom_right.x - top_left.x));
+  BrowserNumber(w, std::abs(bottom_right.y - top_left.y));
+  w.EndArray();
   if (const auto* container = dynamic_cast<const uikit::UiComponent*>(&node)) {
     w.Key("children");
     w.StartArray();
@@ -168,16 +182,38 @@ void BrowserHistory::SampleNetwork(engine::Engine& engine, std::int64_t frame) {
       channels.push_back(std::move(traffic));
       found = channels.end() - 1;
     }
+    // A channel made again under the same name counts from zero.
+    if (channel->last_packet_serial() < found->last_packet_serial) {
+      *found = ChannelTraffic{found->name};
+    }
     const std::uint64_t sent = channel->sent_packet_count();
     const std::uint64_t received = channel->received_packet_count();
     const std::size_t queued = channel->send_queue_bytes();
     if (sent != found->last_sent || received != found->last_received || queued > 0) {
-      found->frames.push_back(
-          {frame, sent - found->last_sent, received - found->last_received, queued});
+      NetSample sample{frame,
+                       sent - found->last_sent,
+                       received - found->last_received,
+                       channel->sent_byte_count() - found->last_sent_bytes,
+                       channel->received_byte_count() - found->last_received_bytes,
+                       queued,
+                       {},
+                       0};
+      // Packets that left the channel's own record before this sample are counted, not listed.
+      sample.packets_not_listed = sample.sent + sample.received;
+      channel->ForEachRecentPacket(found->last_packet_serial,
+                                   [&](const framework::NetworkChannel::PacketTraffic& p) {
+                                     if (sample.packets.size() == kPacketsPerFrame) return;
+                                     sample.packets.push_back({p.sent, p.id, p.bytes});
+                                     --sample.packets_not_listed;
+                                   });
+      found->frames.push_back(std::move(sample));
       if (found->frames.size() > kNetFrames) found->frames.pop_front();
     }
     found->last_sent = sent;
     found->last_received = received;
+    found->last_sent_bytes = channel->sent_byte_count();
+    found->last_received_bytes = channel->received_byte_count();
+    found->last_packet_serial = channel->last_packet_serial();
   }
 }
 
@@ -223,11 +259,33 @@ std::string UiTree(engine::Engine& engine) {
   BrowserUiNode(w, uikit::Stage::Of(engine).root(), budget);
   w.Key("truncated");
   w.Bool(budget < 0);
-  // The last rendered frame joins here once there is a renderer.
+  // The last rendered frame, fetched by the page from /frame.png; none without a renderer.
   w.Key("rendered_frame");
-  w.Null();
+  if (engine.graphics() != nullptr) {
+    w.StartObject();
+    BrowserString(w, "url", "/frame.png");
+    w.Key("width");
+    w.Int(engine.screen().width());
+    w.Key("height");
+    w.Int(engine.screen().height());
+    w.Key("scale");
+    BrowserNumber(w, uikit::Stage::Of(engine).root().content_scale_factor());
+    w.EndObject();
+  } else {
+    w.Null();
+  }
   w.EndObject();
   return BrowserDone(buffer);
+}
+
+std::string FramePng(engine::Engine& engine) {
+  engine::Graphics* graphics = engine.graphics();
+  if (graphics == nullptr) return {};
+  const engine::ScreenPixels pixels = graphics->ReadScreenPixels();
+  if (pixels.width <= 0 || pixels.height <= 0) return {};
+  const std::vector<std::uint8_t> png =
+      framework::EncodePng(pixels.width, pixels.height, pixels.rgba);
+  return std::string(png.begin(), png.end());
 }
 
 std::string Entities(engine::Engine& engine) {
@@ -341,6 +399,10 @@ std::string Network(const BrowserHistory& history) {
     w.Uint64(channel.last_sent);
     w.Key("received");
     w.Uint64(channel.last_received);
+    w.Key("sent_bytes");
+    w.Uint64(channel.last_sent_bytes);
+    w.Key("received_bytes");
+    w.Uint64(channel.last_received_bytes);
     w.Key("frames");
     w.StartArray();
     for (const auto& sample : channel.frames) {
@@ -351,8 +413,27 @@ std::string Network(const BrowserHistory& history) {
       w.Uint64(sample.sent);
       w.Key("received");
       w.Uint64(sample.received);
+      w.Key("sent_bytes");
+      w.Uint64(sample.sent_bytes);
+      w.Key("received_bytes");
+      w.Uint64(sample.received_bytes);
       w.Key("send_queue_bytes");
       w.Uint64(sample.send_queue_bytes);
+      w.Key("packets");
+      w.StartArray();
+      for (const auto& packet : sample.packets) {
+        w.StartObject();
+        w.Key("direction");
+        w.String(packet.sent ? "sent" : "received");
+        w.Key("id");
+        w.Int(packet.id);
+        w.Key("bytes");
+        w.Uint(packet.bytes);
+        w.EndObject();
+      }
+      w.EndArray();
+      w.Key("packets_not_listed");
+      w.Uint64(sample.packets_not_listed);
       w.EndObject();
     }
     w.EndArray();

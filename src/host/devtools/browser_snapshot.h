@@ -25,16 +25,31 @@ struct BrowserHistory {
   static constexpr std::size_t kLogLines = 200;
   static constexpr std::size_t kNetFrames = 120;
   static constexpr std::size_t kProfileFrames = 120;
+  // Packets listed one by one per frame; a frame that moved more lists the first ones and counts
+  // the rest.
+  static constexpr std::size_t kPacketsPerFrame = 32;
+  struct NetPacket {
+    bool sent;
+    std::int32_t id;
+    std::uint32_t bytes;
+  };
   struct NetSample {
     std::int64_t frame;
     std::uint64_t sent;
     std::uint64_t received;
+    std::uint64_t sent_bytes;
+    std::uint64_t received_bytes;
     std::size_t send_queue_bytes;
+    std::vector<NetPacket> packets;
+    std::uint64_t packets_not_listed;
   };
   struct ChannelTraffic {
     std::string name;
     std::uint64_t last_sent = 0;
     std::uint64_t last_received = 0;
+    std::uint64_t last_sent_bytes = 0;
+    std::uint64_t last_received_bytes = 0;
+    std::uint64_t last_packet_serial = 0;
     std::deque<NetSample> frames;  // frames that moved packets or held queued bytes
   };
   std::deque<LogLine> log;
@@ -49,6 +64,8 @@ struct BrowserHistory {
 namespace inspector {
 std::string Scene(engine::Engine& engine);
 std::string UiTree(engine::Engine& engine);
+// The last rendered frame as PNG bytes; empty without a renderer or before the first frame.
+std::string FramePng(engine::Engine& engine);
 std::string Entities(engine::Engine& engine);
 std::string Forms(engine::Engine& engine);
 std::string Timers(engine::Engine& engine);

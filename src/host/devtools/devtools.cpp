@@ -82,9 +82,10 @@ Result<> DevTools::Start() {
         [this](const std::string& message, const std::string&, engine::LogType type) {
           history_.AddLog(frame_, static_cast<int>(type), message);
         });
-    browser_ = std::make_unique<BrowserServer>(queue_, [this](const std::string& view) {
-      return inspector::View(view, engine_, history_);
-    });
+    browser_ = std::make_unique<BrowserServer>(
+        queue_,
+        [this](const std::string& view) { return inspector::View(view, engine_, history_); },
+        [this] { return inspector::FramePng(engine_); });
     auto port = browser_->Listen(*options_.inspect_port);
     if (!port) return tl::unexpected(port.error());
     inspect_port_ = *port;

@@ -135,8 +135,8 @@ void LuaComponent::RequireAgain(const std::string& key) {
   }
 }
 
-bool LuaComponent::WatchScripts(const std::filesystem::path& folder,
-                                const std::string& key_prefix) {
+bool LuaComponent::WatchScripts(const std::filesystem::path& folder, const std::string& key_prefix,
+                                ScriptDecoder decode) {
   auto watcher = ScriptWatcher::Open(folder);
   if (!watcher) {
     engine().log().Error("{}{}", kReloadLog, watcher.error());
@@ -144,6 +144,7 @@ bool LuaComponent::WatchScripts(const std::filesystem::path& folder,
   }
   watcher_ = std::move(*watcher);
   watch_prefix_ = key_prefix;
+  watch_decode_ = std::move(decode);
   engine().log().Info("{}watching {} for changed scripts", kReloadLog, folder.string());
   return true;
 }
@@ -169,10 +170,18 @@ void LuaComponent::ReloadChangedFile(const std::string& path, bool removed) {
                              file.string(), bytes.error());
     return;
   }
-  if (stored != m_Scripts.end() && stored->second == *bytes) return;  // saved unchanged
   if (auto refused = refused_.find(key); refused != refused_.end() && refused->second == *bytes)
-    return;  // the same broken text again: reported already
-  Result<int> reloaded = ReloadScript(key, *bytes);
+    return;  // the same broken file again: reported already
+  Result<engine::Bytes> plain =
+      watch_decode_ ? watch_decode_(*bytes) : Result<engine::Bytes>(*bytes);
+  if (!plain) {
+    engine().log().Error("{}{}: {}; the loaded version stays", kReloadLog, file.string(),
+                         plain.error());
+    refused_[key] = std::move(*bytes);
+    return;
+  }
+  if (stored != m_Scripts.end() && stored->second == *plain) return;  // saved unchanged
+  Result<int> reloaded = ReloadScript(key, std::move(*plain));
   if (!reloaded) {
     engine().log().Error("{}{}: {}; the loaded version stays", kReloadLog, file.string(),
                          reloaded.error());

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -86,9 +87,14 @@ class LuaComponent final : public framework::FrameworkComponent {
   // otherwise, and the old version stays): a module that was required is required again, then
   // every object bound to the script is rebound. Returns the objects rebound.
   Result<int> ReloadScript(const std::string& key, engine::Bytes bytes);
+  // Turns a watched file's bytes into the script's text (script containers are decrypted), or
+  // says why it cannot.
+  using ScriptDecoder = std::function<Result<engine::Bytes>(const engine::Bytes&)>;
   // From now on, once a frame, a changed file below `folder` replaces the stored script
-  // `key_prefix` + its relative path ("a/b.bytes"). Logs and returns false when it cannot watch.
-  bool WatchScripts(const std::filesystem::path& folder, const std::string& key_prefix);
+  // `key_prefix` + its relative path ("a/b.bytes"), through `decode` when given. Logs and returns
+  // false when it cannot watch.
+  bool WatchScripts(const std::filesystem::path& folder, const std::string& key_prefix,
+                    ScriptDecoder decode = {});
   bool watching() const { return watcher_ != nullptr; }
 
   void Subscribe(std::int32_t EventID, const ScriptHandler& handler);
@@ -121,6 +127,7 @@ class LuaComponent final : public framework::FrameworkComponent {
   ScriptBindings bindings_;
   std::unique_ptr<ScriptWatcher> watcher_;
   std::string watch_prefix_;
+  ScriptDecoder watch_decode_;
   // The text of a file whose last edit did not compile, so the same text is not reported again.
   std::map<std::string, engine::Bytes> refused_;
   engine::Handle<framework::EventComponent> m_EventComponent;

@@ -14,7 +14,7 @@
 namespace hearth {
 
 // Whether this run reloads changed scripts (`hearth --watch`); per engine, read by the development
-// entrance only, so a shipped game's launch entrance never watches.
+// entrance and by the preload in editor mode, so a game running from its packs never watches.
 struct ScriptReloadSettings {
   bool watch = false;
 };

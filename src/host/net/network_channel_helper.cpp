@@ -11,6 +11,7 @@
 #include "framework/net/network_channel.h"
 #include "framework/net/network_events.h"
 #include "host/app/client_app.h"
+#include "host/luahost/lua_component.h"
 #include "host/luahost/script_contract.h"
 #include "host/net/bytes_packet.h"
 #include "host/net/game_scripts.h"
@@ -95,7 +96,10 @@ void NetworkChannelHelper::PrepareForConnecting() {
 }
 
 bool NetworkChannelHelper::SendHeartBeat() {
-  ScriptContract::CallGlobal(GameScripts(), ScriptContract::kSendHeartBeat);
+  // The game's heartbeat is its own script; its error is reported as the game's, not the net's.
+  if (LuaComponent* lua = ClientApp::Get<LuaComponent>()) {
+    lua->CallGlobalReported(ScriptContract::kSendHeartBeat);
+  }
   return true;
 }
 

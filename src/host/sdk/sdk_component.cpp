@@ -53,9 +53,13 @@ lua::State* Scripts() {
   return lua != nullptr ? lua->Env() : nullptr;
 }
 
+// An error of the game's answer handler is reported as the game's ("global SDK_..."), and the
+// SDK's own work after the call goes on.
 template <class... A>
 void CallLua(std::string_view global, A&&... args) {
-  ScriptContract::CallGlobal(Scripts(), global, std::forward<A>(args)...);
+  if (LuaComponent* lua = ClientApp::Get<LuaComponent>()) {
+    lua->CallGlobalReported(global, std::forward<A>(args)...);
+  }
 }
 
 // The Windows and Linux players and editors are development builds without a native SDK.
@@ -404,7 +408,7 @@ void SDKComponent::ThenAndroidId(const AnswerRow& row, const std::string& result
   auto global = ScriptContract::GetFunction<void(std::string)>(Scripts(), row.global);
   if (!global) return;
   engine().log().Warning(kAndroidIdFound + result);
-  global(result);
+  CallLua(row.global, result);
 }
 
 // Expansion file ---------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "host/app/client_app.h"
 #include "host/app/startup_timings.h"
 #include "host/luahost/lua_component.h"
+#include "host/luahost/script_watcher.h"
 #include "host/startup/pre_load_component.h"
 #include "host/startup/pre_load_events.h"
 #include "host/startup/procedure_lua.h"
@@ -187,6 +188,25 @@ void ProcedurePreLoad::StoreScript(const std::string& assetName, const framework
   if (PreLoadComponent* preload = PreLoad(); preload != nullptr) preload->UnLoadAsset(assetName);
 }
 
+// Editor mode reads the content build's editor view, so a rebuilt script (a container) is
+// decrypted and reloaded there as the development entrance reloads its plain files. Packs are
+// never watched.
+void ProcedurePreLoad::WatchEditorScripts() {
+  if (!engine_->Context<ScriptReloadSettings>().watch) return;
+  auto* resource = framework::GetComponent<framework::ResourceComponent>(*engine_);
+  LuaComponent* lua = ClientApp::Get<LuaComponent>();
+  if (resource == nullptr || lua == nullptr) return;
+  if (resource->resource_mode() != framework::ResourceMode::Editor) return;
+  lua->WatchScripts(resource->EditorAssetRoot() / kScriptFolder, std::string(kScriptFolder) + "/",
+                    [](const engine::Bytes& container) -> Result<engine::Bytes> {
+                      try {
+                        return CryptUtility::DecryptLuaScripts(container);
+                      } catch (const CryptError& e) {
+                        return hearth::Fail("not a script container: {}", e.what());
+                      }
+                    });
+}
+
 void ProcedurePreLoad::OnAllLoaded(framework::GameEventArgs&) {
   if (LoadingUILogic* loading = Loading(); loading != nullptr) {
     loading->SetProgress(Localized(kWaitingKey), 1, 1, false);
@@ -195,6 +215,7 @@ void ProcedurePreLoad::OnAllLoaded(framework::GameEventArgs&) {
   const std::vector<std::string> failed =
       preload != nullptr ? preload->failed_assets() : std::vector<std::string>{};
   if (failed.empty()) {
+    WatchEditorScripts();
     isDone = true;
     return;
   }

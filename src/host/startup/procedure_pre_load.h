@@ -41,6 +41,7 @@ class ProcedurePreLoad final : public ProcedureBase {
   void OnListFailed(const std::string& assetName, const std::string& error);
   void OnAssetLoaded(framework::GameEventArgs& args);
   void OnAllLoaded(framework::GameEventArgs& args);
+  void WatchEditorScripts();
   void StoreScript(const std::string& assetName, const framework::AssetPtr& asset);
   void Fail(const std::string& what);
 

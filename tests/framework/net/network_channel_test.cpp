@@ -61,6 +61,24 @@ TEST_F(NetworkChannelTest, ConnectsEchoesWithTheCodeMappingAndCloses) {
   EXPECT_EQ(c.handler->packets[0].body, Text("ping"));
   EXPECT_EQ(c.handler->packets[1].code, 7);
   EXPECT_TRUE(c.handler->packets[1].body.empty());
+  // Every packet is kept, in order, with its packet class id (the test packet's is 1) and its
+  // frame size (length and code fields, then the body).
+  std::vector<NetworkChannel::PacketTraffic> traffic;
+  c.channel->ForEachRecentPacket(0, [&](const auto& p) { traffic.push_back(p); });
+  ASSERT_EQ(traffic.size(), 4u);
+  const auto count = [&](bool sent, std::uint32_t bytes) {
+    return std::count_if(traffic.begin(), traffic.end(), [&](const auto& p) {
+      return p.sent == sent && p.bytes == bytes && p.id == 1;
+    });
+  };
+  EXPECT_TRUE(traffic[0].sent && traffic[1].sent);
+  EXPECT_EQ(traffic[0].bytes, 12u);
+  EXPECT_EQ(count(true, 8), 1);
+  EXPECT_EQ(count(false, 12), 1);
+  EXPECT_EQ(count(false, 8), 1);
+  EXPECT_EQ(traffic.back().serial, c.channel->last_packet_serial());
+  EXPECT_EQ(c.channel->sent_byte_count(), 20u);
+  EXPECT_EQ(c.channel->received_byte_count(), 20u);
 
   c.channel->Close();
   EXPECT_FALSE(c.channel->connected());
@@ -98,6 +116,19 @@ TEST_F(NetworkChannelTest, TenThousandMessagesArriveInOrderWithNothingLost) {
   }
   EXPECT_EQ(c.channel->received_packet_count(), static_cast<std::uint64_t>(kMessages));
   EXPECT_EQ(server->stats().messages, static_cast<std::uint64_t>(kMessages));
+  // The byte totals count every frame; the record keeps only the newest packets.
+  std::uint64_t frame_bytes = 0;
+  for (int i = 0; i < kMessages; ++i) frame_bytes += 8 + 4 + static_cast<std::uint64_t>(i % 97);
+  EXPECT_EQ(c.channel->received_byte_count(), frame_bytes);
+  EXPECT_EQ(c.channel->sent_byte_count(), frame_bytes);
+  std::size_t kept = 0;
+  std::uint64_t newest = 0;
+  c.channel->ForEachRecentPacket(0, [&](const auto& p) {
+    ++kept;
+    newest = p.serial;
+  });
+  EXPECT_EQ(kept, NetworkChannel::kRecentPackets);
+  EXPECT_EQ(newest, 2u * kMessages);
 }
 
 struct HostileFrame {

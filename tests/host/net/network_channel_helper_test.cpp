@@ -237,4 +237,38 @@ TEST_F(NetworkChannelHelperTest, AHostileServerOnAnotherChannelLeavesOursTalking
 }
 
 }  // namespace
+// The game's own scripts failing inside the network layer are the game's errors: each logged once
+// as "global <name>" with its traceback; the heartbeat still counts as sent and the packets after
+// a failing NetMsg still arrive.
+TEST_F(NetworkChannelHelperTest, FailingNetMsgAndSendHeartBeatAreReportedAsTheGamesErrors) {
+  BootNet();
+  Exec("function SendHeartBeat() error('beat broke') end");
+  NetworkChannelHelper helper;
+  EXPECT_TRUE(helper.SendHeartBeat());
+  StartServer();
+  Exec(R"(got = {}
+    function NetMsg(code, data)
+      if code == 7 then error('handler broke') end
+      got[#got + 1] = code
+    end)");
+  auto channel = MakeChannel("game");
+  ASSERT_TRUE(Connect(*channel));
+  NetworkChannelExtension::SendMessage(*channel, kRawId, {0, 0, 0, 4, 0, 0, 0, 7});
+  NetworkChannelExtension::SendMessage(*channel, kRawId, {0, 0, 0, 4, 0, 0, 0, 8});
+  ASSERT_TRUE(RunUntilLua("#got == 1"));
+  EXPECT_EQ(Eval<int>("return got[1]"), 8);
+  for (const char* fragment : {"global SendHeartBeat: ", "global NetMsg: "}) {
+    int reported = 0;
+    for (const auto& line : log_) {
+      if (line.type == engine::LogType::Exception &&
+          line.message.find(fragment) != std::string::npos) {
+        ++reported;
+        EXPECT_NE(line.stack_trace.find("stack traceback"), std::string::npos) << fragment;
+      }
+    }
+    EXPECT_EQ(reported, 1) << fragment << "\n" << LogText();
+  }
+  EXPECT_FALSE(Logged("packet handler failed")) << "not the network layer's own failure";
+}
+
 }  // namespace hearth

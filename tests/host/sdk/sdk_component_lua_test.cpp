@@ -287,5 +287,24 @@ TEST_F(SdkLuaTest, GetIpTypeHandsTheAddressPortAndFamilyToTheScripts) {
   EXPECT_TRUE(LoggedExactly("GetIpType: no address for no-such-host.invalid", LogType::Error));
 }
 
+// A failing answer handler is the game's error: logged once as "global <name>" with its
+// traceback, and the next answer is handled as usual.
+TEST_F(SdkLuaTest, AnAnswerHandlerThatFailsIsReportedAsTheGamesError) {
+  Exec("function SDK_PayCallBack(result) error('pay handler broke') end");
+  Answer("SDK_PayCallBack", "");
+  Answer("SDK_ExitCallBack", "");
+  EXPECT_EQ(Calls(), "SDK_ExitCallBack#1:");
+  int reported = 0;
+  for (const auto& line : log_) {
+    if (line.type == LogType::Exception &&
+        line.message.find("global SDK_PayCallBack: ") != std::string::npos &&
+        line.message.find("pay handler broke") != std::string::npos) {
+      ++reported;
+      EXPECT_NE(line.stack_trace.find("stack traceback"), std::string::npos);
+    }
+  }
+  EXPECT_EQ(reported, 1) << LogText();
+}
+
 }  // namespace
 }  // namespace hearth

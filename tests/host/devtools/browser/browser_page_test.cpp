@@ -71,7 +71,7 @@ TEST_F(BrowserPageTest, ChromiumShowsTheDemosMainWindowInTheUiTree) {
   ASSERT_EQ(dom_status, 0);
   EXPECT_THAT(dom, HasSubstr("UI toolkit tree"));
   // The main window (its gold counter) and its form.
-  EXPECT_THAT(dom, HasSubstr("<b>mx_gold</b>"));
+  EXPECT_THAT(dom, HasSubstr(">mx_gold</b>"));
   EXPECT_THAT(dom, HasSubstr("Prefabs/Main.template"));
   const std::string png = (std::filesystem::path(previous_) / "inspector.png").string();
   std::filesystem::remove(png);
