@@ -48,6 +48,7 @@ TEST_F(BrowserPageTest, ChromiumShowsTheDemosMainWindowInTheUiTree) {
   o.resource_mode = "editor";
   o.content = HEARTH_SOURCE_DIR "/demo";
   o.inspect_port = 0;
+  o.no_render = false;  // the page shows the rendered frame beside the tree
   Boot(o);
   // The login window leads to the main window by itself; wait for it in the UI view.
   const auto open = [&] {
@@ -73,6 +74,7 @@ TEST_F(BrowserPageTest, ChromiumShowsTheDemosMainWindowInTheUiTree) {
   // The main window (its gold counter) and its form.
   EXPECT_THAT(dom, HasSubstr(">mx_gold</b>"));
   EXPECT_THAT(dom, HasSubstr("Prefabs/Main.template"));
+  EXPECT_THAT(dom, HasSubstr("alt=\"the last rendered frame\""));
   const std::string png = (std::filesystem::path(previous_) / "inspector.png").string();
   std::filesystem::remove(png);
   const auto [shot, shot_status] =
