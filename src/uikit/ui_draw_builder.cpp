@@ -177,8 +177,13 @@ void DrawListBuilder::DrawContent(UiObject& object, const DrawState& state) {
   } else if (auto* loader = dynamic_cast<UiLoader*>(&object)) {
     DrawLoader(*loader, state);
   } else if (auto* field = dynamic_cast<UiTextField*>(&object)) {
-    if (const auto* layout = LayoutFor(field->layout_cache(), field->text(), FieldParams(*field)))
+    if (const auto* layout = LayoutFor(field->layout_cache(), field->text(), FieldParams(*field))) {
+      const TextFormat& format = field->format();
+      if (format.stroke_width > 0) {
+        DrawTextStroke(*layout, state, format.stroke_width, format.stroke_color);
+      }
       DrawText(*layout, state);
+    }
   } else if (auto* graph = dynamic_cast<UiGraph*>(&object)) {
     DrawGraph(*graph, state);
   } else if (auto* bar = dynamic_cast<UiProgressBar*>(&object)) {
@@ -363,6 +368,38 @@ void DrawListBuilder::DrawText(const text::TextLayout& layout, const DrawState& 
     float us[2] = {quad.u0, quad.u1}, vs[2] = {quad.v0, quad.v1};
     Grid(ref, state, xs, ys, us, vs, 1, 1, quad.color);
   }
+}
+
+void DrawListBuilder::DrawTextCopy(const text::TextLayout& layout, const DrawState& state, float dx,
+                                   float dy, std::uint32_t color) {
+  if (Invisible(color, state.alpha)) return;
+  const auto& pages = text_.atlas().pages();
+  for (const auto& quad : layout.quads) {
+    if (quad.page >= static_cast<int>(pages.size())) continue;
+    const text::GlyphPage& page = pages[static_cast<std::size_t>(quad.page)];
+    UiTextureRef ref;
+    ref.kind = UiTextureRef::Kind::GlyphPage;
+    ref.width = ref.height = text_.atlas().page_size();
+    ref.key = static_cast<std::uintptr_t>(page.id);
+    float xs[2] = {quad.x0 + dx, quad.x1 + dx}, ys[2] = {quad.y0 + dy, quad.y1 + dy};
+    float us[2] = {quad.u0, quad.u1}, vs[2] = {quad.v0, quad.v1};
+    Grid(ref, state, xs, ys, us, vs, 1, 1, color);
+  }
+}
+
+void DrawListBuilder::DrawTextStroke(const text::TextLayout& layout, const DrawState& state,
+                                     int width, std::uint32_t color) {
+  // Eight copies around the glyphs make an outline as wide as asked without a distance field;
+  // wide strokes get a second ring half way so the corners stay filled.
+  const auto ring = [&](float r) {
+    const float d = r * 0.7071f;
+    const float offsets[8][2] = {{-r, 0},  {r, 0},  {0, -r}, {0, r},
+                                 {-d, -d}, {d, -d}, {-d, d}, {d, d}};
+    for (const auto& o : offsets) DrawTextCopy(layout, state, o[0], o[1], color);
+  };
+  const auto w = static_cast<float>(std::min(width, 16));
+  if (w > 2) ring(w / 2);
+  ring(w);
 }
 
 void DrawListBuilder::Rect(const DrawState& state, float x0, float y0, float x1, float y1,

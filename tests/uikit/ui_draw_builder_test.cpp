@@ -263,6 +263,40 @@ TEST_F(DrawBuilderTest, TextOfSeveralFieldsOnOnePageIsOneBatch) {
   EXPECT_EQ(list_.batches[2].texture, list_.batches[0].texture);
 }
 
+// A stroke is the glyphs again around the text in the stroke colour, drawn before the text (and
+// so under it), out to the stroke's width.
+TEST_F(DrawBuilderTest, AStrokedFieldDrawsItsOutlineUnderTheText) {
+  auto plain = Label({20, 40}, "Gold");
+  root_->AddChild(plain);
+  Build("stroke_none");
+  const std::size_t glyph_vertices = list_.vertices.size();
+  ASSERT_GT(glyph_vertices, 0u);
+  const float plain_left = list_.vertices.front().x;
+
+  plain->format().stroke_width = 2;
+  plain->format().stroke_color = 0xFF0000FF;
+  Build("stroke_thin");
+  ASSERT_EQ(list_.vertices.size(), 9 * glyph_vertices) << "eight copies and the text";
+  EXPECT_EQ(Red(list_.vertices.front()), 0xFFu);
+  EXPECT_EQ(Red(list_.vertices.back()), 0xFFu) << "the text is white";
+  float leftmost = 1e9f;
+  for (std::size_t i = 0; i < 8 * glyph_vertices; ++i) {
+    EXPECT_EQ(list_.vertices[i].rgba, list_.vertices[0].rgba) << i;
+    leftmost = std::min(leftmost, list_.vertices[i].x);
+  }
+  EXPECT_FLOAT_EQ(leftmost, plain_left - 2);
+  for (std::size_t i = 8 * glyph_vertices; i < list_.vertices.size(); ++i) {
+    EXPECT_EQ(Alpha(list_.vertices[i]), 0xFFu);
+  }
+
+  plain->format().stroke_width = 4;
+  Build("stroke_wide");
+  EXPECT_EQ(list_.vertices.size(), 17 * glyph_vertices) << "a second ring fills the corners";
+  plain->format().stroke_color = 0xFF000000;  // transparent: no stroke
+  Build("stroke_transparent");
+  EXPECT_EQ(list_.vertices.size(), glyph_vertices);
+}
+
 TEST_F(DrawBuilderTest, AnUnchangedTextCostsNoLayout) {
   auto field = Label({10, 10}, "Hearth <b>demo</b>");
   field->set_markup(true);
