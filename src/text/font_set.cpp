@@ -5,9 +5,19 @@
 #include <hb-ft.h>
 #include <hb.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 
 namespace hearth::text {
+
+namespace {
+std::string FontLowerCase(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower;
+}
+}  // namespace
 
 std::vector<FontFile> FontSettings::DefaultFonts() {
   return {
@@ -47,6 +57,11 @@ bool FontFace::HasGlyph(char32_t code_point) const {
   return FT_Get_Char_Index(static_cast<FT_Face>(face_), code_point) != 0;
 }
 
+std::string FontFace::family_name() const {
+  const char* name = static_cast<FT_Face>(face_)->family_name;
+  return name != nullptr ? name : "";
+}
+
 void FontFace::SetPixelSize(int pixels) {
   if (pixels == pixel_size_) return;
   pixel_size_ = pixels;
@@ -74,6 +89,10 @@ FontSet::FontSet(const FontSettings& settings) {
       entry.regular = std::make_unique<FontFace>(library_, file.path, file.face_index, id++);
       if (!file.bold_path.empty())
         entry.bold = std::make_unique<FontFace>(library_, file.bold_path, file.face_index, id++);
+      for (const std::string& name : {file.name, entry.regular->family_name(),
+                                      std::filesystem::path(file.path).stem().string()}) {
+        if (!name.empty()) entry.names.push_back(FontLowerCase(name));
+      }
       fonts_.push_back(std::move(entry));
     }
   } catch (...) {
@@ -86,6 +105,20 @@ FontSet::FontSet(const FontSettings& settings) {
 FontSet::~FontSet() {
   fonts_.clear();
   if (library_ != nullptr) FT_Done_FreeType(static_cast<FT_Library>(library_));
+}
+
+int FontSet::FindFont(std::string_view name) const {
+  const std::string wanted = FontLowerCase(name);
+  for (std::size_t i = 0; i < fonts_.size(); ++i) {
+    const auto& names = fonts_[i].names;
+    if (std::find(names.begin(), names.end(), wanted) != names.end()) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+bool FontSet::HasGlyph(int index, char32_t code_point) const {
+  return index >= 0 && index < font_count() &&
+         fonts_[static_cast<std::size_t>(index)].regular->HasGlyph(code_point);
 }
 
 int FontSet::FontFor(char32_t code_point) const {

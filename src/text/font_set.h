@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/error.h"
@@ -21,6 +22,9 @@ struct FontFile {
   std::string path;
   std::string bold_path;  // empty: bold is synthetic
   int face_index = 0;     // within a collection (.ttc)
+  // The name text asks for this font by (a package's or a script's font name); the face's family
+  // name and the file's name without its extension choose it as well.
+  std::string name;
 };
 
 // The default list is Debian's DejaVu Sans (fonts-dejavu-core) for Latin and WenQuanYi Micro
@@ -41,6 +45,10 @@ class FontSet {
   FontSet& operator=(const FontSet&) = delete;
 
   int font_count() const { return static_cast<int>(fonts_.size()); }
+  // The font a name asks for (its given name, its family name or its file's stem, in any case),
+  // or -1 when no font of the list answers to it.
+  int FindFont(std::string_view name) const;
+  bool HasGlyph(int index, char32_t code_point) const;
   // The first font with a glyph for the code point; 0 when none has one (its missing glyph).
   int FontFor(char32_t code_point) const;
   // The face that draws font `index` in the style: its bold face when bold and it has one that
@@ -51,6 +59,7 @@ class FontSet {
   struct Entry {
     std::unique_ptr<FontFace> regular;
     std::unique_ptr<FontFace> bold;
+    std::vector<std::string> names;  // lower case
   };
   void* library_ = nullptr;  // FT_Library
   std::vector<Entry> fonts_;
@@ -66,6 +75,7 @@ class FontFace {
 
   int id() const { return id_; }  // unique within its font set
   bool HasGlyph(char32_t code_point) const;
+  std::string family_name() const;
   void SetPixelSize(int pixels);
   // At the current size, in pixels.
   float ascender() const;

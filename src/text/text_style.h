@@ -29,6 +29,9 @@ struct TextParams {
   VAlign valign = VAlign::Top;
   float line_spacing = 0;    // extra pixels between lines
   float letter_spacing = 0;  // extra pixels between characters
+  // The font asked for by name (FontSet::FindFont); characters it lacks, and every character
+  // when no font answers to the name, take the list's usual fallback.
+  std::string font;
   bool operator==(const TextParams&) const = default;
 };
 

@@ -10,6 +10,7 @@
 #include <functional>
 #include <string_view>
 
+#include "engine/log.h"
 #include "text/markup.h"
 
 namespace hearth::text {
@@ -94,6 +95,7 @@ std::size_t TextRequestHash::operator()(const TextRequest& request) const {
   HashCombine(seed, static_cast<std::size_t>(p.align) * 3 + static_cast<std::size_t>(p.valign));
   HashCombine(seed, std::hash<float>()(p.line_spacing));
   HashCombine(seed, std::hash<float>()(p.letter_spacing));
+  if (!p.font.empty()) HashCombine(seed, std::hash<std::string>()(p.font));
   return seed;
 }
 
@@ -130,6 +132,7 @@ void TextSystem::SetFonts(FontSettings fonts) {
   font_error_.clear();
   cache_.clear();
   font_of_.clear();
+  named_fonts_.clear();
   atlas_ = GlyphAtlas(atlas_settings_);
 }
 
@@ -149,6 +152,19 @@ int TextSystem::FontFor(char32_t code_point) {
   if (it != font_of_.end()) return it->second;
   int font = fonts_->FontFor(code_point);
   font_of_.emplace(code_point, font);
+  return font;
+}
+
+int TextSystem::NamedFont(const std::string& name) {
+  auto it = named_fonts_.find(name);
+  if (it != named_fonts_.end()) return it->second;
+  const int font = fonts_->FindFont(name);
+  if (font < 0) {
+    // Once per name: a package asking for a font the list does not hold draws with the list.
+    engine::CurrentLogger().Warning(
+        "text: no font named '{}' in the font list; the text uses the list's fonts", name);
+  }
+  named_fonts_.emplace(name, font);
   return font;
 }
 
@@ -268,6 +284,7 @@ std::shared_ptr<TextLayout> TextSystem::Compute(const TextRequest& request) {
                                       : std::vector<StyledSpan>{{request.text, params.style}};
   std::vector<TextStyle> styles;
   std::vector<Char> chars;
+  const int preferred = params.font.empty() ? -1 : NamedFont(params.font);
   for (const auto& span : spans) {
     styles.push_back(span.style);
     std::string_view text = span.text;
@@ -276,7 +293,9 @@ std::shared_ptr<TextLayout> TextSystem::Compute(const TextRequest& request) {
       c.code = NextCodePoint(text, i);
       if (c.code == '\r') continue;
       c.style = static_cast<int>(styles.size()) - 1;
-      c.font = c.code == '\n' ? 0 : FontFor(c.code);
+      c.font = c.code == '\n'                                          ? 0
+               : preferred >= 0 && fonts_->HasGlyph(preferred, c.code) ? preferred
+                                                                       : FontFor(c.code);
       chars.push_back(c);
     }
   }

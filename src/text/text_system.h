@@ -69,6 +69,8 @@ class TextSystem {
              const std::vector<TextStyle>& styles, float letter_spacing);
   const AtlasGlyph& Rasterize(const Glyph& glyph);
   int FontFor(char32_t code_point);
+  // The font a request names, or -1; each name is looked up (and warned about) once.
+  int NamedFont(const std::string& name);
 
   FontSettings font_settings_;
   AtlasSettings atlas_settings_;
@@ -77,6 +79,7 @@ class TextSystem {
   GlyphAtlas atlas_;
   std::unordered_map<TextRequest, std::shared_ptr<TextLayout>, TextRequestHash> cache_;
   std::unordered_map<char32_t, int> font_of_;
+  std::unordered_map<std::string, int> named_fonts_;
   std::uint64_t layouts_computed_ = 0;
 };
 

@@ -310,6 +310,8 @@ text::TextParams DrawListBuilder::FieldParams(const UiTextField& field) const {
   params.valign = ToVerticalAlign(format.vertical_align);
   params.line_spacing = format.line_spacing;
   params.letter_spacing = format.letter_spacing;
+  // A bitmap font of a package ("ui://...") is not a font file of the list.
+  if (!format.font.starts_with("ui://")) params.font = format.font;
   switch (field.auto_size()) {
     case TextAutoSize::Both:  // one line per paragraph, the box is the text
       params.wrap = false;

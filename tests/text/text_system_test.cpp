@@ -79,6 +79,34 @@ TEST_F(TextSystemTest, CharactersMissingFromTheFirstFontComeFromTheFallback) {
   EXPECT_GT(mixed->width, latin_only.Layout(Request("A加载"))->width);
 }
 
+TEST_F(TextSystemTest, AFontNameChoosesItsFontAndFallsBackForWhatItLacks) {
+  FontSettings settings;
+  settings.fonts[0].name = "Body";
+  FontSet fonts{settings};
+  const struct {
+    const char* name;
+    int font;
+  } names[] = {{"Body", 0},         {"body", 0},
+               {"DejaVu Sans", 0},  {"dejavusans", 0},
+               {"wqy-microhei", 1}, {"WenQuanYi Micro Hei", 1},
+               {"Arial", -1},       {"", -1}};
+  for (const auto& n : names) EXPECT_EQ(fonts.FindFont(n.name), n.font) << n.name;
+
+  // Latin from the CJK font looks different from DejaVu's; a name nobody has draws as if no
+  // font was named.
+  TextRequest cjk = Request("Hello");
+  cjk.params.font = "wqy-microhei";
+  TextRequest unknown = Request("Hello");
+  unknown.params.font = "Arial";
+  const float plain = text_.Layout(Request("Hello"))->width;
+  EXPECT_NE(text_.Layout(cjk)->width, plain);
+  EXPECT_FLOAT_EQ(text_.Layout(unknown)->width, plain);
+  // A character the named font lacks comes from the list: DejaVu has no Chinese.
+  TextRequest mixed = Request("A加");
+  mixed.params.font = "DejaVu Sans";
+  EXPECT_FLOAT_EQ(text_.Layout(mixed)->width, text_.Layout(Request("A加"))->width);
+}
+
 TEST_F(TextSystemTest, AlignsInTheBox) {
   struct Case {
     HAlign align;
