@@ -48,7 +48,11 @@ TEST_F(BrowserPageTest, ChromiumShowsTheDemosMainWindowInTheUiTree) {
   o.resource_mode = "editor";
   o.content = HEARTH_SOURCE_DIR "/demo";
   o.inspect_port = 0;
-  o.no_render = false;  // the page shows the rendered frame beside the tree
+  // The page shows the rendered frame beside the tree. A small screen keeps the software
+  // renderer's share of a loaded machine small while the browser polls.
+  o.no_render = false;
+  o.screen_width = 640;
+  o.screen_height = 360;
   Boot(o);
   // The login window leads to the main window by itself; wait for it in the UI view.
   const auto open = [&] {
