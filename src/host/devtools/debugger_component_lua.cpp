@@ -66,6 +66,9 @@ void RegisterDebuggerComponentScript(lua::State& state, engine::Engine&) {
           "MaxLogLines",
           [](const DC&) { return static_cast<std::int64_t>(DebuggerLog::kMaxLines); },
           "the most lines the window keeps (the oldest go first)")
+      .Field("m_ToggleKeys", &DC::m_ToggleKeys,
+             "whether the backquote key and F1 toggle the window (scripts and --debugger always "
+             "can)")
       .Method("ClearLog", &DC::ClearLog, "forgets the kept lines and the counts")
       .Property(
           "ConsoleInput", [](const DC& d) { return d.input_line(); },

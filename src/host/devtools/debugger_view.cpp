@@ -28,7 +28,7 @@ constexpr float kDebuggerMinHeight = 320;
 // The profile's bars start here, as a share of the content's width.
 constexpr float kDebuggerBarStart = 0.42f;
 
-constexpr std::uint32_t kDebuggerPanelColor = 0x14181DF4;
+constexpr std::uint32_t kDebuggerPanelColor = 0x14181DF8;
 constexpr std::uint32_t kDebuggerButtonColor = 0x2C333CFF;
 constexpr std::uint32_t kDebuggerSelectedColor = 0x3D6FB4FF;
 constexpr std::uint32_t kDebuggerButtonTitle = 0xE8EAEDFF;

@@ -157,6 +157,16 @@ TEST_F(DebuggerTest, TheWindowIsOnTheRootOverTheGameAndGoesWhenHidden) {
   Press(engine::KeyCode::F1);
   EXPECT_EQ(Panel(), nullptr);
   EXPECT_FALSE(Debugger().ActiveWindow());
+
+  // Its close button, tapped: the window goes from inside its own click.
+  Debugger().Show();
+  Tap("close");
+  EXPECT_EQ(Panel(), nullptr);
+  EXPECT_FALSE(Debugger().ActiveWindow());
+  // A start scene that turns the keys off leaves the window to scripts and --debugger.
+  Exec("ClientApp.Debugger.m_ToggleKeys = false");
+  Press(engine::KeyCode::BackQuote);
+  EXPECT_EQ(Panel(), nullptr);
 }
 
 TEST_F(DebuggerTest, TheLogFiltersByLevelCountsEachAndKeepsTheNewestLines) {
@@ -233,6 +243,15 @@ TEST_F(DebuggerTest, LongLinesAreCutWithoutSplittingACharacter) {
 
 TEST_F(DebuggerTest, TheConsoleLineIsTypedEvaluatedAndShowsResultsAndErrors) {
   Boot();
+  // Scripts see the same typing.
+  engine_->input().InjectText("typed");
+  engine_->RunFrame();
+  EXPECT_EQ(Eval<std::string>("return Input.inputString"), "typed");
+  EXPECT_EQ(Eval<std::string>("return tostring(KeyCode.BackQuote)"), "96");
+  engine_->RunFrame();
+  EXPECT_EQ(Eval<std::string>("return Input.inputString"), "");
+  EXPECT_EQ(Debugger().input_line(), "") << "typing into a hidden window goes nowhere";
+
   Exec("debugger_value = 40");
   Debugger().ClearLog();
   // The backquote that opens the window is no part of the line.
