@@ -79,9 +79,11 @@ DebuggerComponent::DebuggerComponent(engine::SceneObject& owner)
                 .clear =
                     [this] {
                       ClearLog();
+                      scroll_ = 0;
                       Refresh(true);
                     },
                 .close = [this] { Hide(); },
+                .scroll = [this](int rows) { Scroll(rows); },
             }) {}
 
 DebuggerComponent::~DebuggerComponent() {
@@ -161,6 +163,7 @@ void DebuggerComponent::SetLevelShown(DebuggerLevel level, bool shown) {
   const auto index = static_cast<std::size_t>(level);
   if (index >= shown_.size()) return;
   shown_[index] = shown;
+  scroll_ = 0;
   if (active_) Refresh(true);
 }
 
@@ -169,7 +172,15 @@ void DebuggerComponent::SetInputLine(std::string line) {
   dirty_ = true;
 }
 
+void DebuggerComponent::Scroll(int rows) {
+  if (tab_ != Tab::Console) return;
+  if (scroll_ == 0) scrolled_at_serial_ = log_.newest_serial();
+  scroll_ = std::max(0, scroll_ + rows);
+  Refresh(true);
+}
+
 ConsoleReply DebuggerComponent::Execute(std::string_view line) {
+  scroll_ = 0;
   log_.AddConsole(DebuggerLevel::Command, std::string(kDebuggerPrompt) + std::string(line));
   if (!line.empty() && (history_.empty() || history_.back() != line)) {
     history_.emplace_back(line);
@@ -270,12 +281,26 @@ void DebuggerComponent::Refresh(bool force) {
   }
 }
 
-std::vector<DebuggerRow> DebuggerComponent::ConsoleRows(int capacity) const {
+std::vector<DebuggerRow> DebuggerComponent::ConsoleRows(int capacity) {
   std::vector<DebuggerRow> rows;
   if (capacity <= 0) return rows;
-  for (DebuggerLogLine& line : log_.Tail(static_cast<std::size_t>(capacity), shown_)) {
-    rows.push_back(
-        DebuggerLine(std::move(line.text), kDebuggerLevelColors[static_cast<int>(line.level)]));
+  if (scroll_ > 0) {
+    // Scrolled back, the rows stay where they are while new lines arrive below.
+    scroll_ += static_cast<int>(log_.CountNewer(scrolled_at_serial_, shown_));
+    scrolled_at_serial_ = log_.newest_serial();
+  }
+  std::vector<DebuggerLogLine> lines =
+      log_.Tail(static_cast<std::size_t>(capacity) + static_cast<std::size_t>(scroll_), shown_);
+  // No further back than the oldest line kept.
+  const int most = std::max(0, static_cast<int>(lines.size()) - capacity);
+  scroll_ = std::min(scroll_, most);
+  lines.resize(lines.size() - static_cast<std::size_t>(scroll_));
+  const std::size_t first = lines.size() > static_cast<std::size_t>(capacity)
+                                ? lines.size() - static_cast<std::size_t>(capacity)
+                                : 0;
+  for (std::size_t i = first; i < lines.size(); ++i) {
+    rows.push_back(DebuggerLine(std::move(lines[i].text),
+                                kDebuggerLevelColors[static_cast<int>(lines[i].level)]));
   }
   return rows;
 }

@@ -65,6 +65,10 @@ class DebuggerComponent final : public framework::FrameworkComponent {
   // The console's input line as typed so far, and its replacement.
   const std::string& input_line() const { return input_; }
   void SetInputLine(std::string line);
+  // Console rows scrolled back from the newest line (0: following the newest). A drag over the
+  // window scrolls; Return, a filter change and a clear come back to the newest.
+  int scroll() const { return scroll_; }
+  void Scroll(int rows);
   // Evaluates a line as if typed and entered: the line, what it printed, its values or its
   // error join the console.
   ConsoleReply Execute(std::string_view line);
@@ -81,7 +85,7 @@ class DebuggerComponent final : public framework::FrameworkComponent {
   void Type(const engine::Input& input, bool toggled);
   void Refresh(bool force);
   void WatchProfile(bool on);
-  std::vector<DebuggerRow> ConsoleRows(int capacity) const;
+  std::vector<DebuggerRow> ConsoleRows(int capacity);
   std::vector<DebuggerRow> InformationRows() const;
   std::vector<DebuggerRow> MemoryRows() const;
   std::vector<DebuggerRow> ProfilerRows() const;
@@ -98,6 +102,8 @@ class DebuggerComponent final : public framework::FrameworkComponent {
   std::size_t history_at_ = 0;  // history_.size(): the line being typed
   // What the console rows were made from, so they are made again only when it changed.
   std::int64_t shown_version_ = -1;
+  int scroll_ = 0;
+  std::int64_t scrolled_at_serial_ = 0;  // the newest line when the rows last moved back
   bool dirty_ = true;
   // Frames and unscaled seconds since the last refresh, for the frame rate.
   float since_refresh_ = 0;

@@ -102,4 +102,20 @@ std::vector<DebuggerLogLine> DebuggerLog::Tail(
   return {tail.rbegin(), tail.rend()};
 }
 
+std::size_t DebuggerLog::CountNewer(std::int64_t serial,
+                                    const std::array<bool, kDebuggerLogLevels>& shown) const {
+  std::lock_guard lock(mutex_);
+  std::size_t count = 0;
+  for (auto it = lines_.rbegin(); it != lines_.rend() && it->serial > serial; ++it) {
+    const auto index = static_cast<std::size_t>(it->level);
+    if (index >= shown.size() || shown[index]) ++count;
+  }
+  return count;
+}
+
+std::int64_t DebuggerLog::newest_serial() const {
+  std::lock_guard lock(mutex_);
+  return next_serial_ - 1;
+}
+
 }  // namespace hearth::devtools

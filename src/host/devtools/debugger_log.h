@@ -51,6 +51,10 @@ class DebuggerLog {
   // entries always are), oldest first.
   std::vector<DebuggerLogLine> Tail(std::size_t max,
                                     const std::array<bool, kDebuggerLogLevels>& shown) const;
+  // How many shown lines came after the line numbered `serial`, and the newest line's number.
+  std::size_t CountNewer(std::int64_t serial,
+                         const std::array<bool, kDebuggerLogLevels>& shown) const;
+  std::int64_t newest_serial() const;
 
  private:
   void Push(DebuggerLevel level, std::string_view line);

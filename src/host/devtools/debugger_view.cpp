@@ -69,6 +69,15 @@ void DebuggerView::Build() {
   panel_->set_sorting_order(kSortingOrder);
   // The panel catches the touches on it, so none reaches the game's windows below.
   panel_->set_opaque(true);
+  // A drag over the panel (the rows are no targets of their own) scrolls by whole rows.
+  panel_->AddListener(uikit::kEventTouchBegin,
+                      [this](uikit::UiEvent& event) { drag_y_ = event.y; });
+  panel_->AddListener(uikit::kEventTouchMove, [this](uikit::UiEvent& event) {
+    const int rows = static_cast<int>((event.y - drag_y_) / kRowHeight);
+    if (rows == 0) return;
+    drag_y_ += static_cast<float>(rows) * kRowHeight;
+    if (callbacks_.scroll) callbacks_.scroll(rows);
+  });
   background_ = std::make_shared<uikit::UiGraph>();
   background_->set_name("background");
   background_->set_shape(uikit::GraphShape::Rect);

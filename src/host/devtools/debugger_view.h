@@ -43,6 +43,8 @@ class DebuggerView {
     std::function<void(int level)> filter;
     std::function<void()> clear;
     std::function<void()> close;
+    // A finger dragged over the panel by this many rows (down: positive, towards older lines).
+    std::function<void(int rows)> scroll;
   };
 
   DebuggerView(std::array<std::string, kTabCount> tab_titles, Callbacks callbacks);
@@ -85,6 +87,7 @@ class DebuggerView {
   Callbacks callbacks_;
   int tab_ = 0;
   uikit::Point fitted_{};
+  float drag_y_ = 0;  // where the drag over the panel was when it last scrolled a row
   std::shared_ptr<uikit::UiComponent> panel_;
   std::shared_ptr<uikit::UiGraph> background_;
   std::array<std::shared_ptr<uikit::UiButton>, kTabCount> tabs_;

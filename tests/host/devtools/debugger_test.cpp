@@ -81,6 +81,20 @@ class DebuggerTest : public ScriptTest {
     engine_->RunFrame();
     engine_->RunFrame();
   }
+  // A finger on the window's rows moves down by `dy` root units (up when negative) and lifts.
+  void Drag(float dy) {
+    auto rows = Part<uikit::UiObject>("rows");
+    ASSERT_NE(rows, nullptr);
+    const uikit::Point top = rows->LocalToTop({rows->size().x / 2, rows->size().y / 2});
+    const float height = static_cast<float>(engine_->screen().height());
+    const float scale = Root().content_scale_factor();
+    engine_->input().InjectTouch(4, {top.x * scale, height - top.y * scale});
+    engine_->RunFrame();
+    engine_->input().InjectTouch(4, {top.x * scale, height - (top.y + dy) * scale});
+    engine_->RunFrame();
+    engine_->input().InjectTouch(4, {top.x * scale, height - (top.y + dy) * scale}, true);
+    engine_->RunFrame();
+  }
   void Press(engine::KeyCode key) {
     engine_->input().InjectKey(key, true);
     engine_->RunFrame();
@@ -215,6 +229,24 @@ TEST_F(DebuggerTest, TheLogFiltersByLevelCountsEachAndKeepsTheNewestLines) {
   EXPECT_EQ(Debugger().log().size(), DebuggerLog::kMaxLines);
   EXPECT_EQ(Debugger().log().count(DebuggerLevel::Info), 702);
   EXPECT_EQ(Eval<std::string>("return tostring(ClientApp.Debugger.LogLineCount)"), "500");
+
+  // A finger dragged down over the window by five rows shows older lines; they stay while new
+  // lines arrive; a drag past the oldest line kept stops there; Return follows the newest again.
+  Drag(DebuggerView::kRowHeight * 5 + 4);
+  EXPECT_EQ(Debugger().scroll(), 5);
+  EXPECT_EQ(Rows().back(), "line 694") << RowText();
+  engine_->log().Info("a newer line");
+  engine_->RunFrame();
+  EXPECT_EQ(Rows().back(), "line 694") << RowText();
+  Drag(-DebuggerView::kRowHeight * 2 - 4);  // below it: the newer line, lines 699 to 697
+  EXPECT_EQ(Rows().back(), "line 696") << RowText();
+  Debugger().Scroll(1000);
+  EXPECT_EQ(Rows().front(), "line 201") << "the oldest of the 500 kept\n" << RowText();
+  Press(engine::KeyCode::Return);  // nothing typed: no line, but the rows stay put
+  Debugger().Execute("");
+  engine_->RunFrame();
+  EXPECT_EQ(Debugger().scroll(), 0);
+  EXPECT_EQ(Rows().back(), "> ") << RowText();
 
   Tap("clear");
   EXPECT_TRUE(Rows().empty()) << RowText();
