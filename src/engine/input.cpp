@@ -23,6 +23,7 @@ std::optional<KeyCode> KeyCodeFromName(std::string_view name) {
         {"RightControl", KeyCode::RightControl}, {"Mouse0", KeyCode::Mouse0},
         {"Mouse1", KeyCode::Mouse1},       {"Mouse2", KeyCode::Mouse2},
     };
+    names["BackQuote"] = KeyCode::BackQuote;
     static const char* kLetters[] = {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M",
                                      "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z"};
     for (int i = 0; i < 26; ++i) names[kLetters[i]] = static_cast<KeyCode>(int(KeyCode::A) + i);
@@ -75,6 +76,8 @@ void Input::BeginFrame() {
     if (!e.down && held_.erase(e.key) > 0) up_.insert(e.key);
   }
   pending_keys_.clear();
+  input_string_.clear();
+  input_string_.swap(pending_text_);
 
   previous_mouse_position_ = mouse_position_;
   mouse_position_ = pending_mouse_position_;

@@ -19,6 +19,7 @@ enum class KeyCode {
   Return = 13,
   Escape = 27,
   Space = 32,
+  BackQuote = 96,
   Alpha0 = 48,
   Alpha1,
   Alpha2,
@@ -99,6 +100,9 @@ class Input {
   bool GetKeyDown(KeyCode key) const { return down_.contains(key); }
   bool GetKeyUp(KeyCode key) const { return up_.contains(key); }
   bool anyKeyDown() const { return !down_.empty(); }
+  // The text typed this frame (UTF-8, as the keyboard or input method composed it); empty in a
+  // frame without typing. Keys such as Return and Backspace stay keys.
+  const std::string& inputString() const { return input_string_; }
 
   bool GetMouseButton(int button) const;
   bool GetMouseButtonDown(int button) const;
@@ -124,6 +128,8 @@ class Input {
 
   // Injection (front end, tests). Takes effect at the start of the next frame.
   void InjectKey(KeyCode key, bool down);
+  // Typed text (a front end's text events); it becomes the next frame's inputString.
+  void InjectText(std::string_view text) { pending_text_ += text; }
   void InjectMouseButton(int button, bool down);
   void InjectMousePosition(Vector2 position);
   // A touch at `position`; the phase follows from the finger's history (began, moved, ended).
@@ -146,6 +152,8 @@ class Input {
     bool released;
   };
   std::vector<KeyEvent> pending_keys_;
+  std::string pending_text_;
+  std::string input_string_;
   std::vector<TouchEvent> pending_touches_;
   std::unordered_set<KeyCode> held_, down_, up_;
   std::vector<Touch> touches_;

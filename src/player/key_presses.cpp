@@ -8,7 +8,28 @@
 
 namespace hearth::player {
 
-KeyPresses::KeyPresses(const std::vector<std::string>& entries) {
+namespace {
+// SECONDS of an entry, or a negative number when it is none.
+double KeyPressSeconds(const std::string& text) {
+  try {
+    std::size_t used = 0;
+    const double seconds = std::stod(text, &used);
+    if (used == text.size() && std::isfinite(seconds) && seconds >= 0) return seconds;
+  } catch (...) {
+  }
+  return -1;
+}
+}  // namespace
+
+KeyPresses::KeyPresses(const std::vector<std::string>& entries,
+                       const std::vector<std::string>& typed) {
+  for (const std::string& entry : typed) {
+    const std::size_t at = entry.rfind('@');
+    const double seconds = at == std::string::npos ? -1 : KeyPressSeconds(entry.substr(at + 1));
+    if (at == 0 || seconds < 0)
+      throw KeyPressError("--type expects TEXT@SECONDS (return 1+1@2.5), got '{}'", entry);
+    presses_.push_back({engine::KeyCode::None, "typing", seconds, entry.substr(0, at)});
+  }
   for (const std::string& entry : entries) {
     const std::size_t at = entry.find('@');
     if (at == std::string::npos || at == 0)
@@ -24,7 +45,7 @@ KeyPresses::KeyPresses(const std::vector<std::string>& entries) {
     } catch (...) {
       throw KeyPressError("--press expects KEY@SECONDS (Escape@2.5), got '{}'", entry);
     }
-    presses_.push_back({*key, name, seconds});
+    presses_.push_back({*key, name, seconds, {}});
   }
   std::stable_sort(presses_.begin(), presses_.end(),
                    [](const Press& a, const Press& b) { return a.seconds < b.seconds; });
@@ -40,6 +61,11 @@ void KeyPresses::AfterFrame(engine::Engine& engine, bool main_started, std::int6
   if (started_at_ < 0) started_at_ = now;
   while (next_ < presses_.size() && now - started_at_ >= presses_[next_].seconds) {
     const Press& press = presses_[next_++];
+    if (!press.text.empty()) {
+      engine.input().InjectText(press.text);
+      story.Add(frame + 1, "text typed (headless input): " + press.text);
+      continue;
+    }
     engine.input().InjectKey(press.key, true);
     held_.push_back(press.key);
     story.Add(frame + 1, "key " + press.name + " pressed (headless input)");

@@ -22,6 +22,7 @@
 #include "framework/resource/resource_component.h"
 #include "host/app/client_app.h"
 #include "host/authoring/map_gizmos.h"
+#include "host/devtools/debugger_component.h"
 #include "host/devtools/devtools.h"
 #include "host/host.h"
 #include "host/luahost/lua_component.h"
@@ -182,7 +183,7 @@ bool Player::ReadStartScene(std::string& scene) {
 
 bool Player::ReadKeyPresses() {
   try {
-    presses_ = std::make_unique<KeyPresses>(options_.presses);
+    presses_ = std::make_unique<KeyPresses>(options_.presses, options_.typed);
     gestures_ = std::make_unique<HeadlessGestures>(options_.drags, options_.tilts);
   } catch (const KeyPressError& e) {
     return Fail(ExitCode::kUsage, e.what());
@@ -257,6 +258,9 @@ void Player::ApplyDeveloperSwitches() {
     }
   }
   if (options_.gizmos) ShowMapGizmos(*engine_);
+  if (options_.debugger && !devtools::OpenDebugger(*engine_)) {
+    engine_->log().Warning("--debugger: the start scene has no DebuggerComponent");
+  }
   if (options_.fail_on_script_error) {
     if (auto* lua = framework::GetComponent<LuaComponent>(*engine_)) {
       lua->errors().AddListener([this](const std::string& frame, const std::string& message) {

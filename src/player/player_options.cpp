@@ -130,6 +130,11 @@ void AddRunOptions(CLI::App& app, PlayerOptions& o) {
   app.add_option("--press", o.presses,
                  "KEY@SECONDS: press a key (Escape, Space, A, ...) for one frame that many seconds "
                  "after the main script started (repeatable)");
+  app.add_option(
+      "--type", o.typed,
+      "TEXT@SECONDS: type the text (one frame's typing, as a keyboard's text events) that "
+      "many seconds after the main script started, e.g. into the debugger's console "
+      "line; --press Return@SECONDS enters it (repeatable)");
   app.add_option("--drag", o.drags,
                  "X1,Y1>X2,Y2@SECONDS+DURATION: a finger drags between two points (screen "
                  "fractions, origin top left) over DURATION seconds, that many seconds after the "
@@ -149,6 +154,10 @@ void AddRunOptions(CLI::App& app, PlayerOptions& o) {
                "running it");
   app.add_flag("--gizmos", o.gizmos,
                "the map markers draw their wire shapes into the debug overlay every frame");
+  app.add_flag(
+      "--debugger", o.debugger,
+      "open the in-game debugger window (ClientApp.Debugger) over the game from the start; "
+      "the backquote key or F1 toggles it");
   app.add_flag("--fail-on-script-error", o.fail_on_script_error,
                "end the run with exit code 4 after the first error a script raises (for CI)");
   app.add_option(

@@ -38,6 +38,7 @@ struct PlayerOptions {
   bool mute = false;                 // sounds keep their bookkeeping but nothing is opened or heard
   std::string answer = "ok";         // headless answers to the loading screen's boxes: yes, no, ok
   std::vector<std::string> presses;  // "KEY@SECONDS" after the main script started
+  std::vector<std::string> typed;    // "TEXT@SECONDS": text typed then
   std::vector<std::string> drags;    // "X1,Y1>X2,Y2@SECONDS+DURATION" (player/gestures.h)
   std::vector<std::string> tilts;    // "X,Y,Z@SECONDS+DURATION"
   std::string log_level = "info";    // console: info, warning, error, off
@@ -45,6 +46,7 @@ struct PlayerOptions {
   bool quiet = false;               // no console log (the story still prints)
   bool watch = false;               // development entrance: reload changed scripts (never in launch)
   bool gizmos = false;              // the map markers draw wire shapes into the debug overlay
+  bool debugger = false;            // the in-game debugger window is open from the start
   bool fail_on_script_error = false;  // the first script error ends the run (ExitCode::kScriptError)
   std::string describe_api;         // write the script API reference (markdown) here and stop
   std::optional<int> console_port;  // the live console on 127.0.0.1 (0: a free port)

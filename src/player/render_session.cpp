@@ -193,6 +193,10 @@ void RenderSession::PumpWindowEvents() {
           input.InjectKey(*key, event.type == SDL_KEYDOWN);
         }
         break;
+      case SDL_TEXTINPUT:
+        // What the keyboard (or input method) typed, for text lines such as the debugger's.
+        input.InjectText(event.text.text);
+        break;
       default:
         break;
     }

@@ -139,9 +139,22 @@ TEST(InputTest, KeyCodesByName) {
       {"Escape", KeyCode::Escape}, {"A", KeyCode::A},           {"Z", KeyCode::Z},
       {"Alpha0", KeyCode::Alpha0}, {"Alpha9", KeyCode::Alpha9}, {"F12", KeyCode::F12},
       {"Mouse2", KeyCode::Mouse2}, {"Space", KeyCode::Space},   {"a", std::nullopt},
-      {"", std::nullopt},          {"F13", std::nullopt},
+      {"", std::nullopt},          {"F13", std::nullopt},       {"BackQuote", KeyCode::BackQuote},
   };
   for (const auto& [name, expected] : cases) EXPECT_EQ(KeyCodeFromName(name), expected) << name;
+}
+
+// Typed text is the next frame's inputString, whole (several events of a frame joined), and only
+// that frame's.
+TEST(InputTest, TypedTextLastsOneFrame) {
+  Input input;
+  input.InjectText("re");
+  input.InjectText("turn 资源");
+  EXPECT_EQ(input.inputString(), "");
+  input.BeginFrame();
+  EXPECT_EQ(input.inputString(), "return 资源");
+  input.BeginFrame();
+  EXPECT_EQ(input.inputString(), "");
 }
 
 class EngineInputTest : public EngineTest {};

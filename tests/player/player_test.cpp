@@ -60,10 +60,11 @@ TEST_F(PlayerTest, TheDemoStartSceneFillsTheRegistryAndEntersTheLaunchChain) {
   EXPECT_EQ(player.frames_run(), 3);
   const std::string trace = player.Trace();
   EXPECT_NE(trace.find("platform:    LinuxPlayer"), std::string::npos) << trace;
+  EXPECT_NE(trace.find("registry:    26 of 26 filled:"), std::string::npos) << trace;
   EXPECT_NE(
-      trace.find("Base DataNode DataTable Download Entity Event Fsm Localization Network ObjectPool "
-                 "Procedure Resource Scene Setting Sound UI WebRequest Lua UINative Timer UIPackage "
-                 "PreLoad QualitySetting SDK CustomResource"),
+      trace.find("Base DataNode DataTable Debugger Download Entity Event Fsm Localization Network "
+                 "ObjectPool Procedure Resource Scene Setting Sound UI WebRequest Lua UINative "
+                 "Timer UIPackage PreLoad QualitySetting SDK CustomResource"),
       std::string::npos)
       << trace;
   EXPECT_NE(trace.find("procedure ProcedureLaunch"), std::string::npos) << trace;

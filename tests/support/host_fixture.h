@@ -34,6 +34,7 @@ class HostFixture : public ::testing::Test {
     "objects": [
       {"name": "Framework", "children": [
         {"name": "Base", "components": [{"type": "BaseComponent"}]},
+        {"name": "Debugger", "components": [{"type": "DebuggerComponent"}]},
         {"name": "Download", "components": [{"type": "DownloadComponent"}]},
         {"name": "Entity", "components": [{"type": "EntityComponent"}]},
         {"name": "Event", "components": [{"type": "EventComponent"}]},

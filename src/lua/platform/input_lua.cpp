@@ -25,6 +25,7 @@ void RegisterKeyCode(State& state) {
                  {"Return", K::Return},
                  {"Escape", K::Escape},
                  {"Space", K::Space},
+                 {"BackQuote", K::BackQuote},
                  {"Alpha0", K::Alpha0},
                  {"Alpha1", K::Alpha1},
                  {"Alpha2", K::Alpha2},
@@ -133,6 +134,9 @@ void RegisterKeys(Class<Input>& cls, Input& input) {
       .StaticProperty(
           "anyKeyDown", [&input] { return input.anyKeyDown(); },
           "whether any key or button went down this frame")
+      .StaticProperty(
+          "inputString", [&input] { return input.inputString(); },
+          "the text typed this frame (UTF-8); empty without typing")
       .Static(
           "GetMouseButton", [&input](int button) { return input.GetMouseButton(button); },
           {"button"}, "whether it is held (0 left, 1 right, 2 middle)")

@@ -41,8 +41,8 @@ TEST_F(ClientAppLuaTest, RegistryEntriesAreTheStartSceneComponents) {
   EXPECT_TRUE(Eval<bool>("return ClientApp.Timer.tiemrCount == 0"));
   EXPECT_TRUE(Eval<bool>("return rawequal(ClientApp.Timer, ClientApp.Timer)"));
   for (const char* present :
-       {"Base", "Entity", "Event", "Localization", "Procedure", "Scene", "Setting", "UI", "Lua",
-        "UINative", "Timer", "UIPackage", "PreLoad", "SDK"}) {
+       {"Base", "Debugger", "Entity", "Event", "Localization", "Procedure", "Scene", "Setting",
+        "UI", "Lua", "UINative", "Timer", "UIPackage", "PreLoad", "SDK"}) {
     EXPECT_FALSE(Eval<bool>(std::string("return ClientApp.") + present + " == nil")) << present;
   }
   // The scene manager's entry has its own type.
@@ -54,13 +54,16 @@ TEST_F(ClientAppLuaTest, RegistryEntriesAreTheStartSceneComponents) {
   for (const char* absent : {"DataNode", "ObjectPool"}) {
     EXPECT_TRUE(Eval<bool>(std::string("return ClientApp.") + absent + " == nil")) << absent;
   }
-  // An entry of a component the host reaches by its framework type pushes that component.
+  // A typed entry holds its own type only: another component reads as nil, and a script cannot
+  // store one.
   ClientApp::SetEntry("Debugger",
                       ClientApp::Other(ClientApp::Get<framework::LocalizationComponent>()));
-  EXPECT_TRUE(Eval<bool>("return ClientApp.Debugger == ClientApp.Localization"));
+  EXPECT_TRUE(Eval<bool>("return ClientApp.Debugger == nil"));
+  EXPECT_NE(ErrorOf("ClientApp.Debugger = ClientApp.Event").find("DebuggerComponent expected"),
+            std::string::npos);
   // Entries are writable.
-  Exec("ClientApp.Debugger = ClientApp.Event; ClientApp.Timer = nil");
-  EXPECT_EQ(ClientApp::EntryNamed("Debugger").Get(), ClientApp::Get<framework::EventComponent>());
+  Exec("ClientApp.Debugger = nil; ClientApp.Timer = nil");
+  EXPECT_TRUE(ClientApp::EntryNamed("Debugger").IsNull());
   EXPECT_TRUE(ClientApp::Component<TimerComponent>().IsNull());
 }
 
