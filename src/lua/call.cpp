@@ -65,6 +65,11 @@ int MessageHandler(lua_State* L) {
   return 1;
 }
 
+void PushReservedHandler(lua_State* L) {
+  if (!lua_checkstack(L, kHandlerHeadroom + 1)) ThrowStackOverflow();
+  lua_pushcfunction(L, &MessageHandler);
+}
+
 void ThrowStackOverflow() {
   throw Error("Lua stack overflow");
 }
@@ -72,6 +77,13 @@ void ThrowStackOverflow() {
 void ThrowCallError(lua_State* L, int status) {
   std::string message = ErrorMessage(L, status);
   std::string traceback = TakeTraceback(L);
+  throw Error(message, std::move(traceback));
+}
+
+void ThrowCallErrorAndPop(lua_State* L, int status) {
+  std::string message = ErrorMessage(L, status);
+  std::string traceback = TakeTraceback(L);
+  lua_pop(L, 1);
   throw Error(message, std::move(traceback));
 }
 

@@ -5,6 +5,9 @@
 
 namespace hearth::lua {
 
+// Plain calls made inside the scope use its handler in place (lua/call.h).
+static_assert(CallScope::kReservedArguments + 3 >= detail::kHandlerHeadroom);
+
 CallScope::CallScope(const State& state) : L_(state.get()) {
   if (!lua_checkstack(L_, kReservedArguments + 4)) detail::ThrowStackOverflow();
   lua_pushcfunction(L_, &detail::MessageHandler);

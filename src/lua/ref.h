@@ -81,13 +81,25 @@ namespace hearth::lua {
 
 template <class R, class... A>
 R Ref::Call(A&&... args) const {
+  constexpr int kArgs = static_cast<int>(sizeof...(A));
   lua_State* L = Lock();
+  if constexpr (detail::kLeanCall<R, A...>) {
+    if (detail::HandlerOnTop(L)) [[likely]] {
+      lua_rawgeti(L, LUA_REGISTRYINDEX, ref_);
+      (detail::PushArgument(L, std::forward<A>(args)), ...);
+      const int status = lua_pcall(L, kArgs, 0, -(kArgs + 2));
+      if (status != LUA_OK) [[unlikely]] {
+        detail::ThrowCallErrorAndPop(L, status);
+      }
+      return;
+    }
+  }
   StackRestore restore(L);
-  detail::PrepareCall(L, static_cast<int>(sizeof...(A)));
+  const detail::CallSlots slots = detail::PrepareCall(L, kArgs, restore.top());
   lua_rawgeti(L, LUA_REGISTRYINDEX, ref_);
   (detail::PushArgument(L, std::forward<A>(args)), ...);
-  detail::ProtectedCall(L, static_cast<int>(sizeof...(A)), detail::kResultCount<R>, restore.top());
-  return detail::TakeResults<R>(L, restore.top() + 2);
+  detail::ProtectedCall(L, kArgs, detail::kResultCount<R>, slots.handler);
+  return detail::TakeResults<R>(L, slots.function);
 }
 
 }  // namespace hearth::lua

@@ -97,6 +97,8 @@ State::State() : core_(std::make_shared<detail::Core>()) {
   L_ = luaL_newstate();
   if (L_ == nullptr) throw Error("cannot create a Lua state");
   core_->L = L_;
+  // Calls from the host's top level find the message handler here (lua/call.h).
+  detail::PushReservedHandler(L_);
   registry_ = std::make_unique<detail::Registry>(L_, core_);
   luaL_openlibs(L_);
   InstallLoaderSearcher();

@@ -2,7 +2,8 @@
 // One Lua state with the standard libraries and the binding layer's registry. Runs chunks
 // (optionally inside an environment table, under a chunk name), installs module loaders that
 // `require` consults before the file searchers (which it can remove), and documents what was
-// registered.
+// registered. Its stack starts with one value, the message handler that calls from the top level
+// use in place (lua/call.h).
 #include <chrono>
 #include <cstddef>
 #include <functional>
@@ -77,10 +78,10 @@ class State {
   template <class R = std::vector<Value>>
   R Run(std::string_view code, const std::string& chunk_name, const Table* env = nullptr) {
     StackRestore restore(L_);
-    detail::PrepareCall(L_, 0);
+    const detail::CallSlots slots = detail::PrepareCall(L_, 0, restore.top());
     Load(code, chunk_name, env);
-    detail::ProtectedCall(L_, 0, detail::kResultCount<R>, restore.top());
-    return detail::TakeResults<R>(L_, restore.top() + 2);
+    detail::ProtectedCall(L_, 0, detail::kResultCount<R>, slots.handler);
+    return detail::TakeResults<R>(L_, slots.function);
   }
   template <class R = std::vector<Value>>
   R Run(const engine::Bytes& code, const std::string& chunk_name, const Table* env = nullptr) {

@@ -27,13 +27,13 @@ class TableAdapter {
   R Call(const char* member, A&&... args) const {
     lua_State* L = table_.ref().Lock();
     StackRestore restore(L);
-    detail::PrepareCall(L, static_cast<int>(sizeof...(A)) + 1);
+    constexpr int kArgs = static_cast<int>(sizeof...(A)) + 1;
+    const detail::CallSlots slots = detail::PrepareCall(L, kArgs, restore.top());
     PushMember(L, member);
     table_.Push(L);
     (detail::PushArgument(L, std::forward<A>(args)), ...);
-    detail::ProtectedCall(L, static_cast<int>(sizeof...(A)) + 1, detail::kResultCount<R>,
-                          restore.top());
-    return detail::TakeResults<R>(L, restore.top() + 2);
+    detail::ProtectedCall(L, kArgs, detail::kResultCount<R>, slots.handler);
+    return detail::TakeResults<R>(L, slots.function);
   }
 
   // Whether the table has a function under `member`.

@@ -19,9 +19,9 @@ TEST_F(LuaCallScopeTest, CallsManyFunctionsUnderOneHandler) {
     CallScope scope(state);
     for (int i = 1; i <= 100; ++i) scope.Call(add, i);
     EXPECT_EQ(scope.Call<int>(square, 12), 144);
-    EXPECT_EQ(lua_gettop(state.get()), 1);  // only the handler
+    EXPECT_EQ(lua_gettop(state.get()), base_top + 1);  // only the handler
   }
-  EXPECT_EQ(lua_gettop(state.get()), 0);
+  EXPECT_EQ(lua_gettop(state.get()), base_top);
   EXPECT_EQ(state.GetGlobal<int>("total"), 5050);
 }
 
@@ -38,7 +38,7 @@ TEST_F(LuaCallScopeTest, ErrorsCarryTracebackAndLeaveTheScopeUsable) {
   }
   EXPECT_THROW(scope.Call<int>(Eval<Ref>("return function() return {} end")), Error);
   EXPECT_EQ(scope.Call<int>(works), 1);
-  EXPECT_EQ(lua_gettop(state.get()), 1);
+  EXPECT_EQ(lua_gettop(state.get()), base_top + 1);
 }
 
 TEST_F(LuaCallScopeTest, RefusesFunctionsOfOtherOrClosedStates) {

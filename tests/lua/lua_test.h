@@ -20,6 +20,9 @@ class LuaTest : public ::testing::Test {
   void Exec(const std::string& code) { hearth::testing::ExecLua(state, code); }
 
   State state;
+  // The depth of a fresh state's stack (it keeps the message handler at the bottom): what every
+  // call leaves behind.
+  const int base_top = lua_gettop(state.get());
 };
 
 }  // namespace hearth::lua

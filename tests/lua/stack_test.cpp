@@ -112,7 +112,7 @@ TEST_F(LuaStackGuardDeathTest, AnUnbalancedScopeAborts) {
         StackGuard guard(state.get());
         lua_pushnil(state.get());
       },
-      "Lua stack unbalanced: expected depth 0, found 1");
+      "Lua stack unbalanced: expected depth 1, found 2");
 }
 #endif
 

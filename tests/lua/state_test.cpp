@@ -26,7 +26,7 @@ TEST_F(LuaStateTest, RunReturnsTypedResults) {
   EXPECT_EQ(all[0].type(), LUA_TNUMBER);
   EXPECT_TRUE(all[1].IsNil());
   EXPECT_EQ(all[2].type(), LUA_TTABLE);
-  EXPECT_EQ(lua_gettop(state.get()), 0);
+  EXPECT_EQ(lua_gettop(state.get()), base_top);
 }
 
 TEST_F(LuaStateTest, ErrorsCarryMessageChunkNameAndTraceback) {
@@ -40,7 +40,7 @@ TEST_F(LuaStateTest, ErrorsCarryMessageChunkNameAndTraceback) {
   }
   EXPECT_THAT(ErrorOf("local = 1"), StartsWith("test:1:"));
   EXPECT_EQ(ErrorOf("error({})"), "(error object is a table value)");
-  EXPECT_EQ(lua_gettop(state.get()), 0);
+  EXPECT_EQ(lua_gettop(state.get()), base_top);
 }
 
 TEST_F(LuaStateTest, ResultsThatDoNotConvertAreErrors) {
@@ -50,7 +50,7 @@ TEST_F(LuaStateTest, ResultsThatDoNotConvertAreErrors) {
   } catch (const Error& e) {
     EXPECT_STREQ(e.what(), "bad result #1 (number expected, got string)");
   }
-  EXPECT_EQ(lua_gettop(state.get()), 0);
+  EXPECT_EQ(lua_gettop(state.get()), base_top);
 }
 
 TEST_F(LuaStateTest, BinaryChunksAreRefused) {
@@ -260,7 +260,7 @@ TEST_F(LuaStateTest, GlobalsAndTables) {
   EXPECT_FALSE(state.Globals().GetFunction<void()>("Missing"));
   Table failing = Eval<Table>("return setmetatable({}, {__index = function() error('no') end})");
   EXPECT_THROW(failing.Get<int>("x"), Error);
-  EXPECT_EQ(lua_gettop(state.get()), 0);
+  EXPECT_EQ(lua_gettop(state.get()), base_top);
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ TEST_F(LuaTableAdapterTest, ErrorsInsideReachTheCaller) {
   } catch (const Error& e) {
     EXPECT_STREQ(e.what(), "test:1: tween 3");
   }
-  EXPECT_EQ(lua_gettop(state.get()), 0);
+  EXPECT_EQ(lua_gettop(state.get()), base_top);
 }
 
 TEST_F(LuaTableAdapterTest, FunctionsAreFoundThroughIndex) {

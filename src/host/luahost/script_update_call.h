@@ -1,8 +1,8 @@
 #pragma once
-// The per-frame call of a bound script's OnUpdate (entities, scenes), on the fast path: the
-// callback's registry reference pushed and called with the raw Lua API, under the message handler
-// that records the traceback, with no other work per call. Ten thousand entities make this the
-// host's hottest script call. Also the error a failed script callback of a bound object becomes.
+// The per-frame call of a bound script's OnUpdate (entities, scenes, windows): a plain call of the
+// reference, which from the host's top level costs little more than the raw rawgeti + pcall
+// (lua/call.h). Ten thousand entities make this the host's hottest script call. Also the error a
+// failed script callback of a bound object becomes.
 #include "engine/error.h"
 #include "lua/ref.h"
 

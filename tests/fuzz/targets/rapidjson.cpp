@@ -13,6 +13,7 @@ struct RapidJsonWorld {
   int decode = LUA_NOREF;
   int encode = LUA_NOREF;
   int options = LUA_NOREF;
+  int base_top = 0;  // what the state keeps on its stack (the message handler)
 
   RapidJsonWorld() {
     hearth::lua::OpenRapidJson(state);
@@ -25,6 +26,7 @@ struct RapidJsonWorld {
     options = luaL_ref(L, LUA_REGISTRYINDEX);
     encode = luaL_ref(L, LUA_REGISTRYINDEX);
     decode = luaL_ref(L, LUA_REGISTRYINDEX);
+    base_top = lua_gettop(L);
   }
 
   // Calls f(argument at the top, options?) and leaves one result; false with the error message
@@ -74,6 +76,6 @@ HEARTH_FUZZ_TARGET(rapidjson) {
   if (!once.empty() && world->DecodeEncode(once, true) != once) {
     hearth::fuzz::Fault("encode(decode(encode(x))) differs from encode(x)");
   }
-  if (lua_gettop(L) != 0) hearth::fuzz::Fault("the stack is not balanced");
+  if (lua_gettop(L) != world->base_top) hearth::fuzz::Fault("the stack is not balanced");
   lua_gc(L, LUA_GCSTEP, 0);
 }
