@@ -1,11 +1,21 @@
 #include "engine/input.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
+
+#include "engine/replay/recording.h"
 
 namespace hearth::engine {
 
 namespace {
 KeyCode MouseKey(int button) { return static_cast<KeyCode>(static_cast<int>(KeyCode::Mouse0) + button); }
+// The operations of a recorded frame's input (the file's numbers).
+enum class InputRecordOp : std::int64_t { Key = 1, Mouse = 2, Touch = 3, Axis = 4, Acceleration = 5, Gyro = 6 };
+bool InputReplaying() {
+  const Recording* recording = Recording::Active();
+  return recording != nullptr && recording->replaying();
+}
 // Mouse axes report motion in the engine's usual units: a tenth of a pixel per unit.
 constexpr float kMouseAxisSensitivity = 0.1f;
 }  // namespace
@@ -56,18 +66,142 @@ float Input::GetAxis(const std::string& name) const {
   return 0;
 }
 
-void Input::InjectKey(KeyCode key, bool down) { pending_keys_.push_back({key, down}); }
+void Input::InjectKey(KeyCode key, bool down) {
+  if (InputReplaying()) return;
+  pending_keys_.push_back({key, down});
+}
 void Input::InjectMouseButton(int button, bool down) { InjectKey(MouseKey(button), down); }
-void Input::InjectMousePosition(Vector2 position) { pending_mouse_position_ = position; }
+void Input::InjectMousePosition(Vector2 position) {
+  if (InputReplaying()) return;
+  pending_mouse_position_ = position;
+}
 void Input::InjectTouch(int finger_id, Vector2 position, bool released) {
+  if (InputReplaying()) return;
   pending_touches_.push_back({finger_id, position, released});
 }
+void Input::SetAxis(const std::string& name, float value) {
+  if (InputReplaying()) return;
+  axes_[name] = value;
+}
+void Input::SetAcceleration(Vector3 value) {
+  if (InputReplaying()) return;
+  acceleration_ = value;
+}
 void Input::SetGyro(Quaternion attitude, Vector3 rotation_rate) {
+  if (InputReplaying()) return;
   gyro_attitude_ = attitude;
   gyro_rotation_rate_ = rotation_rate;
 }
 
+void Input::RecordFrameInput(Recording& recording) {
+  std::vector<RecordField> ops;
+  auto op = [&ops](InputRecordOp code) { ops.emplace_back(static_cast<std::int64_t>(code)); };
+  for (const KeyEvent& e : pending_keys_) {
+    op(InputRecordOp::Key);
+    ops.insert(ops.end(), {std::int64_t{static_cast<int>(e.key)}, std::int64_t{e.down}});
+  }
+  if (pending_mouse_position_ != recorded_.mouse_position) {
+    op(InputRecordOp::Mouse);
+    ops.insert(ops.end(), {double{pending_mouse_position_.x}, double{pending_mouse_position_.y}});
+    recorded_.mouse_position = pending_mouse_position_;
+  }
+  for (const TouchEvent& e : pending_touches_) {
+    op(InputRecordOp::Touch);
+    ops.insert(ops.end(), {std::int64_t{e.finger_id}, double{e.position.x}, double{e.position.y},
+                           std::int64_t{e.released}});
+  }
+  for (const auto& [name, value] : axes_) {
+    auto it = recorded_.axes.find(name);
+    if (it != recorded_.axes.end() && it->second == value) continue;
+    op(InputRecordOp::Axis);
+    ops.insert(ops.end(), {name, double{value}});
+    recorded_.axes[name] = value;
+  }
+  if (acceleration_ != recorded_.acceleration) {
+    op(InputRecordOp::Acceleration);
+    ops.insert(ops.end(), {double{acceleration_.x}, double{acceleration_.y}, double{acceleration_.z}});
+    recorded_.acceleration = acceleration_;
+  }
+  if (gyro_attitude_ != recorded_.gyro_attitude || gyro_rotation_rate_ != recorded_.gyro_rotation_rate) {
+    op(InputRecordOp::Gyro);
+    ops.insert(ops.end(), {double{gyro_attitude_.w}, double{gyro_attitude_.x},
+                           double{gyro_attitude_.y}, double{gyro_attitude_.z},
+                           double{gyro_rotation_rate_.x}, double{gyro_rotation_rate_.y},
+                           double{gyro_rotation_rate_.z}});
+    recorded_.gyro_attitude = gyro_attitude_;
+    recorded_.gyro_rotation_rate = gyro_rotation_rate_;
+  }
+  if (!ops.empty()) recording.Write(RecordKind::Input, std::move(ops));
+}
+
+void Input::ReplayFrameInput(Recording& recording) {
+  pending_keys_.clear();
+  pending_touches_.clear();
+  const RecordEntry* entry = recording.Peek(RecordKind::Input);
+  if (entry == nullptr) return;
+  try {
+    RecordFields f = recording.Fields(*entry);
+    auto real = [&f] { return static_cast<float>(f.Real()); };
+    while (!f.AtEnd()) {
+      switch (static_cast<InputRecordOp>(f.Int())) {
+        case InputRecordOp::Key: {
+          const auto key = static_cast<KeyCode>(f.Int());
+          pending_keys_.push_back({key, f.Int() != 0});
+          break;
+        }
+        case InputRecordOp::Mouse: {
+          const float x = real();
+          pending_mouse_position_ = {x, real()};
+          break;
+        }
+        case InputRecordOp::Touch: {
+          const int finger = static_cast<int>(f.Int());
+          const float x = real();
+          const float y = real();
+          pending_touches_.push_back({finger, {x, y}, f.Int() != 0});
+          break;
+        }
+        case InputRecordOp::Axis: {
+          const std::string name = f.Text();
+          axes_[name] = real();
+          break;
+        }
+        case InputRecordOp::Acceleration: {
+          const float x = real();
+          const float y = real();
+          acceleration_ = {x, y, real()};
+          break;
+        }
+        case InputRecordOp::Gyro: {
+          const float w = real();
+          const float x = real();
+          const float y = real();
+          gyro_attitude_ = Quaternion(w, x, y, real());
+          const float rx = real();
+          const float ry = real();
+          gyro_rotation_rate_ = {rx, ry, real()};
+          break;
+        }
+        default:
+          throw RecordingError(fmt::format("recording {}: entry {} holds an unknown input operation",
+                                           recording.file().string(), entry->index));
+      }
+    }
+  } catch (const RecordingError& e) {
+    recording.Diverge(e.what());
+    return;
+  }
+  recording.Consume();
+}
+
 void Input::BeginFrame() {
+  if (Recording* recording = Recording::Active()) {
+    if (recording->recording()) {
+      RecordFrameInput(*recording);
+    } else {
+      ReplayFrameInput(*recording);
+    }
+  }
   down_.clear();
   up_.clear();
   for (const KeyEvent& e : pending_keys_) {

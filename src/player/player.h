@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/replay/recording.h"
 #include "player/player_options.h"
 #include "player/run_story.h"
 
 namespace hearth::devtools {
 class DevTools;
 }
+
 
 namespace hearth::player {
 
@@ -54,6 +56,10 @@ class Player {
   bool ReadProjectSettings();
   bool ReadKeyPresses();
   bool InstallNativeSdk();
+  // --record and --replay: the recording, active from before the start scene is loaded.
+  bool OpenRecording(const std::string& scene);
+  void OnDivergence(std::int64_t frame, const std::string& what);
+  void FinishRecording();
   bool LoadStartScene(const std::string& scene);
   bool ApplyProcedureOverrides();
   void StartWatching();
@@ -73,6 +79,8 @@ class Player {
   std::unique_ptr<HeadlessGestures> gestures_;
   std::unique_ptr<devtools::DevTools> devtools_;
   std::unique_ptr<RenderSession> render_;
+  std::unique_ptr<engine::Recording> recording_;
+  std::unique_ptr<engine::Recording::Activation> recording_active_;
   RunStory story_;
   engine::Resolution native_;
   std::int64_t frames_run_ = 0;
