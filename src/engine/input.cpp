@@ -9,9 +9,18 @@
 namespace hearth::engine {
 
 namespace {
-KeyCode MouseKey(int button) { return static_cast<KeyCode>(static_cast<int>(KeyCode::Mouse0) + button); }
+KeyCode MouseKey(int button) {
+  return static_cast<KeyCode>(static_cast<int>(KeyCode::Mouse0) + button);
+}
 // The operations of a recorded frame's input (the file's numbers).
-enum class InputRecordOp : std::int64_t { Key = 1, Mouse = 2, Touch = 3, Axis = 4, Acceleration = 5, Gyro = 6 };
+enum class InputRecordOp : std::int64_t {
+  Key = 1,
+  Mouse = 2,
+  Touch = 3,
+  Axis = 4,
+  Acceleration = 5,
+  Gyro = 6
+};
 bool InputReplaying() {
   const Recording* recording = Recording::Active();
   return recording != nullptr && recording->replaying();
@@ -23,23 +32,33 @@ constexpr float kMouseAxisSensitivity = 0.1f;
 std::optional<KeyCode> KeyCodeFromName(std::string_view name) {
   static const std::unordered_map<std::string_view, KeyCode> kNames = [] {
     std::unordered_map<std::string_view, KeyCode> names = {
-        {"None", KeyCode::None},           {"Backspace", KeyCode::Backspace},
-        {"Tab", KeyCode::Tab},             {"Return", KeyCode::Return},
-        {"Escape", KeyCode::Escape},       {"Space", KeyCode::Space},
-        {"Delete", KeyCode::Delete},       {"UpArrow", KeyCode::UpArrow},
-        {"DownArrow", KeyCode::DownArrow}, {"RightArrow", KeyCode::RightArrow},
-        {"LeftArrow", KeyCode::LeftArrow}, {"LeftShift", KeyCode::LeftShift},
-        {"RightShift", KeyCode::RightShift}, {"LeftControl", KeyCode::LeftControl},
-        {"RightControl", KeyCode::RightControl}, {"Mouse0", KeyCode::Mouse0},
-        {"Mouse1", KeyCode::Mouse1},       {"Mouse2", KeyCode::Mouse2},
+        {"None", KeyCode::None},
+        {"Backspace", KeyCode::Backspace},
+        {"Tab", KeyCode::Tab},
+        {"Return", KeyCode::Return},
+        {"Escape", KeyCode::Escape},
+        {"Space", KeyCode::Space},
+        {"Delete", KeyCode::Delete},
+        {"UpArrow", KeyCode::UpArrow},
+        {"DownArrow", KeyCode::DownArrow},
+        {"RightArrow", KeyCode::RightArrow},
+        {"LeftArrow", KeyCode::LeftArrow},
+        {"LeftShift", KeyCode::LeftShift},
+        {"RightShift", KeyCode::RightShift},
+        {"LeftControl", KeyCode::LeftControl},
+        {"RightControl", KeyCode::RightControl},
+        {"Mouse0", KeyCode::Mouse0},
+        {"Mouse1", KeyCode::Mouse1},
+        {"Mouse2", KeyCode::Mouse2},
     };
-    static const char* kLetters[] = {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M",
-                                     "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z"};
+    static const char* kLetters[] = {"A", "B", "C", "D", "E", "F", "G", "H", "I",
+                                     "J", "K", "L", "M", "N", "O", "P", "Q", "R",
+                                     "S", "T", "U", "V", "W", "X", "Y", "Z"};
     for (int i = 0; i < 26; ++i) names[kLetters[i]] = static_cast<KeyCode>(int(KeyCode::A) + i);
     static const char* kDigits[] = {"Alpha0", "Alpha1", "Alpha2", "Alpha3", "Alpha4",
                                     "Alpha5", "Alpha6", "Alpha7", "Alpha8", "Alpha9"};
     for (int i = 0; i < 10; ++i) names[kDigits[i]] = static_cast<KeyCode>(int(KeyCode::Alpha0) + i);
-    static const char* kFunctions[] = {"F1", "F2", "F3", "F4", "F5", "F6",
+    static const char* kFunctions[] = {"F1", "F2", "F3", "F4",  "F5",  "F6",
                                        "F7", "F8", "F9", "F10", "F11", "F12"};
     for (int i = 0; i < 12; ++i) names[kFunctions[i]] = static_cast<KeyCode>(int(KeyCode::F1) + i);
     return names;
@@ -49,9 +68,15 @@ std::optional<KeyCode> KeyCodeFromName(std::string_view name) {
   return it->second;
 }
 
-bool Input::GetMouseButton(int button) const { return GetKey(MouseKey(button)); }
-bool Input::GetMouseButtonDown(int button) const { return GetKeyDown(MouseKey(button)); }
-bool Input::GetMouseButtonUp(int button) const { return GetKeyUp(MouseKey(button)); }
+bool Input::GetMouseButton(int button) const {
+  return GetKey(MouseKey(button));
+}
+bool Input::GetMouseButtonDown(int button) const {
+  return GetKeyDown(MouseKey(button));
+}
+bool Input::GetMouseButtonUp(int button) const {
+  return GetKeyUp(MouseKey(button));
+}
 
 Touch Input::GetTouch(int index) const {
   if (index < 0 || index >= touchCount()) return {};
@@ -70,7 +95,9 @@ void Input::InjectKey(KeyCode key, bool down) {
   if (InputReplaying()) return;
   pending_keys_.push_back({key, down});
 }
-void Input::InjectMouseButton(int button, bool down) { InjectKey(MouseKey(button), down); }
+void Input::InjectMouseButton(int button, bool down) {
+  InjectKey(MouseKey(button), down);
+}
 void Input::InjectMousePosition(Vector2 position) {
   if (InputReplaying()) return;
   pending_mouse_position_ = position;
@@ -119,15 +146,17 @@ void Input::RecordFrameInput(Recording& recording) {
   }
   if (acceleration_ != recorded_.acceleration) {
     op(InputRecordOp::Acceleration);
-    ops.insert(ops.end(), {double{acceleration_.x}, double{acceleration_.y}, double{acceleration_.z}});
+    ops.insert(ops.end(),
+               {double{acceleration_.x}, double{acceleration_.y}, double{acceleration_.z}});
     recorded_.acceleration = acceleration_;
   }
-  if (gyro_attitude_ != recorded_.gyro_attitude || gyro_rotation_rate_ != recorded_.gyro_rotation_rate) {
+  if (gyro_attitude_ != recorded_.gyro_attitude ||
+      gyro_rotation_rate_ != recorded_.gyro_rotation_rate) {
     op(InputRecordOp::Gyro);
-    ops.insert(ops.end(), {double{gyro_attitude_.w}, double{gyro_attitude_.x},
-                           double{gyro_attitude_.y}, double{gyro_attitude_.z},
-                           double{gyro_rotation_rate_.x}, double{gyro_rotation_rate_.y},
-                           double{gyro_rotation_rate_.z}});
+    ops.insert(ops.end(),
+               {double{gyro_attitude_.w}, double{gyro_attitude_.x}, double{gyro_attitude_.y},
+                double{gyro_attitude_.z}, double{gyro_rotation_rate_.x},
+                double{gyro_rotation_rate_.y}, double{gyro_rotation_rate_.z}});
     recorded_.gyro_attitude = gyro_attitude_;
     recorded_.gyro_rotation_rate = gyro_rotation_rate_;
   }
@@ -183,8 +212,9 @@ void Input::ReplayFrameInput(Recording& recording) {
           break;
         }
         default:
-          throw RecordingError(fmt::format("recording {}: entry {} holds an unknown input operation",
-                                           recording.file().string(), entry->index));
+          throw RecordingError(
+              fmt::format("recording {}: entry {} holds an unknown input operation",
+                          recording.file().string(), entry->index));
       }
     }
   } catch (const RecordingError& e) {
@@ -225,7 +255,8 @@ void Input::BeginFrame() {
     auto it = std::find_if(touches_.begin(), touches_.end(),
                            [&](const Touch& t) { return t.fingerId == e.finger_id; });
     if (it == touches_.end()) {
-      touches_.push_back({e.finger_id, e.position, {0, 0}, e.released ? TouchPhase::Ended : TouchPhase::Began});
+      touches_.push_back(
+          {e.finger_id, e.position, {0, 0}, e.released ? TouchPhase::Ended : TouchPhase::Began});
       continue;
     }
     it->deltaPosition += e.position - it->position;

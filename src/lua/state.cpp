@@ -2,6 +2,7 @@
 
 #include "lua/callable.h"
 #include "lua/error.h"
+#include "lua/recorded_readings.h"
 
 namespace hearth::lua {
 
@@ -99,6 +100,7 @@ State::State() : core_(std::make_shared<detail::Core>()) {
   core_->L = L_;
   registry_ = std::make_unique<detail::Registry>(L_, core_);
   luaL_openlibs(L_);
+  RecordOutsideReadings(L_);
   InstallLoaderSearcher();
 }
 

@@ -46,7 +46,8 @@ void RecordedNativeSdk::DeliverAnswers() {
         engine_.log().Warning("replayed SDK: nothing on \"SDK\" takes {}", method);
       }
     } catch (const std::exception& e) {
-      engine_.log().Exception(fmt::format("replayed SDK: the answer {} failed: {}", method, e.what()));
+      engine_.log().Exception(
+          fmt::format("replayed SDK: the answer {} failed: {}", method, e.what()));
     }
   }
 }

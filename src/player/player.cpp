@@ -141,7 +141,8 @@ bool Player::Fail(int exit_code, const std::string& message) {
 bool Player::Boot() {
   std::string scene;
   if (!StartRenderer() || !ReadProjectSettings() || !ReadStartScene(scene) || !ReadKeyPresses() ||
-      !OpenRecording(scene) || !InstallNativeSdk() || !LoadStartScene(scene) || !ApplyProcedureOverrides()) {
+      !OpenRecording(scene) || !InstallNativeSdk() || !LoadStartScene(scene) ||
+      !ApplyProcedureOverrides()) {
     return false;
   }
   StartWatching();
@@ -226,8 +227,8 @@ bool Player::OpenRecording(const std::string& scene) {
   } catch (const engine::RecordingError& e) {
     return Fail(ExitCode::kUsage, e.what());
   }
-  if (recording_->replaying() &&
-      (recording_->fingerprint() != fingerprint || recording_->recorded_version() != HEARTH_VERSION)) {
+  if (recording_->replaying() && (recording_->fingerprint() != fingerprint ||
+                                  recording_->recorded_version() != HEARTH_VERSION)) {
     const std::string note = fmt::format(
         "replay: {} was recorded by hearth {} with start scene {}; this is hearth {} with start "
         "scene {}: the first divergence will be named",

@@ -17,7 +17,6 @@ namespace hearth::devtools {
 class DevTools;
 }
 
-
 namespace hearth::player {
 
 class ConsoleLog;

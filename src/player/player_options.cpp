@@ -191,8 +191,8 @@ void UseConfigFile(CLI::App& app, const std::string& file) {
     if (name != "help" && name != "config") known.insert(name);
   }
   const std::set<std::string> paths = {
-      "data",     "content",          "sdk-script",  "persistent", "cache", "builtin-resources",
-      "log-file", "version-list-key", "describe-api", "record", "replay"};
+      "data",     "content",          "sdk-script",   "persistent", "cache", "builtin-resources",
+      "log-file", "version-list-key", "describe-api", "record",     "replay"};
   app.config_formatter(std::make_shared<JsonConfig>(file, known, paths));
 }
 }  // namespace

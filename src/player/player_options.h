@@ -42,10 +42,11 @@ struct PlayerOptions {
   std::vector<std::string> tilts;    // "X,Y,Z@SECONDS+DURATION"
   std::string log_level = "info";    // console: info, warning, error, off
   std::string log_file;
-  bool quiet = false;               // no console log (the story still prints)
-  bool watch = false;               // development entrance: reload changed scripts (never in launch)
-  bool gizmos = false;              // the map markers draw wire shapes into the debug overlay
-  bool fail_on_script_error = false;  // the first script error ends the run (ExitCode::kScriptError)
+  bool quiet = false;   // no console log (the story still prints)
+  bool watch = false;   // development entrance: reload changed scripts (never in launch)
+  bool gizmos = false;  // the map markers draw wire shapes into the debug overlay
+  bool fail_on_script_error =
+      false;                        // the first script error ends the run (ExitCode::kScriptError)
   std::string describe_api;         // write the script API reference (markdown) here and stop
   std::optional<int> console_port;  // the live console on 127.0.0.1 (0: a free port)
   std::optional<int> inspect_port;  // the browser inspector on 127.0.0.1 (0: a free port)

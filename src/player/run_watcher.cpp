@@ -4,10 +4,10 @@
 
 #include <filesystem>
 
-#include "engine/replay/recording.h"
 #include "engine/engine.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
+#include "engine/replay/recording.h"
 #include "framework/core/event_component.h"
 #include "framework/core/procedure_component.h"
 #include "framework/entity/entity.h"

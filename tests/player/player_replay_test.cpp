@@ -62,7 +62,7 @@ TEST(ReplayDemoTest, TheDemoSessionReplaysFrameForFrameWithItsServersStopped) {
   game_options.code_map = {{100, 101}};
   auto game_server = std::make_unique<tools::GameServer>(game_options);
   game_server->Start();
-  // As ./dev run tells the demo where its game server is; a replay is given the same.
+  // As ./dev run tells the demo where its game server is.
   const ScopedEnvironment port("HEARTH_GAME_SERVER_PORT", std::to_string(game_server->port()));
   auto demo = std::make_unique<testing::DemoSession>(dir.path() / "content");
   PlayerOptions o = demo->Options();
@@ -74,7 +74,8 @@ TEST(ReplayDemoTest, TheDemoSessionReplaysFrameForFrameWithItsServersStopped) {
   ASSERT_NE(recorded.trace.find("downloaded Lua.ui.login"), std::string::npos) << recorded.trace;
 
   game_server.reset();
-  demo.reset();  // both servers are gone
+  demo.reset();                           // both servers are gone
+  ::unsetenv("HEARTH_GAME_SERVER_PORT");  // what scripts read of the environment is recorded
   o.record_file.clear();
   o.replay_file = (dir.path() / "demo.hrec").string();
   o.persistent_path = (dir.path() / "replay-persistent").string();
@@ -178,8 +179,7 @@ TEST_F(ReplayTest, ARunThatGoesAnotherWayEndsAtTheFirstDivergenceNamingItsFrame)
        "loads the script Assets/Game/BuildResources/Lua/main.bytes with text hash"},
       {"more frames than recorded", [](PlayerOptions& p) { p.frames = 30; },
        "diverged at frame 25: the recording has a story line 24, \"frame limit reached\""},
-      {"other input", [](PlayerOptions& p) { p.presses = {"Escape@0.1"}; },
-       "key Escape pressed"},
+      {"other input", [](PlayerOptions& p) { p.presses = {"Escape@0.1"}; }, "key Escape pressed"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -193,7 +193,8 @@ TEST_F(ReplayTest, ARunThatGoesAnotherWayEndsAtTheFirstDivergenceNamingItsFrame)
     EXPECT_NE(played.failure.find(c.divergence), std::string::npos) << played.failure;
     // Said once, in the story too, and the run ends there.
     std::size_t said = 0;
-    for (std::size_t at = 0; (at = played.trace.find("replay diverged at frame", at)) != std::string::npos; ++at)
+    for (std::size_t at = 0;
+         (at = played.trace.find("replay diverged at frame", at)) != std::string::npos; ++at)
       ++said;
     EXPECT_EQ(said, 1u) << played.trace;
   }
@@ -205,7 +206,8 @@ TEST_F(ReplayTest, ADamagedRecordingIsRefusedBeforeTheRunStarts) {
   ASSERT_EQ(Play(o).exit_code, ExitCode::kQuit);
   const auto bytes = engine::ReadFileBytes(RecordFile());
   ASSERT_TRUE(bytes);
-  engine::Bytes cut(bytes->begin(), bytes->begin() + static_cast<std::ptrdiff_t>(bytes->size() / 2));
+  engine::Bytes cut(bytes->begin(),
+                    bytes->begin() + static_cast<std::ptrdiff_t>(bytes->size() / 2));
   engine::WriteFileAtomic(RecordFile(), engine::ToString(cut));
 
   o = Options("replayed");

@@ -74,23 +74,40 @@ Bytes EncodeFields(const std::vector<RecordField>& fields) {
 
 const char* RecordKindName(RecordKind kind) {
   switch (kind) {
-    case RecordKind::Header: return "the header";
-    case RecordKind::Frame: return "the start of a frame";
-    case RecordKind::Input: return "input";
-    case RecordKind::Story: return "a story line";
-    case RecordKind::Reading: return "a reading";
-    case RecordKind::HttpStart: return "a web request";
-    case RecordKind::HttpDone: return "a web response";
-    case RecordKind::DownloadSubmit: return "a download";
-    case RecordKind::DownloadDone: return "a download's result";
-    case RecordKind::NetConnect: return "a network connect";
-    case RecordKind::NetEvents: return "network data received";
-    case RecordKind::NetSend: return "network data sent";
-    case RecordKind::SdkCall: return "an SDK call";
-    case RecordKind::SdkAnswer: return "an SDK answer";
-    case RecordKind::Script: return "a script";
-    case RecordKind::End: return "the end of the recording";
-    case RecordKind::Background: return "background work done";
+    case RecordKind::Header:
+      return "the header";
+    case RecordKind::Frame:
+      return "the start of a frame";
+    case RecordKind::Input:
+      return "input";
+    case RecordKind::Story:
+      return "a story line";
+    case RecordKind::Reading:
+      return "a reading";
+    case RecordKind::HttpStart:
+      return "a web request";
+    case RecordKind::HttpDone:
+      return "a web response";
+    case RecordKind::DownloadSubmit:
+      return "a download";
+    case RecordKind::DownloadDone:
+      return "a download's result";
+    case RecordKind::NetConnect:
+      return "a network connect";
+    case RecordKind::NetEvents:
+      return "network data received";
+    case RecordKind::NetSend:
+      return "network data sent";
+    case RecordKind::SdkCall:
+      return "an SDK call";
+    case RecordKind::SdkAnswer:
+      return "an SDK answer";
+    case RecordKind::Script:
+      return "a script";
+    case RecordKind::End:
+      return "the end of the recording";
+    case RecordKind::Background:
+      return "background work done";
   }
   return nullptr;
 }
@@ -120,8 +137,8 @@ RecordFields::RecordFields(const RecordEntry& entry, std::string file)
 
 void RecordFields::Fail(const char* expected) const {
   throw RecordingError(fmt::format("recording {}: entry {} (offset {}, {}) has no {} as field {}",
-                                   file_, entry_.index, entry_.offset,
-                                   RecordKindName(entry_.kind), expected, next_ + 1));
+                                   file_, entry_.index, entry_.offset, RecordKindName(entry_.kind),
+                                   expected, next_ + 1));
 }
 
 std::int64_t RecordFields::Int() {
@@ -139,8 +156,7 @@ const std::string& RecordFields::Text() {
   return std::get<std::string>(entry_.fields[next_++]);
 }
 
-Recording::Recording(Mode mode, std::filesystem::path file)
-    : mode_(mode), file_(std::move(file)) {}
+Recording::Recording(Mode mode, std::filesystem::path file) : mode_(mode), file_(std::move(file)) {}
 
 Recording::~Recording() {
   if (Active() == this) active_.store(nullptr, std::memory_order_release);
@@ -150,15 +166,17 @@ Recording::Activation::Activation(Recording& recording) {
   active_.store(&recording, std::memory_order_release);
 }
 
-Recording::Activation::~Activation() { active_.store(nullptr, std::memory_order_release); }
+Recording::Activation::~Activation() {
+  active_.store(nullptr, std::memory_order_release);
+}
 
-std::unique_ptr<Recording> Recording::Create(const std::filesystem::path& file,
-                                             std::string version, std::string fingerprint) {
+std::unique_ptr<Recording> Recording::Create(const std::filesystem::path& file, std::string version,
+                                             std::string fingerprint) {
   std::unique_ptr<Recording> recording(new Recording(Mode::Record, file));
   recording->out_.open(file, std::ios::binary | std::ios::trunc);
   if (!recording->out_) {
-    throw RecordingError(fmt::format("recording {}: cannot be written: {}", file.string(),
-                                     std::strerror(errno)));
+    throw RecordingError(
+        fmt::format("recording {}: cannot be written: {}", file.string(), std::strerror(errno)));
   }
   Bytes head(kRecordingMagic.begin(), kRecordingMagic.end());
   PutU32(head, kFormatVersion);
@@ -192,8 +210,8 @@ void Recording::Load(const Bytes& bytes) {
   }
   if (const std::uint32_t version = GetU32(bytes.data() + kRecordingMagic.size());
       version != kFormatVersion) {
-    throw RecordingError(fmt::format("recording {}: format version {}; this player reads {}",
-                                     name, version, kFormatVersion));
+    throw RecordingError(fmt::format("recording {}: format version {}; this player reads {}", name,
+                                     version, kFormatVersion));
   }
   std::size_t at = head;
   std::int64_t frames = 0;
@@ -207,7 +225,8 @@ void Recording::Load(const Bytes& bytes) {
     const std::uint32_t length = GetU32(bytes.data() + at + 1);
     if (length > kMaxEntryBytes) {
       fail(index, at,
-           fmt::format("the entry's length {} is over the limit of {} bytes", length, kMaxEntryBytes));
+           fmt::format("the entry's length {} is over the limit of {} bytes", length,
+                       kMaxEntryBytes));
     }
     if (length > bytes.size() - at - kRecordingEntryHead - kRecordingEntryTail) {
       fail(index, at,
@@ -220,7 +239,8 @@ void Recording::Load(const Bytes& bytes) {
     entry.kind = static_cast<RecordKind>(kind);
     entry.offset = at;
     entry.index = index;
-    if (RecordKindName(entry.kind) == nullptr) fail(index, at, fmt::format("unknown kind {}", kind));
+    if (RecordKindName(entry.kind) == nullptr)
+      fail(index, at, fmt::format("unknown kind {}", kind));
     for (std::size_t p = 0; p < length;) {
       const std::uint8_t tag = payload[p++];
       const std::size_t left = length - p;
@@ -234,7 +254,8 @@ void Recording::Load(const Bytes& bytes) {
         p += 8;
       } else if (tag == kFieldText && left >= 4 && GetU32(payload + p) <= left - 4) {
         const std::uint32_t size = GetU32(payload + p);
-        entry.fields.emplace_back(std::string(reinterpret_cast<const char*>(payload + p + 4), size));
+        entry.fields.emplace_back(
+            std::string(reinterpret_cast<const char*>(payload + p + 4), size));
         p += 4 + size;
       } else {
         fail(index, at, fmt::format("field {} is malformed", entry.fields.size() + 1));
@@ -273,7 +294,8 @@ void Recording::Write(RecordKind kind, std::vector<RecordField> fields) {
   PutU32(entry, static_cast<std::uint32_t>(payload.size()));
   entry.insert(entry.end(), payload.begin(), payload.end());
   PutU32(entry, RecordingCrc(entry.data(), entry.size()));
-  out_.write(reinterpret_cast<const char*>(entry.data()), static_cast<std::streamsize>(entry.size()));
+  out_.write(reinterpret_cast<const char*>(entry.data()),
+             static_cast<std::streamsize>(entry.size()));
   written_ += entry.size();
 }
 
@@ -303,8 +325,8 @@ double Recording::BeginFrame(double live_delta) {
   if (diverged()) return live_delta;
   const RecordEntry* next = Next();
   if (next == nullptr || next->kind == RecordKind::End) {
-    Diverge(fmt::format("the recording ends after frame {}, and this run goes on",
-                        recorded_frames_));
+    Diverge(
+        fmt::format("the recording ends after frame {}, and this run goes on", recorded_frames_));
     return live_delta;
   }
   if (next->kind != RecordKind::Frame) {
@@ -337,7 +359,8 @@ std::string Recording::Reading(std::string_view name, std::string live) {
     return live;
   }
   const RecordEntry* next = Peek(RecordKind::Reading);
-  if (next == nullptr || next->fields.empty() || next->fields[0] != RecordField(std::string(name))) {
+  if (next == nullptr || next->fields.empty() ||
+      next->fields[0] != RecordField(std::string(name))) {
     Diverge(fmt::format("this run reads {} where the recording has {}", name,
                         Next() != nullptr ? Describe(*Next()) : std::string("nothing more")));
     return live;
@@ -380,8 +403,8 @@ void Recording::Finish() {
     finished_ = true;
     out_.flush();
     if (!out_) {
-      throw RecordingError(fmt::format("recording {}: writing failed after {} bytes",
-                                       file_.string(), written_));
+      throw RecordingError(
+          fmt::format("recording {}: writing failed after {} bytes", file_.string(), written_));
     }
     out_.close();
     return;
@@ -395,7 +418,8 @@ void Recording::Finish() {
 std::string Recording::Describe(const RecordEntry& entry) {
   std::string text = RecordKindName(entry.kind);
   const std::size_t shown = std::min<std::size_t>(entry.fields.size(), 3);
-  for (std::size_t i = 0; i < shown; ++i) text += (i == 0 ? " " : ", ") + QuoteField(entry.fields[i]);
+  for (std::size_t i = 0; i < shown; ++i)
+    text += (i == 0 ? " " : ", ") + QuoteField(entry.fields[i]);
   return text;
 }
 

@@ -141,7 +141,9 @@ class Recording {
   const RecordEntry* Peek(RecordKind kind) const;
   void Consume() { ++cursor_; }
   // Reads a peeked entry's fields (see RecordFields).
-  RecordFields Fields(const RecordEntry& entry) const { return RecordFields(entry, file_.string()); }
+  RecordFields Fields(const RecordEntry& entry) const {
+    return RecordFields(entry, file_.string());
+  }
 
   // Something the run does that a replay must do alike: recorded, or compared with the next entry
   // (a mismatch is a divergence naming `what` and what the recording has).

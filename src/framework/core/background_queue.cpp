@@ -75,14 +75,18 @@ std::vector<std::function<void()>> BackgroundQueue::TakeReplayed() {
   const auto wanted = static_cast<std::size_t>(std::max<std::int64_t>(count, 0));
   if (wanted > pending_) {
     lock.unlock();
-    recording.Diverge(fmt::format("the recording has {} background jobs done where this run has {} "
-                                  "posted", wanted, pending_));
+    recording.Diverge(
+        fmt::format("the recording has {} background jobs done where this run has {} "
+                    "posted",
+                    wanted, pending_));
     return ready;
   }
   if (!finished_one_.wait_for(lock, kReplayWorkWait, [&] { return finished_.size() >= wanted; })) {
     lock.unlock();
-    recording.Diverge(fmt::format("background work the recording has done did not finish within "
-                                  "{} s", kReplayWorkWait.count()));
+    recording.Diverge(
+        fmt::format("background work the recording has done did not finish within "
+                    "{} s",
+                    kReplayWorkWait.count()));
     return ready;
   }
   ready.assign(std::make_move_iterator(finished_.begin()),

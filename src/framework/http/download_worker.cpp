@@ -230,7 +230,8 @@ DownloadWorker::Result Complete(Transfer& t) {
   // The recording keeps the bytes as they were checked (read before the check may move them).
   if (const engine::Recording* recording = engine::Recording::Active();
       recording != nullptr && recording->recording()) {
-    t.recorded = engine::ToString(engine::ReadFileBytes(t.job.partial_path).value_or(engine::Bytes()));
+    t.recorded =
+        engine::ToString(engine::ReadFileBytes(t.job.partial_path).value_or(engine::Bytes()));
   }
   if (t.job.verify) {
     if (hearth::Result<> good = t.job.verify(t.job.partial_path); !good) {
@@ -321,9 +322,9 @@ std::vector<DownloadWorker::Result> DownloadWorker::TakeResults() {
       for (auto& [id, file] : files) {
         if (id == r.id) bytes = std::move(file);
       }
-      fields.insert(fields.end(), {static_cast<std::int64_t>(r.id),
-                                   static_cast<std::int64_t>(r.status), r.error, r.held,
-                                   std::move(bytes)});
+      fields.insert(fields.end(),
+                    {static_cast<std::int64_t>(r.id), static_cast<std::int64_t>(r.status), r.error,
+                     r.held, std::move(bytes)});
     }
     recording->Write(engine::RecordKind::DownloadDone, std::move(fields));
   }
@@ -358,8 +359,10 @@ std::vector<DownloadWorker::Result> DownloadWorker::TakeReplayedResults() {
     const auto job = std::find_if(replayed_jobs_.begin(), replayed_jobs_.end(),
                                   [&](const Job& j) { return j.id == r.id; });
     if (job == replayed_jobs_.end()) {
-      recording->Diverge(fmt::format("the recording has a result for download job {}, which this "
-                                     "run did not ask for", r.id));
+      recording->Diverge(
+          fmt::format("the recording has a result for download job {}, which this "
+                      "run did not ask for",
+                      r.id));
       return {};
     }
     if (r.status == Status::Complete) FinishReplayed(*job, bytes[i]);
@@ -379,15 +382,15 @@ void DownloadWorker::FinishReplayed(const Job& job, const std::string& bytes) {
   try {
     engine::WriteFileAtomic(job.partial_path, bytes);
   } catch (const std::exception& e) {
-    recording.Diverge(fmt::format("the recorded download {} cannot be written here: {}", job.url,
-                                  e.what()));
+    recording.Diverge(
+        fmt::format("the recorded download {} cannot be written here: {}", job.url, e.what()));
     return;
   }
   if (job.verify) {
     if (hearth::Result<> good = job.verify(job.partial_path); !good) {
       std::filesystem::remove(job.partial_path, ec);
-      recording.Diverge(fmt::format("the recorded download {} fails its check here: {}", job.url,
-                                    good.error()));
+      recording.Diverge(
+          fmt::format("the recorded download {} fails its check here: {}", job.url, good.error()));
       return;
     }
   }
@@ -397,8 +400,9 @@ void DownloadWorker::FinishReplayed(const Job& job, const std::string& bytes) {
   }
   std::filesystem::create_directories(job.final_path.parent_path(), ec);
   std::filesystem::rename(job.partial_path, job.final_path, ec);
-  if (ec) recording.Diverge(fmt::format("the recorded download {} cannot be moved into place: {}",
-                                        job.url, ec.message()));
+  if (ec)
+    recording.Diverge(fmt::format("the recorded download {} cannot be moved into place: {}",
+                                  job.url, ec.message()));
 }
 
 void DownloadWorker::CancelAll() {

@@ -60,11 +60,11 @@ bool HttpClient::StartRecorded(engine::Recording& recording, HttpTransfer& trans
   const HttpRequest& request = transfer.request_;
   static constexpr const char* kMethods[] = {"GET", "HEAD", "POST"};
   const char* method = kMethods[static_cast<int>(request.method)];
-  recording.Check(engine::RecordKind::HttpStart,
-                  {transfer.recording_id_, std::string(method), request.url,
-                   request.range.value_or(std::string())},
-                  fmt::format("asks for web request {} ({} {})", transfer.recording_id_, method,
-                              request.url));
+  recording.Check(
+      engine::RecordKind::HttpStart,
+      {transfer.recording_id_, std::string(method), request.url,
+       request.range.value_or(std::string())},
+      fmt::format("asks for web request {} ({} {})", transfer.recording_id_, method, request.url));
   if (!recording.replaying()) return false;
   transfer.replayed_ = true;
   transfers_.push_back(&transfer);
@@ -75,7 +75,8 @@ void HttpClient::ReplayCompleted(engine::Recording& recording) {
   while (const engine::RecordEntry* entry = recording.Peek(engine::RecordKind::HttpDone)) {
     const auto found =
         std::find_if(transfers_.begin(), transfers_.end(), [&](const HttpTransfer* t) {
-          return !entry->fields.empty() && engine::RecordField(t->recording_id_) == entry->fields[0];
+          return !entry->fields.empty() &&
+                 engine::RecordField(t->recording_id_) == entry->fields[0];
         });
     // Another client's transfer, or one this run never started (found at the frame's end).
     if (found == transfers_.end()) return;
@@ -118,7 +119,8 @@ void HttpClient::FinishCompleted() {
     transfer->Detach();
     transfer->Finish(result);
     if (transfer->recording_id_ != 0) {
-      if (engine::Recording* recording = engine::Recording::Active()) transfer->RecordOutcome(*recording);
+      if (engine::Recording* recording = engine::Recording::Active())
+        transfer->RecordOutcome(*recording);
     }
   }
 }

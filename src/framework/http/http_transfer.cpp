@@ -166,7 +166,8 @@ std::size_t HttpTransfer::OnBody(char* data, std::size_t size, std::size_t count
 
 bool HttpTransfer::TakeBodyPiece(std::span<const std::uint8_t> piece) {
   received_ += piece.size();
-  if (recording_id_ != 0) recorded_body_.append(reinterpret_cast<const char*>(piece.data()), piece.size());
+  if (recording_id_ != 0)
+    recorded_body_.append(reinterpret_cast<const char*>(piece.data()), piece.size());
   if (sink_) return sink_(*this, piece);
   if (request_.max_body_bytes > 0 && body_.size() + piece.size() > request_.max_body_bytes) {
     Fail(fmt::format("response body larger than the limit of {} bytes", request_.max_body_bytes));
@@ -209,8 +210,11 @@ void HttpTransfer::TakeHeaderLine(std::string_view line) {
 }
 
 void HttpTransfer::RecordOutcome(engine::Recording& recording) const {
-  std::vector<engine::RecordField> fields = {recording_id_, std::int64_t{status_}, error_,
-                                             recorded_body_, static_cast<std::int64_t>(received_),
+  std::vector<engine::RecordField> fields = {recording_id_,
+                                             std::int64_t{status_},
+                                             error_,
+                                             recorded_body_,
+                                             static_cast<std::int64_t>(received_),
                                              reason_phrase_};
   for (const auto& [name, value] : headers_) fields.insert(fields.end(), {name, value});
   recording.Write(engine::RecordKind::HttpDone, std::move(fields));

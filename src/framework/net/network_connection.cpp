@@ -74,8 +74,7 @@ void NetworkConnection::Start(const std::string& address, std::uint16_t port,
   port_ = port;
   requested_family_ = family;
   if (engine::Recording* recording = engine::Recording::Active()) {
-    recording->Check(engine::RecordKind::NetConnect,
-                     {channel_name_, address, std::int64_t{port}},
+    recording->Check(engine::RecordKind::NetConnect, {channel_name_, address, std::int64_t{port}},
                      fmt::format("connects channel '{}' to {}:{}", channel_name_, address, port));
     recorded_ = recording->recording();
     replayed_ = recording->replaying();
@@ -281,7 +280,8 @@ std::optional<NetworkConnection::Failure> NetworkConnection::CutOneFrame(
     std::any custom_error_data;
     std::unique_ptr<IPacketHeader> header =
         helper_->DeserializePacketHeader(source, custom_error_data);
-    if (recorded_) header_bytes_.assign(receive_.data() + begin_, receive_.data() + begin_ + header_length_);
+    if (recorded_)
+      header_bytes_.assign(receive_.data() + begin_, receive_.data() + begin_ + header_length_);
     begin_ += header_length_;
     if (header == nullptr) {
       if (custom_error_data.has_value()) {
@@ -499,8 +499,9 @@ void NetworkConnection::RecordEvents(const std::vector<ConnectionEvent>& events,
   std::vector<engine::RecordField> fields = {channel_name_};
   for (std::size_t i = from; i < events.size(); ++i) {
     const ConnectionEvent& e = events[i];
-    fields.insert(fields.end(), {static_cast<std::int64_t>(e.kind), static_cast<std::int64_t>(e.error_code),
-                                 std::int64_t{e.socket_error}, e.message, engine::ToString(e.frame)});
+    fields.insert(fields.end(),
+                  {static_cast<std::int64_t>(e.kind), static_cast<std::int64_t>(e.error_code),
+                   std::int64_t{e.socket_error}, e.message, engine::ToString(e.frame)});
   }
   recording->Write(engine::RecordKind::NetEvents, std::move(fields));
 }
@@ -527,8 +528,7 @@ void NetworkConnection::ReplayEvents(std::vector<ConnectionEvent>& events) {
           event.kind == ConnectionEvent::Kind::CustomError) {
         ReplayFrame(frame, events);
       } else {
-        if (event.kind == ConnectionEvent::Kind::Connected)
-          family_ = AddressFamily::InterNetwork;
+        if (event.kind == ConnectionEvent::Kind::Connected) family_ = AddressFamily::InterNetwork;
         events.push_back(std::move(event));
       }
     }
@@ -544,7 +544,8 @@ void NetworkConnection::ReplayEvents(std::vector<ConnectionEvent>& events) {
 }
 
 // The helper cuts the recorded frame as it did on the receive thread.
-void NetworkConnection::ReplayFrame(const std::string& frame, std::vector<ConnectionEvent>& events) {
+void NetworkConnection::ReplayFrame(const std::string& frame,
+                                    std::vector<ConnectionEvent>& events) {
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(frame.data());
   const std::size_t header_length = std::min(header_length_, frame.size());
   ByteStream header_source(std::span<const std::uint8_t>(bytes, header_length));
@@ -553,7 +554,8 @@ void NetworkConnection::ReplayFrame(const std::string& frame, std::vector<Connec
       helper_->DeserializePacketHeader(header_source, custom_error_data);
   std::unique_ptr<Packet> packet;
   if (header != nullptr) {
-    ByteStream body(std::span<const std::uint8_t>(bytes + header_length, frame.size() - header_length));
+    ByteStream body(
+        std::span<const std::uint8_t>(bytes + header_length, frame.size() - header_length));
     packet = helper_->DeserializePacket(*header, body, custom_error_data);
     ReferencePool::Release(std::move(header));
   }

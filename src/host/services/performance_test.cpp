@@ -59,7 +59,8 @@ void PerformanceTest::Measure() {
 
 void PerformanceTest::Finish() {
   // A measurement of this machine: a replay takes the recorded one.
-  TestScore = static_cast<float>(engine::RecordedReading("the performance test's score", TestScore));
+  TestScore =
+      static_cast<float>(engine::RecordedReading("the performance test's score", TestScore));
   float score = TestScore;
   if (auto* quality = ClientApp::Get<QualitySettingComponent>(); quality != nullptr) {
     quality->set_TestScore(TestScore);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "engine/audio/audio_source.h"
 #include "engine/engine.h"
 #include "engine/files.h"
 #include "engine/video/video_player.h"
@@ -25,7 +26,6 @@
 #include "host/luahost/script_update_call.h"
 #include "host/timers/timer_component.h"
 #include "host/ui/go_warper_data.h"
-#include "engine/audio/audio_source.h"
 #include "host/ui/script_value.h"
 #include "host/ui/ui_assets.h"
 #include "host/ui/ui_extension.h"

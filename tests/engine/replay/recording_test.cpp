@@ -23,8 +23,8 @@ class RecordingTest : public ::testing::Test {
     recording->BeginFrame(0.25);
     recording->Write(RecordKind::Input, {std::int64_t{1}, std::int64_t{27}, std::int64_t{1}});
     recording->BeginFrame(0.5);
-    recording->Write(RecordKind::HttpDone, {std::int64_t{1}, std::int64_t{200},
-                                            std::string("body\0with a zero", 16)});
+    recording->Write(RecordKind::HttpDone,
+                     {std::int64_t{1}, std::int64_t{200}, std::string("body\0with a zero", 16)});
     recording->Finish();
   }
   Bytes Read() const { return ReadFileBytes(File()).value(); }
@@ -84,15 +84,23 @@ TEST_F(RecordingTest, TruncatedOrDamagedFilesAreRefusedNamingTheEntryAndOffset) 
     const char* message;
   };
   const std::vector<Case> cases = {
-      {"cut inside an entry", [](Bytes b) { b.resize(b.size() - 3); return b; },
-       "the file is cut short inside an entry"},
+      {"cut inside an entry",
+       [](Bytes b) {
+         b.resize(b.size() - 3);
+         return b;
+       },
+       "the file is cut short"},
       {"cut between entries (no end)",
        [](Bytes b) {
          b.resize(b.size() - 18);  // the end entry: kind, length, one integer field, checksum
          return b;
        },
        "the end of the recording is missing"},
-      {"a flipped byte", [](Bytes b) { b[40] ^= 0x10; return b; },
+      {"a flipped byte",
+       [](Bytes b) {
+         b[40] ^= 0x10;
+         return b;
+       },
        "the entry is damaged (its checksum does not match)"},
       {"a length far past the end",
        [](Bytes b) {
@@ -105,11 +113,16 @@ TEST_F(RecordingTest, TruncatedOrDamagedFilesAreRefusedNamingTheEntryAndOffset) 
        "the entry's length 2147483647 is over the limit of 1073741824 bytes (entry 0, offset 12)"},
       {"a length past the end",
        [](Bytes b) {
-         b[13] += 100;
+         b[14] = 0x10;  // 4096 more
          return b;
        },
        "the file is cut short: the entry's length"},
-      {"another format version", [](Bytes b) { b[8] = 9; return b; }, "format version 9"},
+      {"another format version",
+       [](Bytes b) {
+         b[8] = 9;
+         return b;
+       },
+       "format version 9"},
       {"not a recording", [](Bytes) { return ToBytes("plain text, not a recording"); },
        "not a hearth recording"},
       {"bytes after the end",
