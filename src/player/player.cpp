@@ -256,7 +256,7 @@ void Player::FinishRecording() {
   try {
     recording_->Finish();
   } catch (const engine::RecordingError& e) {
-    if (failure_.empty()) Fail(ExitCode::kStartupFailed, e.what());
+    recording_error_ = e.what();
   }
   story_.set_recording(nullptr);
 }
@@ -413,6 +413,11 @@ void Player::Finish() {
   }
   FinishRecording();
   exit_code_ = Outcome(quit);
+  // A recording the disk did not take is refused as a --record file that cannot be written is.
+  if (!recording_error_.empty() && exit_code_ == ExitCode::kQuit) {
+    exit_code_ = ExitCode::kUsage;
+    failure_ = recording_error_;
+  }
   if (!failure_.empty()) engine_->log().Error(failure_);
 }
 

@@ -80,6 +80,7 @@ class Player {
   std::unique_ptr<RenderSession> render_;
   std::unique_ptr<engine::Recording> recording_;
   std::unique_ptr<engine::Recording::Activation> recording_active_;
+  std::string recording_error_;  // why the recording could not be completed
   RunStory story_;
   engine::Resolution native_;
   std::int64_t frames_run_ = 0;
