@@ -10,6 +10,7 @@
 #include "engine/physics/collider.h"
 #include "engine/render/graphics.h"
 #include "engine/render/render_types.h"
+#include "engine/replay/recording.h"
 #include "engine/serial_number.h"
 #include "engine/video/video_player.h"
 
@@ -532,7 +533,10 @@ bool Engine::RunFrame() {
   profiler_.BeginFrame();
   {
     ProfileScope frame(profiler_, "Frame", "engine");
-    time_.BeginFrame(clock_->NextFrameDelta());
+    double delta = clock_->NextFrameDelta();
+    // A recording keeps the frame's delta; a replay runs on the recorded one.
+    if (Recording* recording = Recording::Active()) delta = recording->BeginFrame(delta);
+    time_.BeginFrame(delta);
     input_.BeginFrame();
     {
       ProfileScope scope(profiler_, "Start", "engine");

@@ -12,6 +12,8 @@
 
 namespace hearth::engine {
 
+class Recording;
+
 enum class KeyCode {
   None = 0,
   Backspace = 8,
@@ -129,19 +131,24 @@ class Input {
   // Injection (front end, tests). Takes effect at the start of the next frame.
   void InjectKey(KeyCode key, bool down);
   // Typed text (a front end's text events); it becomes the next frame's inputString.
-  void InjectText(std::string_view text) { pending_text_ += text; }
+  void InjectText(std::string_view text);
   void InjectMouseButton(int button, bool down);
   void InjectMousePosition(Vector2 position);
   // A touch at `position`; the phase follows from the finger's history (began, moved, ended).
   void InjectTouch(int finger_id, Vector2 position, bool released = false);
-  void SetAxis(const std::string& name, float value) { axes_[name] = value; }
-  void SetAcceleration(Vector3 value) { acceleration_ = value; }
+  void SetAxis(const std::string& name, float value);
+  void SetAcceleration(Vector3 value);
   void SetGyro(Quaternion attitude, Vector3 rotation_rate);
 
-  // Folds queued events into this frame's state; called by the engine once per frame.
+  // Folds queued events into this frame's state; called by the engine once per frame. With a
+  // recording active, what is folded in is recorded, or in a replay comes from the recording
+  // (and what the front end injects is left out).
   void BeginFrame();
 
  private:
+  void RecordFrameInput(Recording& recording);
+  void ReplayFrameInput(Recording& recording);
+
   struct KeyEvent {
     KeyCode key;
     bool down;
@@ -166,6 +173,15 @@ class Input {
   Vector3 gyro_rotation_rate_{0};
   bool gyro_enabled_ = false;
   float gyro_update_interval_ = 1.0f / 60;
+  // What the recording holds so far of the values that are set rather than queued.
+  struct RecordedValues {
+    Vector2 mouse_position{0};
+    std::unordered_map<std::string, float> axes;
+    Vector3 acceleration{0};
+    Quaternion gyro_attitude{1, 0, 0, 0};
+    Vector3 gyro_rotation_rate{0};
+  };
+  RecordedValues recorded_;
 };
 
 }  // namespace hearth::engine

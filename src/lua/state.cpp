@@ -2,6 +2,7 @@
 
 #include "lua/callable.h"
 #include "lua/error.h"
+#include "lua/recorded_readings.h"
 
 namespace hearth::lua {
 
@@ -101,6 +102,7 @@ State::State() : core_(std::make_shared<detail::Core>()) {
   detail::PushReservedHandler(L_);
   registry_ = std::make_unique<detail::Registry>(L_, core_);
   luaL_openlibs(L_);
+  RecordOutsideReadings(L_);
   InstallLoaderSearcher();
 }
 

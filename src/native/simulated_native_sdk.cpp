@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/engine.h"
+#include "native/recorded_native_sdk.h"
 
 namespace hearth::native {
 
@@ -59,6 +60,7 @@ std::vector<SdkAnswer> SimulatedNativeSdk::TakeDue() {
 }
 
 void SimulatedNativeSdk::Send(const SdkAnswer& answer) {
+  RecordedNativeSdk::RecordAnswer(answer.method, answer.text);
   // A failing receiver is logged as the engine's message delivery does; the other answers go on.
   try {
     if (!engine_.SendMessageTo(kAnswerObject, answer.method, answer.text)) {

@@ -16,6 +16,9 @@ struct ExitCode {
   static constexpr int kQuitDuringStartup = 3;
   // A script raised an error into the host and --fail-on-script-error was given.
   static constexpr int kScriptError = 4;
+  // A replay (--replay) went another way than its recording: the log and the story name the
+  // first frame where it did and what differed.
+  static constexpr int kReplayDiverged = 5;
 };
 
 }  // namespace hearth::player

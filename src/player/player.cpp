@@ -30,6 +30,7 @@
 #include "host/startup/procedure_types.h"
 #include "host/ui/ui_extension.h"
 #include "native/native_sdk_factory.h"
+#include "native/recorded_native_sdk.h"
 #include "native/simulated_sdk_script.h"
 #include "player/console_log.h"
 #include "player/exit_code.h"
@@ -126,6 +127,9 @@ Player::~Player() {
   watcher_.reset();
   console_.reset();
   engine_.reset();
+  // After the engine: its components ask for the recording until they are gone.
+  recording_active_.reset();
+  recording_.reset();
   ResetHostStatics();
 }
 
@@ -139,7 +143,8 @@ bool Player::Fail(int exit_code, const std::string& message) {
 bool Player::Boot() {
   std::string scene;
   if (!StartRenderer() || !ReadProjectSettings() || !ReadStartScene(scene) || !ReadKeyPresses() ||
-      !InstallNativeSdk() || !LoadStartScene(scene) || !ApplyProcedureOverrides()) {
+      !OpenRecording(scene) || !InstallNativeSdk() || !LoadStartScene(scene) ||
+      !ApplyProcedureOverrides()) {
     return false;
   }
   StartWatching();
@@ -198,12 +203,64 @@ bool Player::InstallNativeSdk() {
   std::optional<std::filesystem::path> script;
   if (!options_.sdk_script.empty()) script = options_.sdk_script;
   try {
-    native::InstallNativeSdk(
-        *engine_, native::MakeNativeSdk(*engine_, engine_->application().platform(), script));
+    std::shared_ptr<native::NativeSdk> sdk =
+        native::MakeNativeSdk(*engine_, engine_->application().platform(), script);
+    if (recording_ && sdk) {
+      sdk = std::make_shared<native::RecordedNativeSdk>(*engine_, *recording_, std::move(sdk));
+    }
+    native::InstallNativeSdk(*engine_, std::move(sdk));
   } catch (const native::SdkScriptError& e) {
     return Fail(ExitCode::kUsage, fmt::format("the SDK script was refused: {}", e.what()));
   }
   return true;
+}
+
+// The fingerprint is the player's version and the start scene as the options made it: a replay
+// of another build says so at once, and the run's checks find the frame where it went another way.
+bool Player::OpenRecording(const std::string& scene) {
+  if (options_.record_file.empty() && options_.replay_file.empty()) return true;
+  const std::string fingerprint = engine::RecordingHash(scene);
+  try {
+    if (!options_.record_file.empty()) {
+      recording_ = engine::Recording::Create(options_.record_file, HEARTH_VERSION, fingerprint);
+    } else {
+      recording_ = engine::Recording::Open(options_.replay_file);
+    }
+  } catch (const engine::RecordingError& e) {
+    return Fail(ExitCode::kUsage, e.what());
+  }
+  if (recording_->replaying() && (recording_->fingerprint() != fingerprint ||
+                                  recording_->recorded_version() != HEARTH_VERSION)) {
+    const std::string note = fmt::format(
+        "replay: {} was recorded by hearth {} with start scene {}; this is hearth {} with start "
+        "scene {}: the first divergence will be named",
+        options_.replay_file, recording_->recorded_version(), recording_->fingerprint(),
+        HEARTH_VERSION, fingerprint);
+    engine_->log().Warning(note);
+    story_.Note(0, note);
+  }
+  recording_->set_divergence_sink(
+      [this](std::int64_t frame, const std::string& what) { OnDivergence(frame, what); });
+  recording_active_ = std::make_unique<engine::Recording::Activation>(*recording_);
+  story_.set_recording(recording_.get());
+  return true;
+}
+
+void Player::OnDivergence(std::int64_t frame, const std::string& what) {
+  const std::string line = fmt::format("replay diverged at frame {}: {}", frame, what);
+  engine_->log().Error(line);
+  story_.Note(frame, line);
+}
+
+// Recording: the end goes to the file. Replay: a recording with more in it diverged at its end.
+void Player::FinishRecording() {
+  if (!recording_) return;
+  try {
+    recording_->Finish();
+  } catch (const engine::RecordingError& e) {
+    recording_error_ = e.what();
+  }
+  story_.set_recording(nullptr);
 }
 
 bool Player::LoadStartScene(const std::string& scene) {
@@ -330,7 +387,9 @@ int Player::Run() {
     // The registry is read after the first frame, once every component has started.
     if (frames_run_ == 1) filled_ = ClientApp::FilledEntries();
     if (!running) break;
+    if (recording_ && recording_->diverged()) break;
     AfterFrame();
+    if (recording_ && recording_->diverged()) break;
     if (options_.paced) {
       std::this_thread::sleep_until(
           start +
@@ -356,10 +415,18 @@ void Player::Finish() {
   const engine::Application& app = engine_->application();
   const bool quit = !engine_->running() || app.quit_requested();
   const int app_code = app.exit_code();
-  story_.Add(frames_run_, !quit           ? std::string("frame limit reached")
-                          : app_code == 0 ? std::string("quit")
-                                          : fmt::format("quit with exit code {}", app_code));
+  if (!recording_ || !recording_->diverged()) {
+    story_.Add(frames_run_, !quit           ? std::string("frame limit reached")
+                            : app_code == 0 ? std::string("quit")
+                                            : fmt::format("quit with exit code {}", app_code));
+  }
+  FinishRecording();
   exit_code_ = Outcome(quit);
+  // A recording the disk did not take is refused as a --record file that cannot be written is.
+  if (!recording_error_.empty() && exit_code_ == ExitCode::kQuit) {
+    exit_code_ = ExitCode::kUsage;
+    failure_ = recording_error_;
+  }
   if (!failure_.empty()) engine_->log().Error(failure_);
 }
 
@@ -367,6 +434,11 @@ void Player::Finish() {
 int Player::Outcome(bool quit) {
   const int app_code = engine_->application().exit_code();
   const std::string procedure = watcher_->last_procedure();
+  if (recording_ && recording_->diverged()) {
+    failure_ = fmt::format("the replay of {} diverged at frame {}: {}", options_.replay_file,
+                           recording_->divergence_frame(), recording_->divergence());
+    return ExitCode::kReplayDiverged;
+  }
   if (!script_error_.empty()) {
     failure_ = fmt::format("a script raised an error (--fail-on-script-error): {}", script_error_);
     return ExitCode::kScriptError;

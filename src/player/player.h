@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/replay/recording.h"
 #include "player/player_options.h"
 #include "player/run_story.h"
 
@@ -54,6 +55,10 @@ class Player {
   bool ReadProjectSettings();
   bool ReadKeyPresses();
   bool InstallNativeSdk();
+  // --record and --replay: the recording, active from before the start scene is loaded.
+  bool OpenRecording(const std::string& scene);
+  void OnDivergence(std::int64_t frame, const std::string& what);
+  void FinishRecording();
   bool LoadStartScene(const std::string& scene);
   bool ApplyProcedureOverrides();
   void StartWatching();
@@ -73,6 +78,9 @@ class Player {
   std::unique_ptr<HeadlessGestures> gestures_;
   std::unique_ptr<devtools::DevTools> devtools_;
   std::unique_ptr<RenderSession> render_;
+  std::unique_ptr<engine::Recording> recording_;
+  std::unique_ptr<engine::Recording::Activation> recording_active_;
+  std::string recording_error_;  // why the recording could not be completed
   RunStory story_;
   engine::Resolution native_;
   std::int64_t frames_run_ = 0;

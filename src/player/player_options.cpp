@@ -24,7 +24,8 @@ Exit codes: 0 the game quit normally (or the frame limit came after the main scr
 1 start-up failed (start scene, a failure box on the loading screen, the main script, or start-up
 unfinished at the frame limit); 2 the command line or the configuration file was refused;
 3 the game quit during start-up after a headless answer (a declined download, an app update);
-4 a script raised an error and --fail-on-script-error was given.)";
+4 a script raised an error and --fail-on-script-error was given; 5 a replay went another way than
+its recording (the log and the story name the frame and what differed).)";
 
 std::string DefaultPersistentPath() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0') {
@@ -172,6 +173,13 @@ void AddRunOptions(CLI::App& app, PlayerOptions& o) {
       ->check(CLI::Range(0, 65535));
   app.add_option("--profile", o.profile_file,
                  "write the frame profile to this file as a Chrome trace (Perfetto opens it)");
+  auto* record = app.add_option("--record", o.record_file,
+                                "record what enters the game from outside (input, network, web, "
+                                "SDK answers, frame times) into FILE");
+  app.add_option("--replay", o.replay_file,
+                 "play FILE back: the recorded frame times, no servers; a run that goes another "
+                 "way ends with exit code 5 naming the frame")
+      ->excludes(record);
   AddRenderOptions(app, o);
 }
 
@@ -193,8 +201,8 @@ void UseConfigFile(CLI::App& app, const std::string& file) {
     if (name != "help" && name != "config") known.insert(name);
   }
   const std::set<std::string> paths = {
-      "data",     "content",          "sdk-script",  "persistent", "cache", "builtin-resources",
-      "log-file", "version-list-key", "describe-api"};
+      "data",     "content",          "sdk-script",   "persistent", "cache", "builtin-resources",
+      "log-file", "version-list-key", "describe-api", "record",     "replay"};
   app.config_formatter(std::make_shared<JsonConfig>(file, known, paths));
 }
 }  // namespace

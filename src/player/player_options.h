@@ -52,6 +52,8 @@ struct PlayerOptions {
   std::optional<int> console_port;  // the live console on 127.0.0.1 (0: a free port)
   std::optional<int> inspect_port;  // the browser inspector on 127.0.0.1 (0: a free port)
   std::string profile_file;         // the frame profile as a Chrome trace
+  std::string record_file;          // record what enters the run from outside into this file
+  std::string replay_file;          // play a recording back: no servers, its frame times
   // Rendering (docs/rendering.md): headless unless a window is asked for; none at all for runs
   // that never look at the screen.
   bool window = false;

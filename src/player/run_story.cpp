@@ -3,6 +3,8 @@
 #include <iomanip>
 #include <sstream>
 
+#include "engine/replay/recording.h"
+
 namespace hearth::player {
 
 namespace {
@@ -11,6 +13,14 @@ constexpr int kFrameWidth = 6;
 }  // namespace
 
 void RunStory::Add(std::int64_t frame, std::string text) {
+  if (recording_ != nullptr) {
+    recording_->Check(engine::RecordKind::Story, {frame, text},
+                      "tells \"" + text + "\" at frame " + std::to_string(frame));
+  }
+  Note(frame, std::move(text));
+}
+
+void RunStory::Note(std::int64_t frame, std::string text) {
   if (lines_.size() == kKeptFirst + kKeptLast) {
     lines_.erase(lines_.begin() + kKeptFirst);
     ++left_out_;

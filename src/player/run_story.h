@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+namespace hearth::engine {
+class Recording;
+}
+
 namespace hearth::player {
 
 class RunStory {
@@ -22,6 +26,10 @@ class RunStory {
   static constexpr std::size_t kKeptLast = 500;
 
   void Add(std::int64_t frame, std::string text);
+  // Lines from now on are recorded, or in a replay checked against the recording's (nullptr:
+  // neither). Lines added with Note are neither (what a replay says about itself).
+  void set_recording(engine::Recording* recording) { recording_ = recording; }
+  void Note(std::int64_t frame, std::string text);
   // The kept lines: the first kKeptFirst, then the last kKeptLast.
   const std::vector<Line>& lines() const { return lines_; }
   // Lines added between the kept ones and not kept.
@@ -34,6 +42,7 @@ class RunStory {
  private:
   std::vector<Line> lines_;
   std::size_t left_out_ = 0;
+  engine::Recording* recording_ = nullptr;
 };
 
 }  // namespace hearth::player

@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
+#include "engine/replay/recording.h"
 #include "framework/core/event_component.h"
 #include "framework/core/procedure_component.h"
 #include "framework/entity/entity.h"
@@ -126,6 +127,15 @@ void RunWatcher::ReportStartup() {
   if (auto* lua = framework::GetComponent<LuaComponent>(engine_); lua && lua->Env()) {
     lines.push_back(fmt::format("  compiling of the scripts (all chunks so far): {:.1f} ms",
                                 Ms(lua->Env()->compile_time()).count()));
+  }
+  // Steady-clock figures differ from run to run: a replay tells the recorded ones.
+  if (engine::Recording* recording = engine::Recording::Active()) {
+    std::string joined;
+    for (const std::string& line : lines) joined += line + "\n";
+    joined = recording->Reading("the start-up timings", std::move(joined));
+    lines.clear();
+    for (std::size_t at = 0, end; (end = joined.find('\n', at)) != std::string::npos; at = end + 1)
+      lines.push_back(joined.substr(at, end - at));
   }
   startup_report_.clear();
   for (const std::string& line : lines) {

@@ -22,7 +22,8 @@ class BackgroundQueue {
   // `work` must not throw: it records its own failure for `then` to report.
   void Post(std::function<void()> work, std::function<void()> then);
   // Runs the continuations of the jobs finished before this call (main thread). A continuation
-  // that throws is reported to `on_error` and the others still run.
+  // that throws is reported to `on_error` and the others still run. With a recording active, how
+  // many ran is recorded; a replay runs that many in the same frame, waiting for their work.
   void Pump(const std::function<void(const char* what)>& on_error);
   // Jobs posted and not yet continued.
   std::size_t pending() const;
@@ -33,9 +34,12 @@ class BackgroundQueue {
     std::function<void()> then;
   };
   void Run();
+  // Replay: the continuations the recording has for this Pump (none when it has none).
+  std::vector<std::function<void()>> TakeReplayed();
 
   mutable std::mutex mutex_;
   std::condition_variable wake_;
+  std::condition_variable finished_one_;
   std::deque<Job> waiting_;
   std::vector<std::function<void()>> finished_;
   std::size_t pending_ = 0;

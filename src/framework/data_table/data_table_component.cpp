@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/replay/recording.h"
 #include "framework/core/event_component.h"
 #include "framework/core/reference_pool.h"
 #include "framework/data_table/data_table_events.h"
@@ -93,8 +94,9 @@ void DataTableComponent::OnAssetLoaded(int serial, std::string_view text) {
   auto args = ReferencePool::Acquire<LoadDataTableSuccessEventArgs>();
   args->DataTableName = done.name;
   args->DataTableAssetName = done.asset_name;
-  args->Duration =
-      std::chrono::duration<float>(std::chrono::steady_clock::now() - done.started).count();
+  args->Duration = static_cast<float>(engine::RecordedReading(
+      "the load time of a data table",
+      std::chrono::duration<float>(std::chrono::steady_clock::now() - done.started).count()));
   args->UserData = std::move(done.user_data);
   Fire(std::move(args));
 }

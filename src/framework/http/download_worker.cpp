@@ -12,6 +12,7 @@
 #include <mutex>
 
 #include "engine/files.h"
+#include "engine/replay/recording.h"
 #include "framework/resource/sha256.h"
 
 namespace hearth::framework {
@@ -82,6 +83,7 @@ struct DownloadWorker::Transfer {
   std::int64_t held_at_start = 0;
   bool decided = false;  // the response status has been looked at
   std::string content_range;
+  std::string recorded;  // while recording: the complete file's bytes as they were checked
   // Set when a callback stopped the transfer on purpose.
   bool aborted = false;
   Status abort_status = Status::Failed;
@@ -225,6 +227,12 @@ DownloadWorker::Result Complete(Transfer& t) {
       return r;
     }
   }
+  // The recording keeps the bytes as they were checked (read before the check may move them).
+  if (const engine::Recording* recording = engine::Recording::Active();
+      recording != nullptr && recording->recording()) {
+    t.recorded =
+        engine::ToString(engine::ReadFileBytes(t.job.partial_path).value_or(engine::Bytes()));
+  }
   if (t.job.verify) {
     if (hearth::Result<> good = t.job.verify(t.job.partial_path); !good) {
       std::filesystem::remove(t.job.partial_path, ec);
@@ -251,6 +259,11 @@ DownloadWorker::Result Complete(Transfer& t) {
 }  // namespace
 
 DownloadWorker::DownloadWorker(int concurrency) : concurrency_(std::max(1, concurrency)) {
+  if (const engine::Recording* recording = engine::Recording::Active();
+      recording != nullptr && recording->replaying()) {
+    replayed_ = true;
+    return;
+  }
   GlobalInit();
   multi_ = curl_multi_init();
   for (int i = 0; i < kFinishers; ++i) finishers_.emplace_back([this] { RunFinisher(); });
@@ -262,6 +275,7 @@ DownloadWorker::~DownloadWorker() {
     std::lock_guard lock(mutex_);
     stopping_ = true;
   }
+  if (replayed_) return;
   Wake();
   finish_wake_.notify_all();
   thread_.join();
@@ -271,6 +285,17 @@ DownloadWorker::~DownloadWorker() {
 }
 
 void DownloadWorker::Submit(Job job) {
+  if (engine::Recording* recording = engine::Recording::Active()) {
+    recording->Check(engine::RecordKind::DownloadSubmit,
+                     {static_cast<std::int64_t>(job.id), job.url, job.expected_length},
+                     fmt::format("asks to download {} (job {})", job.url, job.id));
+    if (replayed_) {
+      replayed_jobs_.push_back(std::move(job));
+      std::lock_guard lock(mutex_);
+      ++outstanding_;
+      return;
+    }
+  }
   {
     std::lock_guard lock(mutex_);
     submitted_.push_back(std::move(job));
@@ -280,14 +305,109 @@ void DownloadWorker::Submit(Job job) {
 }
 
 std::vector<DownloadWorker::Result> DownloadWorker::TakeResults() {
-  std::lock_guard lock(mutex_);
+  if (replayed_) return TakeReplayedResults();
   std::vector<Result> taken;
-  taken.swap(results_);
-  outstanding_ -= taken.size();
+  std::vector<std::pair<std::uint64_t, std::string>> files;
+  {
+    std::lock_guard lock(mutex_);
+    taken.swap(results_);
+    files.swap(recorded_files_);
+    outstanding_ -= taken.size();
+  }
+  if (engine::Recording* recording = engine::Recording::Active();
+      recording != nullptr && recording->recording() && !taken.empty()) {
+    std::vector<engine::RecordField> fields;
+    for (const Result& r : taken) {
+      std::string bytes;
+      for (auto& [id, file] : files) {
+        if (id == r.id) bytes = std::move(file);
+      }
+      fields.insert(fields.end(),
+                    {static_cast<std::int64_t>(r.id), static_cast<std::int64_t>(r.status), r.error,
+                     r.held, std::move(bytes)});
+    }
+    recording->Write(engine::RecordKind::DownloadDone, std::move(fields));
+  }
   return taken;
 }
 
+std::vector<DownloadWorker::Result> DownloadWorker::TakeReplayedResults() {
+  std::vector<Result> taken;
+  std::vector<std::string> bytes;
+  engine::Recording* recording = engine::Recording::Active();
+  const engine::RecordEntry* entry =
+      recording != nullptr ? recording->Peek(engine::RecordKind::DownloadDone) : nullptr;
+  if (entry == nullptr) return taken;
+  try {
+    engine::RecordFields f = recording->Fields(*entry);
+    while (!f.AtEnd()) {
+      Result r;
+      r.id = static_cast<std::uint64_t>(f.Int());
+      r.status = static_cast<Status>(f.Int());
+      r.error = f.Text();
+      r.held = f.Int();
+      bytes.push_back(f.Text());
+      taken.push_back(std::move(r));
+    }
+  } catch (const engine::RecordingError& e) {
+    recording->Diverge(e.what());
+    return {};
+  }
+  recording->Consume();
+  for (std::size_t i = 0; i < taken.size(); ++i) {
+    const Result& r = taken[i];
+    const auto job = std::find_if(replayed_jobs_.begin(), replayed_jobs_.end(),
+                                  [&](const Job& j) { return j.id == r.id; });
+    if (job == replayed_jobs_.end()) {
+      recording->Diverge(
+          fmt::format("the recording has a result for download job {}, which this "
+                      "run did not ask for",
+                      r.id));
+      return {};
+    }
+    if (r.status == Status::Complete) FinishReplayed(*job, bytes[i]);
+    received_ += static_cast<std::int64_t>(bytes[i].size());
+    replayed_jobs_.erase(job);
+  }
+  std::lock_guard lock(mutex_);
+  outstanding_ -= std::min(outstanding_, taken.size());
+  return taken;
+}
+
+// As a finisher does with a file it received: the same check, the same place.
+void DownloadWorker::FinishReplayed(const Job& job, const std::string& bytes) {
+  engine::Recording& recording = *engine::Recording::Active();
+  std::error_code ec;
+  std::filesystem::create_directories(job.partial_path.parent_path(), ec);
+  try {
+    engine::WriteFileAtomic(job.partial_path, bytes);
+  } catch (const std::exception& e) {
+    recording.Diverge(
+        fmt::format("the recorded download {} cannot be written here: {}", job.url, e.what()));
+    return;
+  }
+  if (job.verify) {
+    if (hearth::Result<> good = job.verify(job.partial_path); !good) {
+      std::filesystem::remove(job.partial_path, ec);
+      recording.Diverge(
+          fmt::format("the recorded download {} fails its check here: {}", job.url, good.error()));
+      return;
+    }
+  }
+  if (job.final_path.empty()) {
+    std::filesystem::remove(job.partial_path, ec);
+    return;
+  }
+  std::filesystem::create_directories(job.final_path.parent_path(), ec);
+  std::filesystem::rename(job.partial_path, job.final_path, ec);
+  if (ec)
+    recording.Diverge(fmt::format("the recorded download {} cannot be moved into place: {}",
+                                  job.url, ec.message()));
+}
+
 void DownloadWorker::CancelAll() {
+  // A replay's cancelled jobs come back as the recorded results.
+  if (replayed_) return;
   {
     std::lock_guard lock(mutex_);
     for (Job& job : submitted_) cancelled_.push_back(std::move(job));
@@ -303,6 +423,7 @@ std::size_t DownloadWorker::outstanding() const {
 }
 
 void DownloadWorker::Wake() {
+  if (replayed_) return;
   curl_multi_wakeup(static_cast<CURLM*>(multi_));
 }
 
@@ -438,6 +559,8 @@ void DownloadWorker::RunFinisher() {
     lock.unlock();
     Result result = Complete(*t);
     lock.lock();
+    if (result.status == Status::Complete && !t->recorded.empty())
+      recorded_files_.emplace_back(result.id, std::move(t->recorded));
     results_.push_back(std::move(result));
   }
 }

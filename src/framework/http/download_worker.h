@@ -80,8 +80,16 @@ class DownloadWorker {
   void CancelRunning();
   void Report(Result result);
   void Wake();
+  // Replay: the recorded results, each complete file written, checked and moved as it was.
+  std::vector<Result> TakeReplayedResults();
+  void FinishReplayed(const Job& job, const std::string& bytes);
 
   const int concurrency_;
+  // Answered from a replayed recording: no threads, no transfers; the jobs by id.
+  bool replayed_ = false;
+  std::vector<Job> replayed_jobs_;
+  // While recording: the bytes of each complete file by job id, until its result is taken.
+  std::vector<std::pair<std::uint64_t, std::string>> recorded_files_;
   void* multi_ = nullptr;  // CURLM
   mutable std::mutex mutex_;
   std::deque<Job> submitted_;

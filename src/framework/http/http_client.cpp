@@ -7,6 +7,8 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "engine/replay/recording.h"
+
 namespace hearth::framework {
 
 namespace {
@@ -25,7 +27,7 @@ HttpClient::HttpClient() {
 
 HttpClient::~HttpClient() {
   for (HttpTransfer* transfer : transfers_) {
-    curl_multi_remove_handle(multi_, transfer->handle());
+    if (!transfer->replayed_) curl_multi_remove_handle(multi_, transfer->handle());
     transfer->Detach();
   }
   curl_multi_cleanup(multi_);
@@ -34,6 +36,9 @@ HttpClient::~HttpClient() {
 std::unique_ptr<HttpTransfer> HttpClient::Start(HttpRequest request, HttpTransfer::BodySink sink) {
   std::unique_ptr<HttpTransfer> transfer(
       new HttpTransfer(*this, std::move(request), std::move(sink)));
+  if (engine::Recording* recording = engine::Recording::Active()) {
+    if (StartRecorded(*recording, *transfer)) return transfer;
+  }
   if (!transfer->Configure()) {
     transfer->Detach();
     return transfer;
@@ -49,8 +54,53 @@ std::unique_ptr<HttpTransfer> HttpClient::Start(HttpRequest request, HttpTransfe
   return transfer;
 }
 
+// Recorded transfers run as usual; replayed ones wait for their recorded outcome.
+bool HttpClient::StartRecorded(engine::Recording& recording, HttpTransfer& transfer) {
+  transfer.recording_id_ = recording.NextId();
+  const HttpRequest& request = transfer.request_;
+  static constexpr const char* kMethods[] = {"GET", "HEAD", "POST"};
+  const char* method = kMethods[static_cast<int>(request.method)];
+  recording.Check(
+      engine::RecordKind::HttpStart,
+      {transfer.recording_id_, std::string(method), request.url,
+       request.range.value_or(std::string())},
+      fmt::format("asks for web request {} ({} {})", transfer.recording_id_, method, request.url));
+  if (!recording.replaying()) return false;
+  transfer.replayed_ = true;
+  transfers_.push_back(&transfer);
+  return true;
+}
+
+void HttpClient::ReplayCompleted(engine::Recording& recording) {
+  while (const engine::RecordEntry* entry = recording.Peek(engine::RecordKind::HttpDone)) {
+    const auto found =
+        std::find_if(transfers_.begin(), transfers_.end(), [&](const HttpTransfer* t) {
+          return !entry->fields.empty() &&
+                 engine::RecordField(t->recording_id_) == entry->fields[0];
+        });
+    // Another client's transfer, or one this run never started (found at the frame's end).
+    if (found == transfers_.end()) return;
+    HttpTransfer* transfer = *found;
+    transfers_.erase(found);
+    transfer->Detach();
+    try {
+      transfer->ReplayOutcome(recording, *entry);
+    } catch (const engine::RecordingError& e) {
+      transfer->finished_ = true;
+      transfer->error_ = e.what();
+      recording.Diverge(e.what());
+      return;
+    }
+    recording.Consume();
+  }
+}
+
 void HttpClient::Pump() {
   if (transfers_.empty()) return;
+  if (engine::Recording* recording = engine::Recording::Active();
+      recording != nullptr && recording->replaying()) {
+    return ReplayCompleted(*recording);
+  }
   int still_running = 0;
   curl_multi_perform(multi_, &still_running);
   FinishCompleted();
@@ -68,13 +118,17 @@ void HttpClient::FinishCompleted() {
     Remove(*transfer);
     transfer->Detach();
     transfer->Finish(result);
+    if (transfer->recording_id_ != 0) {
+      if (engine::Recording* recording = engine::Recording::Active())
+        transfer->RecordOutcome(*recording);
+    }
   }
 }
 
 void HttpClient::Remove(HttpTransfer& transfer) {
   const auto found = std::find(transfers_.begin(), transfers_.end(), &transfer);
   if (found == transfers_.end()) return;
-  curl_multi_remove_handle(multi_, transfer.handle());
+  if (!transfer.replayed_) curl_multi_remove_handle(multi_, transfer.handle());
   transfers_.erase(found);
 }
 

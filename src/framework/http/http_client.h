@@ -28,6 +28,8 @@ class HttpClient {
   friend class HttpTransfer;
   void Remove(HttpTransfer& transfer);
   void FinishCompleted();
+  bool StartRecorded(engine::Recording& recording, HttpTransfer& transfer);
+  void ReplayCompleted(engine::Recording& recording);
 
   void* multi_;
   std::vector<HttpTransfer*> transfers_;

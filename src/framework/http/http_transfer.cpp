@@ -7,6 +7,7 @@
 #include <cctype>
 #include <charconv>
 
+#include "engine/replay/recording.h"
 #include "framework/http/http_client.h"
 
 namespace hearth::framework {
@@ -165,6 +166,8 @@ std::size_t HttpTransfer::OnBody(char* data, std::size_t size, std::size_t count
 
 bool HttpTransfer::TakeBodyPiece(std::span<const std::uint8_t> piece) {
   received_ += piece.size();
+  if (recording_id_ != 0)
+    recorded_body_.append(reinterpret_cast<const char*>(piece.data()), piece.size());
   if (sink_) return sink_(*this, piece);
   if (request_.max_body_bytes > 0 && body_.size() + piece.size() > request_.max_body_bytes) {
     Fail(fmt::format("response body larger than the limit of {} bytes", request_.max_body_bytes));
@@ -204,6 +207,46 @@ void HttpTransfer::TakeHeaderLine(std::string_view line) {
   const auto colon = line.find(':');
   if (colon == std::string_view::npos) return;
   headers_.emplace_back(TrimView(line.substr(0, colon)), TrimView(line.substr(colon + 1)));
+}
+
+void HttpTransfer::RecordOutcome(engine::Recording& recording) const {
+  std::vector<engine::RecordField> fields = {recording_id_,
+                                             std::int64_t{status_},
+                                             error_,
+                                             recorded_body_,
+                                             static_cast<std::int64_t>(received_),
+                                             reason_phrase_};
+  for (const auto& [name, value] : headers_) fields.insert(fields.end(), {name, value});
+  recording.Write(engine::RecordKind::HttpDone, std::move(fields));
+}
+
+void HttpTransfer::ReplayOutcome(engine::Recording& recording, const engine::RecordEntry& entry) {
+  engine::RecordFields f = recording.Fields(entry);
+  f.Int();
+  status_ = static_cast<long>(f.Int());
+  std::string error = f.Text();
+  const std::string& body = f.Text();
+  const auto received = static_cast<std::uint64_t>(f.Int());
+  reason_phrase_ = f.Text();
+  headers_.clear();
+  while (!f.AtEnd()) {
+    std::string name = f.Text();
+    headers_.emplace_back(std::move(name), f.Text());
+  }
+  // The body goes to the sink in one piece; the sink decides as it did (a refusal it made then
+  // is in the recorded error).
+  if (!body.empty()) {
+    const std::span<const std::uint8_t> piece(reinterpret_cast<const std::uint8_t*>(body.data()),
+                                              body.size());
+    if (sink_) {
+      sink_(*this, piece);
+    } else {
+      body_.assign(piece.begin(), piece.end());
+    }
+  }
+  received_ = received;
+  error_ = std::move(error);
+  finished_ = true;
 }
 
 }  // namespace hearth::framework

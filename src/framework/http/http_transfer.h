@@ -17,6 +17,11 @@
 
 struct curl_slist;
 
+namespace hearth::engine {
+class Recording;
+struct RecordEntry;
+}  // namespace hearth::engine
+
 namespace hearth::framework {
 
 class HttpClient;
@@ -70,6 +75,9 @@ class HttpTransfer {
   static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* self);
   bool TakeBodyPiece(std::span<const std::uint8_t> piece);
   void TakeHeaderLine(std::string_view line);
+  // A recording keeps the transfer's outcome; a replay gives it the recorded one.
+  void RecordOutcome(engine::Recording& recording) const;
+  void ReplayOutcome(engine::Recording& recording, const engine::RecordEntry& entry);
 
   HttpClient* client_;
   HttpRequest request_;
@@ -85,6 +93,11 @@ class HttpTransfer {
   std::uint64_t received_ = 0;
   long status_ = 0;
   bool finished_ = false;
+  // Its number in the active recording (0: none); the body as received, while recording; true
+  // when the transfer is answered from a replayed recording and has no curl transfer.
+  std::int64_t recording_id_ = 0;
+  std::string recorded_body_;
+  bool replayed_ = false;
 };
 
 }  // namespace hearth::framework

@@ -11,6 +11,7 @@
 #include <exception>
 #include <utility>
 
+#include "engine/replay/recording.h"
 #include "framework/core/reference_pool.h"
 
 namespace hearth::framework {
@@ -72,6 +73,17 @@ void NetworkConnection::Start(const std::string& address, std::uint16_t port,
   address_ = address;
   port_ = port;
   requested_family_ = family;
+  if (engine::Recording* recording = engine::Recording::Active()) {
+    recording->Check(engine::RecordKind::NetConnect, {channel_name_, address, std::int64_t{port}},
+                     fmt::format("connects channel '{}' to {}:{}", channel_name_, address, port));
+    recorded_ = recording->recording();
+    replayed_ = recording->replaying();
+    if (replayed_) {
+      header_length_ = static_cast<std::size_t>(
+          std::clamp<std::int32_t>(helper_->PacketHeaderLength(), 0, kMaxHeaderLength));
+      return;
+    }
+  }
   asio::post(io_, [this] { BeginConnect(address_, port_, requested_family_); });
   thread_ = std::thread([this] { Run(); });
 }
@@ -268,11 +280,14 @@ std::optional<NetworkConnection::Failure> NetworkConnection::CutOneFrame(
     std::any custom_error_data;
     std::unique_ptr<IPacketHeader> header =
         helper_->DeserializePacketHeader(source, custom_error_data);
+    if (recorded_)
+      header_bytes_.assign(receive_.data() + begin_, receive_.data() + begin_ + header_length_);
     begin_ += header_length_;
     if (header == nullptr) {
       if (custom_error_data.has_value()) {
         ConnectionEvent event = EventOf(ConnectionEvent::Kind::CustomError);
         event.custom_error_data = std::move(custom_error_data);
+        event.frame = header_bytes_;
         batch.push_back(std::move(event));
       }
       return Failure{NetworkErrorCode::DeserializePacketHeaderError, 0,
@@ -290,6 +305,11 @@ std::optional<NetworkConnection::Failure> NetworkConnection::CutOneFrame(
   std::any custom_error_data;
   std::unique_ptr<Packet> packet = helper_->DeserializePacket(*header_, source, custom_error_data);
   ReferencePool::Release(std::move(header_));
+  engine::Bytes frame;
+  if (recorded_) {
+    frame = std::move(header_bytes_);
+    frame.insert(frame.end(), receive_.data() + begin_, receive_.data() + begin_ + body_length_);
+  }
   begin_ += body_length_;
   ++frames_cut_;
   cut = true;
@@ -297,10 +317,12 @@ std::optional<NetworkConnection::Failure> NetworkConnection::CutOneFrame(
     ConnectionEvent event = EventOf(ConnectionEvent::Kind::Packet);
     event.packet = std::move(packet);
     event.wire_bytes = static_cast<std::uint32_t>(header_length_ + body_length_);
+    event.frame = std::move(frame);
     batch.push_back(std::move(event));
   } else if (custom_error_data.has_value()) {
     ConnectionEvent event = EventOf(ConnectionEvent::Kind::CustomError);
     event.custom_error_data = std::move(custom_error_data);
+    event.frame = std::move(frame);
     batch.push_back(std::move(event));
   } else {
     return std::nullopt;  // skipped: nothing waits for the main thread
@@ -352,6 +374,7 @@ void NetworkConnection::ResumeReading() {
 
 NetworkConnection::SendResult NetworkConnection::Send(Packet& packet, std::size_t* frame_bytes) {
   std::lock_guard lock(send_mutex_);
+  if (replayed_) send_queue_.clear();  // nothing is written in a replay: the bytes are checked
   const std::size_t before = send_queue_.size();
   bool serialized = false;
   try {
@@ -370,6 +393,20 @@ NetworkConnection::SendResult NetworkConnection::Send(Packet& packet, std::size_
     return SendResult::QueueFull;
   }
   if (frame_bytes != nullptr) *frame_bytes = send_queue_.size() - before;
+  if (recorded_ || replayed_) {
+    if (engine::Recording* recording = engine::Recording::Active()) {
+      recording->Check(
+          engine::RecordKind::NetSend,
+          {channel_name_, std::string(send_queue_.begin() + static_cast<std::ptrdiff_t>(before),
+                                      send_queue_.end())},
+          fmt::format("sends {} bytes on channel '{}'", send_queue_.size() - before,
+                      channel_name_));
+    }
+    if (replayed_) {
+      send_queue_.clear();
+      return SendResult::Queued;
+    }
+  }
   if (!flush_posted_ && send_queue_.size() > before) {
     flush_posted_ = true;
     asio::post(io_, [this] { Flush(); });
@@ -452,6 +489,90 @@ void NetworkConnection::PostOne(ConnectionEvent event) {
 }
 
 void NetworkConnection::TakeEvents(std::vector<ConnectionEvent>& events) {
+  if (replayed_) return ReplayEvents(events);
+  const std::size_t from = events.size();
+  TakeInbox(events);
+  if (recorded_ && events.size() > from) RecordEvents(events, from);
+}
+
+void NetworkConnection::RecordEvents(const std::vector<ConnectionEvent>& events, std::size_t from) {
+  engine::Recording* recording = engine::Recording::Active();
+  if (recording == nullptr) return;
+  std::vector<engine::RecordField> fields = {channel_name_};
+  for (std::size_t i = from; i < events.size(); ++i) {
+    const ConnectionEvent& e = events[i];
+    fields.insert(fields.end(),
+                  {static_cast<std::int64_t>(e.kind), static_cast<std::int64_t>(e.error_code),
+                   std::int64_t{e.socket_error}, e.message, engine::ToString(e.frame)});
+  }
+  recording->Write(engine::RecordKind::NetEvents, std::move(fields));
+}
+
+void NetworkConnection::ReplayEvents(std::vector<ConnectionEvent>& events) {
+  engine::Recording* recording = engine::Recording::Active();
+  const engine::RecordEntry* entry =
+      recording != nullptr ? recording->Peek(engine::RecordKind::NetEvents) : nullptr;
+  // Another channel's, or none this frame.
+  if (entry == nullptr || entry->fields.empty() ||
+      entry->fields[0] != engine::RecordField(channel_name_)) {
+    return;
+  }
+  try {
+    engine::RecordFields f = recording->Fields(*entry);
+    f.Text();
+    while (!f.AtEnd()) {
+      ConnectionEvent event = EventOf(static_cast<ConnectionEvent::Kind>(f.Int()));
+      event.error_code = static_cast<NetworkErrorCode>(f.Int());
+      event.socket_error = static_cast<std::int32_t>(f.Int());
+      event.message = f.Text();
+      const std::string& frame = f.Text();
+      if (event.kind == ConnectionEvent::Kind::Packet ||
+          event.kind == ConnectionEvent::Kind::CustomError) {
+        ReplayFrame(frame, events);
+      } else {
+        if (event.kind == ConnectionEvent::Kind::Connected) family_ = AddressFamily::InterNetwork;
+        events.push_back(std::move(event));
+      }
+    }
+  } catch (const engine::RecordingError& e) {
+    recording->Diverge(e.what());
+    return;
+  } catch (const std::exception& e) {
+    recording->Diverge(fmt::format("channel '{}': the helper refused a recorded frame: {}",
+                                   channel_name_, e.what()));
+    return;
+  }
+  recording->Consume();
+}
+
+// The helper cuts the recorded frame as it did on the receive thread.
+void NetworkConnection::ReplayFrame(const std::string& frame,
+                                    std::vector<ConnectionEvent>& events) {
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(frame.data());
+  const std::size_t header_length = std::min(header_length_, frame.size());
+  ByteStream header_source(std::span<const std::uint8_t>(bytes, header_length));
+  std::any custom_error_data;
+  std::unique_ptr<IPacketHeader> header =
+      helper_->DeserializePacketHeader(header_source, custom_error_data);
+  std::unique_ptr<Packet> packet;
+  if (header != nullptr) {
+    ByteStream body(
+        std::span<const std::uint8_t>(bytes + header_length, frame.size() - header_length));
+    packet = helper_->DeserializePacket(*header, body, custom_error_data);
+    ReferencePool::Release(std::move(header));
+  }
+  if (packet != nullptr) {
+    ConnectionEvent event = EventOf(ConnectionEvent::Kind::Packet);
+    event.packet = std::move(packet);
+    events.push_back(std::move(event));
+  } else if (custom_error_data.has_value()) {
+    ConnectionEvent event = EventOf(ConnectionEvent::Kind::CustomError);
+    event.custom_error_data = std::move(custom_error_data);
+    events.push_back(std::move(event));
+  }
+}
+
+void NetworkConnection::TakeInbox(std::vector<ConnectionEvent>& events) {
   std::lock_guard lock(inbox_mutex_);
   if (events.empty()) {
     events.swap(inbox_);

@@ -36,6 +36,7 @@ struct ConnectionEvent {
   std::string message;
   // A packet's frame as it came off the wire: header and body bytes.
   std::uint32_t wire_bytes = 0;
+  engine::Bytes frame;  // while recording: the bytes the packet or custom error was cut from
 };
 
 class NetworkConnection {
@@ -64,6 +65,8 @@ class NetworkConnection {
   std::size_t waiting_events() const;
   // The family of the connected socket (Unknown before the connection).
   AddressFamily family() const { return family_.load(); }
+  // True when the connection is answered from a replayed recording (no socket, no thread).
+  bool replayed() const { return replayed_; }
 
  private:
   struct Failure {
@@ -104,6 +107,12 @@ class NetworkConnection {
   // Appends to the inbox; true when the inbox is now full and reading must pause.
   bool Post(std::vector<ConnectionEvent>& batch, std::size_t batch_bytes);
   void PostOne(ConnectionEvent event);
+  // Main thread, with a recording active: what TakeEvents handed over is recorded, or in a
+  // replay comes from the recording, its frames cut again by the helper.
+  void RecordEvents(const std::vector<ConnectionEvent>& events, std::size_t from);
+  void ReplayEvents(std::vector<ConnectionEvent>& events);
+  void ReplayFrame(const std::string& frame, std::vector<ConnectionEvent>& events);
+  void TakeInbox(std::vector<ConnectionEvent>& events);
 
   const std::string channel_name_;
   const std::shared_ptr<INetworkChannelHelper> helper_;
@@ -122,6 +131,9 @@ class NetworkConnection {
   std::uint16_t port_ = 0;
   AddressFamily requested_family_ = AddressFamily::Unknown;
   std::atomic<AddressFamily> family_{AddressFamily::Unknown};
+  // Set by Start from the active recording.
+  bool recorded_ = false;
+  bool replayed_ = false;
 
   // I/O thread only.
   bool connected_ = false;
@@ -131,6 +143,7 @@ class NetworkConnection {
   std::size_t begin_ = 0;  // unread bytes are [begin_, end_)
   std::size_t end_ = 0;
   std::unique_ptr<IPacketHeader> header_;  // of the frame being read, once its header is in
+  engine::Bytes header_bytes_;             // its bytes, while recording
   std::size_t body_length_ = 0;
   std::uint64_t frames_cut_ = 0;
   std::optional<std::uint64_t> deadline_frame_;  // the frame the deadline timer watches

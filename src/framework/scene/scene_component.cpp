@@ -9,6 +9,7 @@
 #include "engine/asset_extensions.h"
 #include "engine/engine.h"
 #include "engine/object_template.h"
+#include "engine/replay/recording.h"
 #include "engine/scene_loader.h"
 #include "framework/core/event_component.h"
 #include "framework/core/reference_pool.h"
@@ -233,8 +234,9 @@ void SceneComponent::CompleteLoad(Loading& loading) {
   loading_.erase(it);
   // The objects took references of their own while they were made; the load's stay until the
   // unload.
-  const float duration =
-      std::chrono::duration<float>(std::chrono::steady_clock::now() - done->started).count();
+  const auto duration = static_cast<float>(engine::RecordedReading(
+      "the load time of a scene",
+      std::chrono::duration<float>(std::chrono::steady_clock::now() - done->started).count()));
   loaded_.push_back(Loaded{name, handle, std::move(done->assets), done->user_data});
   auto success = ReferencePool::Acquire<LoadSceneSuccessEventArgs>();
   success->Fill(name, duration, std::move(done->user_data));

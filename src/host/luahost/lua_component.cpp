@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/files.h"
+#include "engine/replay/recording.h"
 #include "framework/core/base_component.h"
 #include "framework/core/event_component.h"
 #include "framework/core/reference_pool.h"
@@ -193,6 +194,14 @@ void LuaComponent::ReloadChangedFile(const std::string& path, bool removed) {
 }
 
 void LuaComponent::AddScripts(const std::string& AssetName, engine::Bytes bytes) {
+  // A replay of a recording made with other scripts has diverged here.
+  if (engine::Recording* recording = engine::Recording::Active()) {
+    const std::string hash =
+        engine::RecordingHash({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+    recording->Check(engine::RecordKind::Script, {AssetName, hash},
+                     fmt::format("loads the script {} with text hash {} (the scripts changed)",
+                                 AssetName, hash));
+  }
   m_Scripts[AssetName] = std::move(bytes);
 }
 

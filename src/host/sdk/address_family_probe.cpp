@@ -6,6 +6,8 @@
 #include <asio/ip/address.hpp>
 #include <memory>
 
+#include "engine/replay/recording.h"
+
 namespace hearth {
 
 namespace {
@@ -44,7 +46,11 @@ std::string AddressFamilyProbe::Probe(const std::string& host) {
   asio::error_code error;
   const asio::ip::address literal = asio::ip::make_address(host, error);
   if (!error) return Reply(literal);
-  return Resolve(host);
+  // The name service is outside data: recorded, and in a replay not asked.
+  engine::Recording* recording = engine::Recording::Active();
+  if (recording == nullptr) return Resolve(host);
+  return recording->Reading("the address of " + host,
+                            recording->replaying() ? std::string() : Resolve(host));
 }
 
 }  // namespace hearth

@@ -4,6 +4,7 @@
 
 #include "engine/engine.h"
 #include "engine/render/graphics.h"
+#include "engine/replay/recording.h"
 #include "host/app/client_app.h"
 #include "host/services/quality_setting_component.h"
 
@@ -57,6 +58,9 @@ void PerformanceTest::Measure() {
 }
 
 void PerformanceTest::Finish() {
+  // A measurement of this machine: a replay takes the recorded one.
+  TestScore =
+      static_cast<float>(engine::RecordedReading("the performance test's score", TestScore));
   float score = TestScore;
   if (auto* quality = ClientApp::Get<QualitySettingComponent>(); quality != nullptr) {
     quality->set_TestScore(TestScore);

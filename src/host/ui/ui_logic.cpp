@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "engine/audio/audio_source.h"
 #include "engine/engine.h"
 #include "engine/files.h"
 #include "engine/video/video_player.h"
@@ -25,7 +26,6 @@
 #include "host/luahost/script_update_call.h"
 #include "host/timers/timer_component.h"
 #include "host/ui/go_warper_data.h"
-#include "engine/audio/audio_source.h"
 #include "host/ui/script_value.h"
 #include "host/ui/ui_assets.h"
 #include "host/ui/ui_extension.h"
@@ -217,7 +217,13 @@ void UILogic::OnClose(bool isShutdown, const std::any& userData) {
 }
 
 void UILogic::ReleaseAttachments() {
-  for (const auto& [graph, id] : PoolEntity) {
+  // The map is ordered by the holders' addresses, which differ from run to run: the entities are
+  // hidden by id, so their hide events (and a replay's story) come in the same order every run.
+  std::vector<std::pair<int, std::weak_ptr<uikit::UiGraph>>> attached;
+  for (const auto& [graph, id] : PoolEntity) attached.emplace_back(id, graph);
+  std::sort(attached.begin(), attached.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [id, graph] : attached) {
     if (auto live = graph.lock()) {
       auto* holder = dynamic_cast<uikit::UiObjectHolder*>(live->native_object().get());
       if (holder != nullptr && holder->target() != nullptr) holder->ClearTarget();
