@@ -564,6 +564,7 @@ void NetworkConnection::ReplayFrame(const std::string& frame,
   if (packet != nullptr) {
     ConnectionEvent event = EventOf(ConnectionEvent::Kind::Packet);
     event.packet = std::move(packet);
+    event.wire_bytes = static_cast<std::uint32_t>(frame.size());
     events.push_back(std::move(event));
   } else if (custom_error_data.has_value()) {
     ConnectionEvent event = EventOf(ConnectionEvent::Kind::CustomError);
