@@ -53,8 +53,9 @@ std::optional<KeyCode> KeyCodeFromName(std::string_view name) {
         {"Mouse2", KeyCode::Mouse2},
     };
     names["BackQuote"] = KeyCode::BackQuote;
-    static const char* kLetters[] = {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M",
-                                     "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z"};
+    static const char* kLetters[] = {"A", "B", "C", "D", "E", "F", "G", "H", "I",
+                                     "J", "K", "L", "M", "N", "O", "P", "Q", "R",
+                                     "S", "T", "U", "V", "W", "X", "Y", "Z"};
     for (int i = 0; i < 26; ++i) names[kLetters[i]] = static_cast<KeyCode>(int(KeyCode::A) + i);
     static const char* kDigits[] = {"Alpha0", "Alpha1", "Alpha2", "Alpha3", "Alpha4",
                                     "Alpha5", "Alpha6", "Alpha7", "Alpha8", "Alpha9"};

@@ -41,6 +41,7 @@ std::unique_ptr<HttpTransfer> HttpClient::Start(HttpRequest request, HttpTransfe
   }
   if (!transfer->Configure()) {
     transfer->Detach();
+    RecordSetUpFailure(*transfer);
     return transfer;
   }
   const CURLMcode code = curl_multi_add_handle(multi_, transfer->handle());
@@ -48,6 +49,7 @@ std::unique_ptr<HttpTransfer> HttpClient::Start(HttpRequest request, HttpTransfe
     transfer->Detach();
     transfer->finished_ = true;
     transfer->error_ = fmt::format("cannot start the transfer: {}", curl_multi_strerror(code));
+    RecordSetUpFailure(*transfer);
     return transfer;
   }
   transfers_.push_back(transfer.get());
@@ -68,7 +70,20 @@ bool HttpClient::StartRecorded(engine::Recording& recording, HttpTransfer& trans
   if (!recording.replaying()) return false;
   transfer.replayed_ = true;
   transfers_.push_back(&transfer);
+  // A transfer that failed while it was set up has its outcome right behind its start.
+  if (const engine::RecordEntry* done = recording.Peek(engine::RecordKind::HttpDone);
+      done != nullptr && !done->fields.empty() &&
+      done->fields[0] == engine::RecordField(transfer.recording_id_)) {
+    ReplayCompleted(recording);
+  }
   return true;
+}
+
+// Its outcome is written at once, so a replay does not wait for one that never comes.
+void HttpClient::RecordSetUpFailure(HttpTransfer& transfer) {
+  if (transfer.recording_id_ == 0) return;
+  if (engine::Recording* recording = engine::Recording::Active())
+    transfer.RecordOutcome(*recording);
 }
 
 void HttpClient::ReplayCompleted(engine::Recording& recording) {

@@ -28,6 +28,7 @@ class HttpClient {
   friend class HttpTransfer;
   void Remove(HttpTransfer& transfer);
   void FinishCompleted();
+  void RecordSetUpFailure(HttpTransfer& transfer);
   bool StartRecorded(engine::Recording& recording, HttpTransfer& transfer);
   void ReplayCompleted(engine::Recording& recording);
 
