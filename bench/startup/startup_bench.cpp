@@ -1,9 +1,16 @@
 // Start-up with many game scripts: the player, from process start until its main script has
 // required every module, with the scripts built into packs as script containers, preloaded in
 // package mode and decrypted (keys from the simulated SDK's handshake), against the plain lua5.4
-// interpreter requiring the same plain scripts from files. Each run is a whole process. 100,
+// interpreter requiring the same plain scripts from files. Each run is a whole process. 0, 100,
 // 1,000 (2 MB of Lua) and 10,000 scripts of about 2 KB each; the runs alternate in pairs, and it
-// prints both medians and their ratio (target <= 1.5x), and the time per script.
+// prints both medians with their spread and their ratio, and the time per script. Targets, one
+// line each: the player's own time to the main script (its "start-up took" line, from the
+// player's start to the main script's end) with no game script at most 15 ms, and the whole
+// process at 1,000 scripts at most 1.2x lua5.4.
+//
+// The player runs without its renderer (--no-render): on a machine without a GPU the headless
+// renderer is Mesa's software rasteriser, whose start (compiling every shader on the CPU) would
+// be most of what is measured, and none of it is script start-up.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -14,6 +21,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -32,11 +40,15 @@ namespace fs = std::filesystem;
 using hearth::tools::BuildConfig;
 using hearth::tools::ContentBuilder;
 
-constexpr int kScriptCounts[] = {100, 1000, 10000};
+constexpr int kScriptCounts[] = {0, 100, 1000, 10000};
 constexpr int kScriptsPerFolder = 100;  // one pack per folder
 constexpr std::size_t kScriptBytes = 2048;
 constexpr int kPairs = 5;
-constexpr double kTarget = 1.5;
+constexpr int kRatioScripts = 1000;
+constexpr double kRatioTarget = 1.2;
+constexpr double kMainScriptTargetMs = 15;
+// The player's own report of its start-up, in its log file.
+constexpr std::string_view kStartupLine = "start-up took ";
 constexpr const char* kLua = "/usr/bin/lua5.4";
 constexpr const char* kDemo = HEARTH_SOURCE_DIR "/demo";
 // The development keys the simulated SDK hands over (src/native/dev_sdk_data.h).
@@ -50,13 +62,15 @@ struct Case {
   fs::path plain;    // main.lua and bench/pN/sM.lua
   fs::path content;  // the content build's output
   fs::path persistent;
+  fs::path log;  // the player's log of its last run
   std::string public_key;
 };
 
 struct World {
   fs::path root;
   std::map<int, Case> cases;
-  std::map<std::string, std::vector<double>> times;  // milliseconds by benchmark name
+  std::map<std::string, std::vector<double>> times;   // milliseconds by benchmark name
+  std::map<int, std::vector<double>> to_main_script;  // the player's own figure, by script count
 };
 
 World& W() {
@@ -111,6 +125,7 @@ Case Prepare(int scripts) {
   c.plain = dir / "plain";
   c.content = dir / "content";
   c.persistent = dir / "persistent";
+  c.log = dir / "player.log";
   WriteScripts(c.plain, scripts);
   WriteScripts(dir / "game/Assets/Game/BuildResources/Lua", scripts);
   c.public_key = hearth::tools::KeyFile::Generate(dir / "content.key", true);
@@ -157,7 +172,10 @@ std::vector<std::string> HearthCommand(const Case& c) {
           c.persistent.string(),
           "--frames",
           "100000",
-          "--quiet"};
+          "--no-render",
+          "--quiet",
+          "--log-file",
+          c.log.string()};
 }
 
 std::vector<std::string> LuaCommand(const Case& c) {
@@ -165,13 +183,31 @@ std::vector<std::string> LuaCommand(const Case& c) {
           (c.plain / "main.lua").string()};
 }
 
-void TimeProcess(benchmark::State& state, const std::vector<std::string>& command) {
+// The milliseconds of the player's "start-up took 12.3 ms (steady clock):" line; negative when
+// the log holds none.
+double StartupFigure(const fs::path& log) {
+  std::ifstream in(log);
+  for (std::string line; std::getline(in, line);) {
+    const std::size_t at = line.find(kStartupLine);
+    if (at != std::string::npos) return std::atof(line.c_str() + at + kStartupLine.size());
+  }
+  return -1;
+}
+
+void TimeProcess(benchmark::State& state, const std::vector<std::string>& command,
+                 const Case* player = nullptr) {
   for (auto _ : state) {
+    if (player != nullptr) fs::remove(player->log);
     const auto start = std::chrono::steady_clock::now();
     const bool ok = RunProcess(command);
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     if (!ok) state.SkipWithError("the run did not end with exit code 0");
     state.SetIterationTime(took.count());
+    if (player == nullptr || !ok) continue;
+    const double to_main = StartupFigure(player->log);
+    if (to_main < 0) state.SkipWithError("the player's log has no start-up line");
+    W().to_main_script[player->scripts].push_back(to_main);
+    state.counters["to_main_ms"] = to_main;
   }
 }
 
@@ -186,24 +222,46 @@ class SummaryReporter : public benchmark::ConsoleReporter {
   }
 };
 
-double Median(std::vector<double> values) {
-  if (values.empty()) return 0;
+struct Spread {
+  double median = 0;
+  double low = 0;
+  double high = 0;
+};
+
+Spread SpreadOf(std::vector<double> values) {
+  if (values.empty()) return {};
   std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
+  return {values[values.size() / 2], values.front(), values.back()};
+}
+
+const char* Verdict(bool met) {
+  return met ? "met" : "NOT met";
 }
 
 void PrintSummary() {
-  std::printf("\nscripts  hearth (ms)  lua5.4 (ms)   ratio   hearth per script (us)\n");
-  bool met = true;
+  std::printf(
+      "\nscripts  hearth (ms, min-max)     lua5.4 (ms, min-max)     ratio   to main script (ms)  "
+      "hearth per script (us)\n");
+  double ratio_at_target = 0;
   for (int n : kScriptCounts) {
-    const double ours = Median(W().times["startup/hearth/" + std::to_string(n)]);
-    const double lua = Median(W().times["startup/lua5.4/" + std::to_string(n)]);
-    const double ratio = lua > 0 ? ours / lua : 0;
-    std::printf("%7d  %11.1f  %11.1f  %5.2fx   %8.1f\n", n, ours, lua, ratio, ours * 1000 / n);
-    if (n == 1000) met = ratio > 0 && ratio <= kTarget;
+    const Spread ours = SpreadOf(W().times["startup/hearth/" + std::to_string(n)]);
+    const Spread lua = SpreadOf(W().times["startup/lua5.4/" + std::to_string(n)]);
+    const Spread to_main = SpreadOf(W().to_main_script[n]);
+    const double ratio = lua.median > 0 ? ours.median / lua.median : 0;
+    if (n == kRatioScripts) ratio_at_target = ratio;
+    std::printf("%7d  %7.1f (%6.1f-%6.1f)  %7.1f (%6.1f-%6.1f)  %5.2fx   %7.1f (%5.1f-%5.1f)", n,
+                ours.median, ours.low, ours.high, lua.median, lua.low, lua.high, ratio,
+                to_main.median, to_main.low, to_main.high);
+    if (n > 0) std::printf("   %8.1f", ours.median * 1000 / n);
+    std::printf("\n");
   }
-  std::printf("target at 1,000 scripts (2 MB): within %.1fx of lua5.4: %s\n", kTarget,
-              met ? "met" : "NOT met");
+  const std::vector<double>& none = W().to_main_script[0];
+  const double to_main = SpreadOf(none).median;
+  std::printf("target: time to the main script with 0 game scripts: %.1f ms, at most %.0f ms: %s\n",
+              to_main, kMainScriptTargetMs,
+              Verdict(!none.empty() && to_main <= kMainScriptTargetMs));
+  std::printf("target: at 1,000 scripts (2 MB): %.2fx lua5.4, at most %.1fx: %s\n", ratio_at_target,
+              kRatioTarget, Verdict(ratio_at_target > 0 && ratio_at_target <= kRatioTarget));
 }
 
 }  // namespace
@@ -220,7 +278,7 @@ int main(int argc, char** argv) {
       const Case& c = W().cases[n];
       benchmark::RegisterBenchmark(
           ("startup/hearth/" + std::to_string(n)).c_str(),
-          [command = HearthCommand(c)](benchmark::State& s) { TimeProcess(s, command); })
+          [command = HearthCommand(c), &c](benchmark::State& s) { TimeProcess(s, command, &c); })
           ->UseManualTime()
           ->Iterations(1)
           ->Unit(benchmark::kMillisecond);

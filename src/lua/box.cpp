@@ -19,6 +19,9 @@ void Initialise(Box* box, ClassInfo* cls, void* object, BoxKind kind) {
 }
 
 void Finish(lua_State* L, ClassInfo* cls, const void* key) {
+  if (!cls->materialised) [[unlikely]] {
+    Registry::Of(L).Materialise(*cls);
+  }
   lua_rawgeti(L, LUA_REGISTRYINDEX, cls->tables.metatable);
   lua_setmetatable(L, -2);
   if (key == nullptr) return;

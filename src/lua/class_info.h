@@ -46,7 +46,8 @@ struct BaseLink {
   void* (*upcast)(void*);
 };
 
-// Lua tables of a class, as registry references.
+// Lua tables of a class, as registry references. The class table exists from the start (it is
+// the global); the others are built when the class is first used (Registry::Materialise).
 struct ClassTables {
   int metatable = LUA_NOREF;  // of its userdata
   int methods = LUA_NOREF;    // instance methods (chained to the first base's)
@@ -55,6 +56,26 @@ struct ClassTables {
   int class_table = LUA_NOREF;  // the global: statics, New
   int static_getters = LUA_NOREF;
   int static_setters = LUA_NOREF;
+};
+
+// Which of a class's Lua tables an entry goes to.
+enum class TableSlot : std::uint8_t {
+  kMetatable,
+  kMethods,
+  kGetters,
+  kSetters,
+  kClassTable,
+  kStaticGetters,
+  kStaticSetters,
+};
+
+// An entry of a Lua table not built yet: a closure of `thunk` over `callable`, or, without a
+// thunk, the callable as a light userdata (null: the key is cleared).
+struct PendingEntry {
+  TableSlot slot;
+  std::string name;
+  Callable* callable;
+  lua_CFunction thunk;
 };
 
 struct ClassInfo {
@@ -74,6 +95,10 @@ struct ClassInfo {
   std::vector<BaseLink> bases;
   std::vector<ClassInfo*> derived;
   ClassTables tables;
+  // Until the class is first used its member tables do not exist and their entries wait here,
+  // in registration order; most classes of a game are never touched in most runs.
+  bool materialised = false;
+  std::vector<PendingEntry> pending;
   std::map<std::string, Callable*> methods;
   std::map<std::string, Callable*> statics;
   std::map<std::string, Callable*> metamethods;

@@ -75,10 +75,23 @@ int NewIndexObject(lua_State* L) {
                     info->name.c_str());
 }
 
+// Builds the class's tables on its first use; true when they were built now.
+bool MaterialiseClass(lua_State* L, ClassInfo* info) {
+  if (info->materialised) return false;
+  Registry::Of(L).Materialise(*info);
+  return true;
+}
+
 // Class[key]: static properties, then statics and instance methods, then the base class.
 // upvalue: the ClassInfo.
 int IndexClass(lua_State* L) {
   auto* info = static_cast<ClassInfo*>(lua_touserdata(L, lua_upvalueindex(1)));
+  if (MaterialiseClass(L, info)) {
+    // The statics are in the class table now.
+    lua_pushvalue(L, 2);
+    if (lua_rawget(L, 1) != LUA_TNIL) return 1;
+    lua_settop(L, 2);
+  }
   lua_rawgeti(L, LUA_REGISTRYINDEX, info->tables.static_getters);
   lua_pushvalue(L, 2);
   if (lua_rawget(L, -2) == LUA_TLIGHTUSERDATA) {
@@ -99,6 +112,7 @@ int IndexClass(lua_State* L) {
 // Class[key] = value: static setters; new keys are stored in the class table itself.
 int NewIndexClass(lua_State* L) {
   auto* info = static_cast<ClassInfo*>(lua_touserdata(L, lua_upvalueindex(1)));
+  MaterialiseClass(L, info);
   lua_rawgeti(L, LUA_REGISTRYINDEX, info->tables.static_setters);
   lua_pushvalue(L, 2);
   if (lua_rawget(L, -2) == LUA_TLIGHTUSERDATA) {
@@ -125,6 +139,25 @@ int CallClass(lua_State* L) {
   if (constructor == nullptr) return luaL_error(L, kNoConstructor, info->name.c_str());
   lua_remove(L, 1);
   return CallGetter(L, constructor);
+}
+
+// The base library's next, kept from scripts that replace the global.
+int NextOfClass(lua_State* L) {
+  luaL_checktype(L, 1, LUA_TTABLE);
+  lua_settop(L, 2);
+  if (lua_next(L, 1) != 0) return 2;
+  lua_pushnil(L);
+  return 1;
+}
+
+// pairs(Class): the class table's own entries (statics, New), built first. upvalue: the
+// ClassInfo.
+int PairsClass(lua_State* L) {
+  MaterialiseClass(L, static_cast<ClassInfo*>(lua_touserdata(L, lua_upvalueindex(1))));
+  lua_pushcfunction(L, &NextOfClass);
+  lua_pushvalue(L, 1);
+  lua_pushnil(L);
+  return 3;
 }
 
 // A property setter: a value that does not convert is reported by property name.
@@ -224,11 +257,54 @@ ClassInfo& Registry::Create(std::size_t index, const ClassTraits& traits) {
   if (classes_.size() <= index) classes_.resize(index + 1, nullptr);
   classes_[index] = raw;
   by_type_[std::type_index(*traits.type)] = raw;
-  BuildTables(*raw);
+  BuildClassTable(*raw);
   return *raw;
 }
 
-void Registry::BuildTables(ClassInfo& info) {
+void Registry::BuildClassTable(ClassInfo& info) {
+  lua_State* L = L_;
+  StackGuard guard(L);
+  lua_newtable(L);
+  lua_createtable(L, 0, 4);
+  lua_pushlightuserdata(L, &info);
+  lua_pushcclosure(L, &IndexClass, 1);
+  lua_setfield(L, -2, "__index");
+  lua_pushlightuserdata(L, &info);
+  lua_pushcclosure(L, &NewIndexClass, 1);
+  lua_setfield(L, -2, "__newindex");
+  lua_pushlightuserdata(L, &info);
+  lua_pushcclosure(L, &CallClass, 1);
+  lua_setfield(L, -2, "__call");
+  lua_pushlightuserdata(L, &info);
+  lua_pushcclosure(L, &PairsClass, 1);
+  lua_setfield(L, -2, "__pairs");
+  lua_setmetatable(L, -2);
+  info.tables.class_table = luaL_ref(L, LUA_REGISTRYINDEX);
+}
+
+void Registry::Materialise(ClassInfo& info) {
+  if (info.materialised) return;
+  // Only the first base is chained; a class with more was built when it got its second.
+  if (!info.bases.empty()) Materialise(*info.bases.front().base);
+  BuildMemberTables(info);
+  info.materialised = true;
+  if (!info.bases.empty()) {
+    const ClassTables& mine = info.tables;
+    const ClassTables& theirs = info.bases.front().base->tables;
+    ChainToBase(mine.methods, theirs.methods);
+    ChainToBase(mine.getters, theirs.getters);
+    ChainToBase(mine.setters, theirs.setters);
+  }
+  // The objects' __index first: a class's own "__index" metamethod replaces it.
+  RefreshIndex(info);
+  std::vector<PendingEntry> pending = std::move(info.pending);
+  info.pending = {};
+  for (const PendingEntry& entry : pending) {
+    Store(info, entry.slot, entry.name, entry.callable, entry.thunk);
+  }
+}
+
+void Registry::BuildMemberTables(ClassInfo& info) {
   lua_State* L = L_;
   StackGuard guard(L);
   ClassTables& t = info.tables;
@@ -258,24 +334,11 @@ void Registry::BuildTables(ClassInfo& info) {
   lua_pushcfunction(L, &BoxToString);
   lua_setfield(L, -2, "__tostring");
   t.metatable = luaL_ref(L, LUA_REGISTRYINDEX);
-  RefreshIndex(info);
-
-  lua_newtable(L);
-  lua_newtable(L);
-  lua_pushlightuserdata(L, &info);
-  lua_pushcclosure(L, &IndexClass, 1);
-  lua_setfield(L, -2, "__index");
-  lua_pushlightuserdata(L, &info);
-  lua_pushcclosure(L, &NewIndexClass, 1);
-  lua_setfield(L, -2, "__newindex");
-  lua_pushlightuserdata(L, &info);
-  lua_pushcclosure(L, &CallClass, 1);
-  lua_setfield(L, -2, "__call");
-  lua_setmetatable(L, -2);
-  t.class_table = luaL_ref(L, LUA_REGISTRYINDEX);
 }
 
 void Registry::RefreshIndex(ClassInfo& info) {
+  // A class not built yet has no built class deriving from it (building one builds its bases).
+  if (!info.materialised) return;
   lua_State* L = L_;
   lua_rawgeti(L, LUA_REGISTRYINDEX, info.tables.metatable);
   if (HasProperties(&info)) {
@@ -296,10 +359,12 @@ void Registry::Name(ClassInfo& info, std::string_view name, std::string_view des
   info.name = std::string(name);
   if (!description.empty()) info.description = std::string(description);
   info.named = true;
-  lua_rawgeti(L, LUA_REGISTRYINDEX, info.tables.metatable);
-  lua_pushstring(L, info.name.c_str());
-  lua_setfield(L, -2, "__name");
-  lua_pop(L, 1);
+  if (info.materialised) {
+    lua_rawgeti(L, LUA_REGISTRYINDEX, info.tables.metatable);
+    lua_pushstring(L, info.name.c_str());
+    lua_setfield(L, -2, "__name");
+    lua_pop(L, 1);
+  }
   SetGlobal(name, info.tables.class_table);
 }
 
@@ -345,17 +410,20 @@ void Registry::AddBase(ClassInfo& info, ClassInfo& base, void* (*upcast)(void*))
   if (&info == &base || IsDerived(&info, &base)) return;
   info.bases.push_back({&base, upcast});
   base.derived.push_back(&info);
-  const ClassTables& mine = info.tables;
-  const ClassTables& theirs = base.tables;
   if (info.bases.size() == 1) {
-    ChainToBase(mine.methods, theirs.methods);
-    ChainToBase(mine.getters, theirs.getters);
-    ChainToBase(mine.setters, theirs.setters);
+    if (!info.materialised) return;  // chained when it is built
+    Materialise(base);
+    ChainToBase(info.tables.methods, base.tables.methods);
+    ChainToBase(info.tables.getters, base.tables.getters);
+    ChainToBase(info.tables.setters, base.tables.setters);
   } else {
-    // Lua follows one __index chain; later bases contribute what they have now.
-    CopyMissing(mine.methods, theirs.methods);
-    CopyMissing(mine.getters, theirs.getters);
-    CopyMissing(mine.setters, theirs.setters);
+    // Lua follows one __index chain; later bases contribute what they have now, so both sides
+    // are built at this point.
+    Materialise(info);
+    Materialise(base);
+    CopyMissing(info.tables.methods, base.tables.methods);
+    CopyMissing(info.tables.getters, base.tables.getters);
+    CopyMissing(info.tables.setters, base.tables.setters);
   }
   RefreshIndex(info);
 }
@@ -383,22 +451,48 @@ std::pair<Callable*, lua_CFunction> Registry::Merge(std::map<std::string, Callab
   return {set, &Thunk<OverloadSet>};
 }
 
-void Registry::SetFunction(int table, std::string_view name, Callable* callable,
-                           lua_CFunction thunk) {
-  lua_State* L = L_;
-  lua_rawgeti(L, LUA_REGISTRYINDEX, table);
-  lua_pushlstring(L, name.data(), name.size());
-  lua_pushlightuserdata(L, callable);
-  lua_pushcclosure(L, thunk, 1);
-  lua_rawset(L, -3);
-  lua_pop(L, 1);
+void Registry::Put(ClassInfo& info, TableSlot slot, std::string_view name, Callable* callable,
+                   lua_CFunction thunk) {
+  if (info.materialised) {
+    Store(info, slot, name, callable, thunk);
+  } else {
+    info.pending.push_back({slot, std::string(name), callable, thunk});
+  }
 }
 
-void Registry::SetPointer(int table, std::string_view name, Callable* callable) {
+void Registry::Store(const ClassInfo& info, TableSlot slot, std::string_view name,
+                     Callable* callable, lua_CFunction thunk) {
   lua_State* L = L_;
+  const ClassTables& t = info.tables;
+  int table = t.metatable;
+  switch (slot) {
+    case TableSlot::kMetatable:
+      break;
+    case TableSlot::kMethods:
+      table = t.methods;
+      break;
+    case TableSlot::kGetters:
+      table = t.getters;
+      break;
+    case TableSlot::kSetters:
+      table = t.setters;
+      break;
+    case TableSlot::kClassTable:
+      table = t.class_table;
+      break;
+    case TableSlot::kStaticGetters:
+      table = t.static_getters;
+      break;
+    case TableSlot::kStaticSetters:
+      table = t.static_setters;
+      break;
+  }
   lua_rawgeti(L, LUA_REGISTRYINDEX, table);
   lua_pushlstring(L, name.data(), name.size());
-  if (callable != nullptr) {
+  if (thunk != nullptr) {
+    lua_pushlightuserdata(L, callable);
+    lua_pushcclosure(L, thunk, 1);
+  } else if (callable != nullptr) {
     lua_pushlightuserdata(L, callable);
   } else {
     lua_pushnil(L);
@@ -414,11 +508,11 @@ Callable* Registry::WrapSetter(BoundFunction setter, std::string_view name, cons
   return Keep(std::make_unique<PropertySetter>(inner, std::string(name), &info, value_index));
 }
 
-Callable* Registry::AddFunction(std::map<std::string, Callable*>& functions, int table,
-                                std::string_view name, BoundFunction function) {
+Callable* Registry::AddFunction(ClassInfo& info, std::map<std::string, Callable*>& functions,
+                                TableSlot slot, std::string_view name, BoundFunction function) {
   Callable* added = nullptr;
   auto [callable, thunk] = Merge(functions, name, std::move(function), &added);
-  SetFunction(table, name, callable, thunk);
+  Put(info, slot, name, callable, thunk);
   return added;
 }
 
@@ -435,8 +529,8 @@ void Registry::AddConstructor(ClassInfo& info, BoundFunction function, std::stri
   CheckNames(info.name, kConstructorName, function.callable->Arity(), parameter_names);
   std::map<std::string, Callable*> constructors;
   if (info.constructor != nullptr) constructors.emplace(kConstructorName, info.constructor);
-  Callable* added =
-      AddFunction(constructors, info.tables.class_table, kConstructorName, std::move(function));
+  Callable* added = AddFunction(info, constructors, TableSlot::kClassTable, kConstructorName,
+                                std::move(function));
   info.constructor = constructors.at(kConstructorName);
   info.docs.push_back(MakeDoc(MemberKind::kConstructor, kConstructorName, std::string(description),
                               added, false, {}, std::move(parameter_names)));
@@ -448,7 +542,7 @@ void Registry::AddMethod(ClassInfo& info, std::string_view name, BoundFunction f
   // The object is the first parameter, and no script-facing one.
   const std::size_t arity = function.callable->Arity();
   CheckNames(info.name, name, arity > 0 ? arity - 1 : 0, parameter_names);
-  Callable* added = AddFunction(info.methods, info.tables.methods, name, std::move(function));
+  Callable* added = AddFunction(info, info.methods, TableSlot::kMethods, name, std::move(function));
   info.docs.push_back(MakeDoc(MemberKind::kMethod, std::string(name), std::string(description),
                               added, false, std::string(origin), std::move(parameter_names)));
 }
@@ -456,14 +550,16 @@ void Registry::AddMethod(ClassInfo& info, std::string_view name, BoundFunction f
 void Registry::AddStatic(ClassInfo& info, std::string_view name, BoundFunction function,
                          std::string_view description, std::vector<std::string> parameter_names) {
   CheckNames(info.name, name, function.callable->Arity(), parameter_names);
-  Callable* added = AddFunction(info.statics, info.tables.class_table, name, std::move(function));
+  Callable* added =
+      AddFunction(info, info.statics, TableSlot::kClassTable, name, std::move(function));
   info.docs.push_back(MakeDoc(MemberKind::kStatic, std::string(name), std::string(description),
                               added, false, {}, std::move(parameter_names)));
 }
 
 void Registry::AddMetamethod(ClassInfo& info, std::string_view name, BoundFunction function,
                              std::string_view description) {
-  Callable* added = AddFunction(info.metamethods, info.tables.metatable, name, std::move(function));
+  Callable* added =
+      AddFunction(info, info.metamethods, TableSlot::kMetatable, name, std::move(function));
   info.docs.push_back(
       MakeDoc(MemberKind::kMetamethod, std::string(name), std::string(description), added));
 }
@@ -474,10 +570,12 @@ void Registry::AddProperty(ClassInfo& info, std::string_view name, BoundFunction
   const bool read_only = !setter.callable;
   // The setter sees (object, value).
   Callable* set = WrapSetter(std::move(setter), name, info, 2);
-  SetPointer(info.tables.getters, name, get);
-  SetPointer(info.tables.setters, name, set);
+  Put(info, TableSlot::kGetters, name, get, nullptr);
+  Put(info, TableSlot::kSetters, name, set, nullptr);
+  // The objects' __index becomes the property-aware one with the class's first property.
+  const bool first = !HasProperties(&info);
   info.has_properties = true;
-  RefreshIndex(info);
+  if (first) RefreshIndex(info);
   PlaceDoc(info, MakeDoc(MemberKind::kProperty, std::string(name), std::string(description), get,
                          read_only));
 }
@@ -488,8 +586,8 @@ void Registry::AddStaticProperty(ClassInfo& info, std::string_view name, BoundFu
   const bool read_only = !setter.callable;
   // The setter sees (value).
   Callable* set = WrapSetter(std::move(setter), name, info, 1);
-  SetPointer(info.tables.static_getters, name, get);
-  SetPointer(info.tables.static_setters, name, set);
+  Put(info, TableSlot::kStaticGetters, name, get, nullptr);
+  Put(info, TableSlot::kStaticSetters, name, set, nullptr);
   PlaceDoc(info, MakeDoc(MemberKind::kStaticProperty, std::string(name), std::string(description),
                          get, read_only));
 }

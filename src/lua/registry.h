@@ -141,6 +141,11 @@ class Registry {
                          std::vector<std::string> parameter_names = {});
   // Documents a module that its opener builds (a second one of the same name replaces it).
   void AddModule(ModuleDoc doc);
+  // Builds the class's member tables and its objects' metatable, with its bases' first, and
+  // fills them with what was registered so far; later registrations go straight in. Done on the
+  // first access to the class table and the first push of one of its objects.
+  void Materialise(ClassInfo& info);
+
   // The Lua name of an enumeration type, or "integer".
   const char* EnumName(std::size_t type_index) const;
 
@@ -152,8 +157,14 @@ class Registry {
 
  private:
   ClassInfo& Create(std::size_t index, const ClassTraits& traits);
-  void BuildTables(ClassInfo& info);
+  void BuildClassTable(ClassInfo& info);
+  void BuildMemberTables(ClassInfo& info);
   void RefreshIndex(ClassInfo& info);
+  // Sets name = entry in one of the class's tables now, or when it is built.
+  void Put(ClassInfo& info, TableSlot slot, std::string_view name, Callable* callable,
+           lua_CFunction thunk);
+  void Store(const ClassInfo& info, TableSlot slot, std::string_view name, Callable* callable,
+             lua_CFunction thunk);
   void ChainToBase(int table, int base_table);
   void CopyMissing(int table, int base_table);
   Callable* Keep(std::unique_ptr<Callable> callable);
@@ -162,11 +173,9 @@ class Registry {
   std::pair<Callable*, lua_CFunction> Merge(std::map<std::string, Callable*>& functions,
                                             std::string_view name, BoundFunction function,
                                             Callable** added);
-  void SetFunction(int table, std::string_view name, Callable* callable, lua_CFunction thunk);
   // Merge, then store the result under `name` in the Lua table; returns the function added.
-  Callable* AddFunction(std::map<std::string, Callable*>& functions, int table,
-                        std::string_view name, BoundFunction function);
-  void SetPointer(int table, std::string_view name, Callable* callable);
+  Callable* AddFunction(ClassInfo& info, std::map<std::string, Callable*>& functions,
+                        TableSlot slot, std::string_view name, BoundFunction function);
   Callable* WrapSetter(BoundFunction setter, std::string_view name, const ClassInfo& info,
                        int value_index);
   void SetGlobal(std::string_view name, int table);

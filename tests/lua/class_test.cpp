@@ -71,6 +71,12 @@ class Dog : public Animal {
   int fetched = 0;
 };
 
+struct Tagged {
+  std::string tag = "good boy";
+};
+
+class TaggedDog : public Dog, public Tagged {};
+
 std::string Speak(const Animal& animal) {
   return animal.Sound();
 }
@@ -236,6 +242,46 @@ TEST_F(LuaClassTest, BasesAndDynamicTypes) {
   EXPECT_EQ(Eval<std::string>("return Dog.Speak(Dog())"), "woof");
   EXPECT_EQ(ErrorOf("Animal.Speak(Calculator())"),
             "test:1: bad argument #1 to 'Speak' (Animal expected, got Calculator)");
+}
+
+// A class's member tables are built on its first use; every way in must see the whole class.
+TEST_F(LuaClassTest, ClassesBuiltOnFirstUseLookComplete) {
+  // pairs before anything else touched the class lists the statics and the constructor.
+  EXPECT_EQ(Eval<std::string>(R"(
+    local names = {}
+    for name in pairs(Calculator) do names[#names + 1] = name end
+    table.sort(names)
+    return table.concat(names, ","))"),
+            "New,Twice");
+  // The derived class first: its base's methods and statics are there through it...
+  EXPECT_EQ(Eval<std::string>("local d = Dog() d.name = 'rex' return d:Describe()"),
+            "rex says woof");
+  // ...and the base's own table is complete after it.
+  EXPECT_EQ(Eval<std::string>("return Animal.Speak(Animal.MakeDog())"), "woof");
+  // An object pushed from C++ before its class table was touched.
+  auto probe = std::make_shared<Dog>();
+  state.SetGlobal("pet", std::static_pointer_cast<Animal>(probe));
+  EXPECT_EQ(Eval<int>("return pet:Fetch()"), 1);
+  // Members registered after the first use go straight in.
+  Class<Dog>(state, "Dog").Method("Bark", [](Dog&) { return std::string("woof!"); });
+  Class<Dog>(state, "Dog").Property("Fetched", [](Dog& dog) { return dog.fetched; });
+  EXPECT_EQ(Eval<std::string>("return pet:Bark() .. pet.Fetched"), "woof!1");
+  // A class with a second base is built when it gets it, with what the second base has then.
+  Class<Tagged>(state, "Tagged").Field("tag", &Tagged::tag);
+  Class<TaggedDog>(state, "TaggedDog").Base<Dog>().Base<Tagged>().Constructor<>();
+  EXPECT_EQ(Eval<std::string>("local t = TaggedDog() return t.tag .. ' ' .. t:Describe()"),
+            "good boy animal says woof");
+  // A class's own __index metamethod stays its objects' __index.
+  Class<Manager>(state, "Manager").Constructor<>().Meta("__index", [](Manager&, std::string key) {
+    return "got " + key;
+  });
+  EXPECT_EQ(Eval<std::string>("return Manager().anything"), "got anything");
+  // A strict module's metatable on _G leaves the classes reachable.
+  Exec(R"(setmetatable(_G, {
+    __index = function(_, name) error('undeclared ' .. tostring(name), 2) end,
+    __newindex = function(_, name) error('assignment to ' .. tostring(name), 2) end}))");
+  EXPECT_EQ(Eval<int>("return Calculator.Twice(4) + UIGroup.Popup"), 13);
+  EXPECT_THAT(ErrorOf("return Nothing"), HasSubstr("undeclared Nothing"));
 }
 
 TEST_F(LuaClassTest, EnumerationsAreTables) {
