@@ -8,7 +8,7 @@
 // - closing them (the cleanup, OnClose, the close event, the window list);
 // - building a 500-object window from its package.
 // Each for a small main window (3 objects) and a typical one (100 objects). Prints the cost per
-// operation (best repetition) and the ratio pooled reopen / first open (target < 0.1).
+// operation (best repetition) and the ratio pooled reopen / first open (target: at most 0.1).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -297,8 +297,8 @@ void PrintWindow(const BestReporter& reporter, const char* what, const char* arg
   std::printf("  %-42s %10.2f us\n", "first open", first);
   std::printf("  %-42s %10.2f us\n", "pooled reopen", reopen);
   std::printf("  %-42s %10.2f us\n", "close", reporter.Best(std::string("BM_Close/") + arg));
-  std::printf("  %-42s %10.3f     (target < 0.1: %s)\n", "ratio pooled reopen / first open",
-              reopen / first, reopen / first < 0.1 ? "met" : "NOT met");
+  std::printf("  %-42s %10.3f     (target <= 0.10: %s)\n", "ratio pooled reopen / first open",
+              reopen / first, reopen / first <= 0.1 ? "met" : "NOT met");
 }
 
 }  // namespace

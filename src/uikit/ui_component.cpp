@@ -1,6 +1,7 @@
 #include "uikit/ui_component.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace hearth::uikit {
 
@@ -17,29 +18,77 @@ UiHandle<UiObject> UiComponent::AddChildAt(std::shared_ptr<UiObject> child, int 
   if (child->parent_ != nullptr) child->parent_->Detach(*child);
   index = std::clamp(index, 0, child_count());
   child->parent_ = this;
-  children_.insert(children_.begin() + index, child);
-  return UiHandle<UiObject>(child);
+  UiHandle<UiObject> handle(child);
+  if (index == child_count()) {
+    // On top: no slot moves, whatever gaps lie below.
+    child->slot_ = children_.size();
+    children_.push_back(std::move(child));
+    return handle;
+  }
+  CloseSlots();
+  const auto at = static_cast<std::size_t>(index);
+  children_.insert(children_.begin() + index, std::move(child));
+  Renumber(at);
+  return handle;
 }
 
 void UiComponent::Detach(UiObject& child) {
+  if (const std::optional<std::size_t> slot = SlotOf(child)) TakeSlot(*slot);
+}
+
+std::optional<std::size_t> UiComponent::SlotOf(const UiObject& child) const {
+  if (child.parent_ != this) return std::nullopt;
+  if (child.slot_ < children_.size() && children_[child.slot_].get() == &child) return child.slot_;
+  // Not where it was numbered: find it the slow way (never expected).
   auto it = std::find_if(children_.begin(), children_.end(),
                          [&child](const auto& owned) { return owned.get() == &child; });
-  if (it == children_.end()) return;
-  child.parent_ = nullptr;
-  children_.erase(it);
+  if (it == children_.end()) return std::nullopt;
+  return static_cast<std::size_t>(it - children_.begin());
+}
+
+std::shared_ptr<UiObject> UiComponent::TakeSlot(std::size_t slot) {
+  std::shared_ptr<UiObject> child = std::move(children_[slot]);
+  child->parent_ = nullptr;
+  if (slot + 1 == children_.size()) {
+    children_.pop_back();
+    while (!children_.empty() && children_.back() == nullptr) {
+      children_.pop_back();
+      --empty_slots_;
+    }
+  } else {
+    ++empty_slots_;
+    // Closing up costs the list's length once the gaps are half of it: constant per removal.
+    if (empty_slots_ * 2 > children_.size()) CloseSlots();
+  }
+  return child;
+}
+
+void UiComponent::CloseSlots() const {
+  if (empty_slots_ == 0) return;
+  std::erase(children_, nullptr);
+  empty_slots_ = 0;
+  Renumber(0);
+}
+
+void UiComponent::Renumber(std::size_t from) const {
+  for (std::size_t slot = from; slot < children_.size(); ++slot) children_[slot]->slot_ = slot;
 }
 
 std::shared_ptr<UiObject> UiComponent::RemoveChild(UiObject& child, bool dispose) {
-  int index = GetChildIndex(child);
-  if (index < 0) return nullptr;
-  return RemoveChildAt(index, dispose);
+  const std::optional<std::size_t> slot = SlotOf(child);
+  if (!slot) return nullptr;
+  std::shared_ptr<UiObject> taken = TakeSlot(*slot);
+  if (dispose) {
+    taken->Dispose();
+    return nullptr;
+  }
+  return taken;
 }
 
 std::shared_ptr<UiObject> UiComponent::RemoveChildAt(int index, bool dispose) {
   if (index < 0 || index >= child_count()) return nullptr;
-  std::shared_ptr<UiObject> child = children_[static_cast<std::size_t>(index)];
-  children_.erase(children_.begin() + index);
-  child->parent_ = nullptr;
+  CloseSlots();
+  std::shared_ptr<UiObject> child = TakeSlot(static_cast<std::size_t>(index));
   if (dispose) {
     child->Dispose();
     return nullptr;
@@ -48,40 +97,48 @@ std::shared_ptr<UiObject> UiComponent::RemoveChildAt(int index, bool dispose) {
 }
 
 void UiComponent::RemoveChildren(bool dispose) {
-  while (!children_.empty()) RemoveChildAt(child_count() - 1, dispose);
+  while (child_count() > 0) RemoveChildAt(child_count() - 1, dispose);
 }
 
 UiHandle<UiObject> UiComponent::GetChild(std::string_view name) const {
   for (const auto& child : children_) {
-    if (child->name() == name) return UiHandle<UiObject>(child);
+    if (child != nullptr && child->name() == name) return UiHandle<UiObject>(child);
   }
   return {};
 }
 
 UiHandle<UiObject> UiComponent::GetChildAt(int index) const {
   if (index < 0 || index >= child_count()) return {};
+  CloseSlots();
   return UiHandle<UiObject>(children_[static_cast<std::size_t>(index)]);
 }
 
 int UiComponent::GetChildIndex(const UiObject& child) const {
-  for (std::size_t i = 0; i < children_.size(); ++i) {
-    if (children_[i].get() == &child) return static_cast<int>(i);
-  }
-  return -1;
+  if (child.parent_ != this) return -1;
+  CloseSlots();
+  return static_cast<int>(child.slot_);
 }
 
 bool UiComponent::SetChildIndex(const UiObject& child, int index) {
-  int from = GetChildIndex(child);
+  const int from = GetChildIndex(child);
   if (from < 0) return false;
-  auto owned = children_[static_cast<std::size_t>(from)];
-  children_.erase(children_.begin() + from);
-  index = std::clamp(index, 0, child_count());
-  children_.insert(children_.begin() + index, std::move(owned));
+  index = std::clamp(index, 0, child_count() - 1);
+  const auto begin = children_.begin();
+  if (index < from) {
+    std::rotate(begin + index, begin + from, begin + from + 1);
+  } else {
+    std::rotate(begin + from, begin + from + 1, begin + index + 1);
+  }
+  Renumber(static_cast<std::size_t>(std::min(from, index)));
   return true;
 }
 
 std::vector<std::shared_ptr<UiObject>> UiComponent::DrawOrder() const {
-  auto order = children_;
+  std::vector<std::shared_ptr<UiObject>> order;
+  order.reserve(children_.size() - empty_slots_);
+  for (const auto& child : children_) {
+    if (child != nullptr) order.push_back(child);
+  }
   std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
     return a->sorting_order() < b->sorting_order();
   });

@@ -1,7 +1,12 @@
 #pragma once
 // A container object: it owns its children (in the order they were added), its controllers and
 // its transitions. Children are drawn and hit in sorting order, ties kept in child order.
+// A child taken out of the middle leaves an empty slot instead of shifting the ones after it
+// (the root holds every hidden window, and a reopened one moves to the top): the slots are
+// closed up before the next use by index, or once they are half of the list.
+#include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,7 +30,7 @@ class UiComponent : public UiObject {
   std::shared_ptr<UiObject> RemoveChildAt(int index, bool dispose = false);
   void RemoveChildren(bool dispose = false);
 
-  int child_count() const { return static_cast<int>(children_.size()); }
+  int child_count() const { return static_cast<int>(children_.size() - empty_slots_); }
   // Null for an unknown name or an index out of range.
   UiHandle<UiObject> GetChild(std::string_view name) const;
   UiHandle<UiObject> GetChildAt(int index) const;
@@ -72,8 +77,17 @@ class UiComponent : public UiObject {
   friend class UiObject;
   void MarkOrderChanged() {}
   void Detach(UiObject& child);
+  std::optional<std::size_t> SlotOf(const UiObject& child) const;
+  // Takes the child out of its slot, leaving the slot empty unless it is the last.
+  std::shared_ptr<UiObject> TakeSlot(std::size_t slot);
+  // Closes up the empty slots; index-based access needs the slots to be the child indexes.
+  void CloseSlots() const;
+  void Renumber(std::size_t from) const;
 
-  std::vector<std::shared_ptr<UiObject>> children_;
+  // Child order, with empty slots (null) left by removals; mutable so that const index-based
+  // reads may close them up.
+  mutable std::vector<std::shared_ptr<UiObject>> children_;
+  mutable std::size_t empty_slots_ = 0;
   std::vector<std::shared_ptr<UiController>> controllers_;
   std::vector<std::shared_ptr<UiTransition>> transitions_;
   std::vector<std::shared_ptr<NativeObject>> native_objects_;

@@ -112,6 +112,7 @@ class UiObject : public std::enable_shared_from_this<UiObject> {
 
   std::string name_;
   UiComponent* parent_ = nullptr;
+  std::size_t slot_ = 0;  // where the parent keeps this object; the parent maintains it
   Point position_;
   Point size_;
   Point pivot_;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "uikit/ui_button.h"
 #include "uikit/ui_progress_bar.h"
@@ -87,6 +89,118 @@ TEST(UiComponentTest, ChildOrderAndLookup) {
 
   EXPECT_TRUE(root->SetChildIndex(*root->GetChild("last").get(), 0));
   EXPECT_EQ(root->GetChildAt(0).get()->name(), "last");
+}
+
+// Children moved to the top out of the middle leave empty slots behind; every kind of access
+// must still see the plain child order. A seeded mix of operations runs against a vector.
+std::string ChildNames(const UiComponent& component) {
+  std::string names;
+  for (int i = 0; i < component.child_count(); ++i) {
+    names += component.GetChildAt(i).get()->name() + " ";
+  }
+  return names;
+}
+
+std::string ModelNames(const std::vector<std::shared_ptr<UiObject>>& model) {
+  std::string names;
+  for (const auto& child : model) names += child->name() + " ";
+  return names;
+}
+
+TEST(UiComponentTest, ChildOrderStaysExactThroughMovesRemovalsAndInserts) {
+  auto root = std::make_shared<UiComponent>();
+  std::vector<std::shared_ptr<UiObject>> model;
+  std::vector<std::shared_ptr<UiObject>> outside;
+  for (int i = 0; i < 40; ++i) outside.push_back(Named("w" + std::to_string(i)));
+  unsigned seed = 12345;
+  const auto next = [&seed](std::size_t bound) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<std::size_t>((seed >> 8) % bound);
+  };
+  for (int step = 0; step < 4000; ++step) {
+    const std::size_t kind = next(10);
+    if ((kind < 3 || model.empty()) && !outside.empty()) {  // a new child on top
+      const std::size_t pick = next(outside.size());
+      root->AddChild(outside[pick]);
+      model.push_back(outside[pick]);
+      outside.erase(outside.begin() + static_cast<std::ptrdiff_t>(pick));
+    } else if (kind < 6 && !model.empty()) {  // a child already there back on top (a reopen)
+      const std::size_t pick = next(model.size());
+      auto child = model[pick];
+      root->AddChild(child);
+      model.erase(model.begin() + static_cast<std::ptrdiff_t>(pick));
+      model.push_back(child);
+    } else if (kind == 6 && !model.empty()) {
+      const std::size_t pick = next(model.size());
+      ASSERT_EQ(root->RemoveChild(*model[pick]), model[pick]);
+      outside.push_back(model[pick]);
+      model.erase(model.begin() + static_cast<std::ptrdiff_t>(pick));
+    } else if (kind == 7 && !model.empty()) {
+      const std::size_t pick = next(model.size());
+      ASSERT_EQ(root->RemoveChildAt(static_cast<int>(pick)), model[pick]);
+      outside.push_back(model[pick]);
+      model.erase(model.begin() + static_cast<std::ptrdiff_t>(pick));
+    } else if (kind == 8 && !model.empty()) {
+      const std::size_t pick = next(model.size());
+      const std::size_t to = next(model.size());
+      auto child = model[pick];
+      ASSERT_TRUE(root->SetChildIndex(*child, static_cast<int>(to)));
+      model.erase(model.begin() + static_cast<std::ptrdiff_t>(pick));
+      model.insert(model.begin() + static_cast<std::ptrdiff_t>(to), child);
+    } else if (!model.empty()) {  // into the middle, from inside or outside
+      const std::size_t pick = next(model.size());
+      const std::size_t at = next(model.size());
+      auto child = model[pick];
+      root->AddChildAt(child, static_cast<int>(at));
+      model.erase(model.begin() + static_cast<std::ptrdiff_t>(pick));
+      model.insert(model.begin() + static_cast<std::ptrdiff_t>(std::min(at, model.size())), child);
+    }
+    ASSERT_EQ(root->child_count(), static_cast<int>(model.size())) << "step " << step;
+    if (step % 7 == 0) {
+      // Read without index access first: the draw order and the lookups by name.
+      std::string drawn;
+      for (const auto& child : root->DrawOrder()) drawn += child->name() + " ";
+      ASSERT_EQ(drawn, ModelNames(model)) << "step " << step;
+      for (const auto& child : model) {
+        ASSERT_EQ(root->GetChild(child->name()).get(), child);
+        ASSERT_EQ(child->parent(), root.get());
+      }
+      ASSERT_EQ(ChildNames(*root), ModelNames(model)) << "step " << step;
+      for (std::size_t i = 0; i < model.size(); ++i) {
+        ASSERT_EQ(root->GetChildIndex(*model[i]), static_cast<int>(i));
+      }
+    }
+  }
+  for (const auto& child : outside) {
+    EXPECT_EQ(child->parent(), nullptr);
+    EXPECT_EQ(root->GetChildIndex(*child), -1);
+    EXPECT_EQ(root->RemoveChild(*child), nullptr);
+  }
+}
+
+TEST(UiComponentTest, AWindowMovedToTheTopOverHiddenOnesKeepsHitsDisposalAndOrder) {
+  auto root = std::make_shared<UiComponent>();
+  root->set_size({100, 100});
+  std::vector<UiHandle<UiObject>> windows;
+  for (int i = 0; i < 6; ++i) {
+    auto window = Named("w" + std::to_string(i));
+    window->set_size({100, 100});
+    window->set_visible(i == 0);
+    windows.push_back(root->AddChild(window));
+  }
+  // The visible one back on top leaves a slot where it was; the touch still finds it.
+  root->AddChild(windows[0].get());
+  EXPECT_EQ(ChildNames(*root), "w1 w2 w3 w4 w5 w0 ");
+  EXPECT_EQ(root->HitTest({50, 50}), windows[0].get());
+  // Disposing a child in the middle, and then the container, leave nothing behind.
+  windows[2].get()->Dispose();
+  EXPECT_EQ(root->child_count(), 5);
+  EXPECT_EQ(root->GetChild("w2").get(), nullptr);
+  EXPECT_EQ(ChildNames(*root), "w1 w3 w4 w5 w0 ");
+  root->AddChild(windows[3].get());
+  root->Dispose();
+  EXPECT_EQ(root->child_count(), 0);
+  for (const auto& window : windows) EXPECT_FALSE(window.alive());
 }
 
 TEST(UiComponentTest, DrawOrderSortsBySortingOrderKeepingChildOrderForTies) {

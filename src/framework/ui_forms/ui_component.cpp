@@ -74,7 +74,8 @@ int UIComponent::OpenUIForm(const std::string& uiFormAssetName, const std::strin
          "OpenUIForm: the UI form asset name is empty", std::move(userData));
     return -1;
   }
-  if (!HasUIGroup(uiGroupName)) {
+  const std::shared_ptr<UIGroup> group = SharedUIGroup(uiGroupName);
+  if (!group) {
     Fail(-1, uiFormAssetName, uiGroupName, pauseCoveredUIForm,
          fmt::format("OpenUIForm: no UI group named '{}' for {}", uiGroupName,
                      Quoted(uiFormAssetName)),
@@ -82,13 +83,16 @@ int UIComponent::OpenUIForm(const std::string& uiFormAssetName, const std::strin
     return -1;
   }
   const int serialId = ++serial_;
-  Loading loading{uiFormAssetName, uiGroupName, pauseCoveredUIForm, std::move(userData)};
-  if (std::optional<UIFormInstancePool::Entry> pooled = pool_.Take(uiFormAssetName)) {
-    UIForm& form = *pooled->form;
-    AddOpen(std::move(*pooled));
-    OpenInstance(form, serialId, loading, 0, false);
+  if (pool_.TakeInto(uiFormAssetName, open_)) {
+    // The pooled entry's node moves over as it is: nothing is copied or allocated for it.
+    const auto at = std::prev(open_.end());
+    open_index_.insert_or_assign(at->form, at);
+    UIForm& form = *at->form.Get();
+    form.PrepareReopen(serialId, group, pauseCoveredUIForm);
+    OpenInstance(form, serialId, group, userData, 0);
     return serialId;
   }
+  Loading loading{uiFormAssetName, uiGroupName, pauseCoveredUIForm, std::move(userData)};
   auto* resources = GetComponent<ResourceComponent>(engine());
   if (resources == nullptr) {
     Fail(serialId, uiFormAssetName, uiGroupName, pauseCoveredUIForm,
@@ -135,7 +139,7 @@ void UIComponent::OnLoaded(int serialId, const AssetPtr& asset, float duration) 
   AddOpen({handle, asset, loading.asset_name, clock_});
   // OnInit may have destroyed its own instance; the next update reaps it.
   if (UIForm* alive = handle.Get(); alive != nullptr) {
-    OpenInstance(*alive, serialId, loading, duration, true);
+    OpenInstance(*alive, serialId, SharedUIGroup(loading.group_name), loading.user_data, duration);
   }
 }
 
@@ -181,20 +185,16 @@ UIForm* UIComponent::CreateInstance(int serialId, const Loading& loading, const 
   return &form;
 }
 
-void UIComponent::OpenInstance(UIForm& form, int serialId, const Loading& loading, float duration,
-                               bool isNew) {
-  const std::shared_ptr<UIGroup> group = SharedUIGroup(loading.group_name);
-  if (!isNew) {
-    form.Prepare(serialId, loading.asset_name, group, loading.pause_covered);
-  }
+void UIComponent::OpenInstance(UIForm& form, int serialId, const std::shared_ptr<UIGroup>& group,
+                               const std::any& userData, float duration) {
   const engine::Handle<UIForm> handle(&form);
   group->AddUIForm(form);
   grouped_.insert_or_assign(serialId, handle);
-  form.NotifyOpen(loading.user_data);
+  form.NotifyOpen(userData);
   group->Refresh();
   if (UIForm* opened = handle.Get(); opened != nullptr) {
     auto args = ReferencePool::Acquire<OpenUIFormSuccessEventArgs>();
-    args->Fill(handle, duration, loading.user_data);
+    args->Fill(handle, duration, userData);
     Fire(std::move(args));
   }
 }
@@ -275,15 +275,21 @@ UIFormInstancePool::Entry UIComponent::RemoveOpen(
 void UIComponent::PutBack(const engine::Handle<UIForm>& form) {
   const auto it = open_index_.find(form);
   if (it == open_index_.end()) return;
-  UIFormInstancePool::Entry entry = RemoveOpen(it->second);
-  if (UIForm* instance = entry.form.Get(); instance != nullptr) {
-    instance->scene_object().SetActive(false);
-    entry.last_use = clock_;
-    pool_.Put(std::move(entry));
-    ReleaseInstances(pool_.TakeOverCapacity(m_InstanceCapacity));
-  } else {
-    ReleaseInstances({std::move(entry)});
+  const auto at = it->second;
+  UIForm* instance = at->form.Get();
+  if (instance == nullptr) {
+    ReleaseInstances({RemoveOpen(at)});
+    return;
   }
+  open_index_.erase(it);
+  // Out of the open forms before the deactivation's callbacks run; the node itself moves on to
+  // the pool, as a reopen moves it back.
+  std::list<UIFormInstancePool::Entry> closed;
+  closed.splice(closed.end(), open_, at);
+  instance->scene_object().SetActive(false);
+  at->last_use = clock_;
+  pool_.Put(closed, at);
+  ReleaseInstances(pool_.TakeOverCapacity(m_InstanceCapacity));
 }
 
 void UIComponent::CloseAllLoadedUIForms(std::any userData) {

@@ -13,9 +13,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "framework/resource/asset.h"
 #include "framework/core/framework_component.h"
 #include "framework/core/game_event_args.h"
+#include "framework/resource/asset.h"
 #include "framework/ui_forms/ui_form_instance_pool.h"
 
 namespace hearth::framework {
@@ -94,7 +94,8 @@ class UIComponent final : public FrameworkComponent {
   // Instantiates the template and adds the UIForm; null (logged, failure event) when it cannot.
   UIForm* CreateInstance(int serialId, const Loading& loading, const AssetPtr& asset);
   // Into the group, OnOpen, refresh of the group, success event.
-  void OpenInstance(UIForm& form, int serialId, const Loading& loading, float duration, bool isNew);
+  void OpenInstance(UIForm& form, int serialId, const std::shared_ptr<UIGroup>& group,
+                    const std::any& userData, float duration);
   void Fail(int serialId, const std::string& assetName, const std::string& groupName,
             bool pauseCovered, const std::string& errorMessage, std::any userData);
   // Queued on the event bus; dropped (back to the reference pool) when there is no bus.

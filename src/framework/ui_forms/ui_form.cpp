@@ -29,8 +29,13 @@ void UIForm::Attach(UIFormLogic& logic) {
 
 void UIForm::Prepare(int serialId, const std::string& assetName,
                      const std::shared_ptr<UIGroup>& group, bool pauseCoveredUIForm) {
+  asset_name_ = assetName;
+  PrepareReopen(serialId, group, pauseCoveredUIForm);
+}
+
+void UIForm::PrepareReopen(int serialId, const std::shared_ptr<UIGroup>& group,
+                           bool pauseCoveredUIForm) {
   serial_id_ = serialId;
-  asset_name_ = assetName;  // a pooled instance keeps its buffer
   group_ = group;
   pause_covered_ = pauseCoveredUIForm;
   paused_ = false;

@@ -36,10 +36,12 @@ class UIForm final : public engine::Behaviour {
   friend class UIComponent;
   friend class UIGroup;
 
-  // Set by the manager when it creates the form, and again at every open.
+  // Set by the manager when it creates the form; the reopen of a pooled instance keeps the asset
+  // name (the pool is by asset name) and sets the rest again.
   void Attach(UIFormLogic& logic);
   void Prepare(int serialId, const std::string& assetName, const std::shared_ptr<UIGroup>& group,
                bool pauseCoveredUIForm);
+  void PrepareReopen(int serialId, const std::shared_ptr<UIGroup>& group, bool pauseCoveredUIForm);
 
   // The logic's slots, guarded: an exception is logged and swallowed.
   void NotifyInit(const std::any& userData);

@@ -7,19 +7,30 @@
 
 namespace hearth::framework {
 
-void UIFormInstancePool::Put(Entry entry) {
-  std::vector<Position>& positions = by_asset_[entry.asset_name];
-  entries_.push_back(std::move(entry));
-  positions.push_back(std::prev(entries_.end()));
+void UIFormInstancePool::Put(Entries& from, Entries::iterator at) {
+  std::vector<Position>& positions = by_asset_[at->asset_name];
+  entries_.splice(entries_.end(), from, at);
+  positions.push_back(at);  // a spliced node keeps its iterator
 }
 
-std::optional<UIFormInstancePool::Entry> UIFormInstancePool::Take(const std::string& assetName) {
+bool UIFormInstancePool::TakeInto(const std::string& assetName, Entries& into) {
+  const std::optional<Position> at = Unindex(assetName);
+  if (!at) return false;
+  into.splice(into.end(), entries_, *at);
+  return true;
+}
+
+std::optional<UIFormInstancePool::Position> UIFormInstancePool::Unindex(
+    const std::string& assetName) {
   const auto found = by_asset_.find(assetName);
   if (found == by_asset_.end()) return std::nullopt;
   // Destroyed instances stay for TakeDestroyed, which gives their assets back.
-  const std::vector<Position>& positions = found->second;
+  std::vector<Position>& positions = found->second;
   for (auto it = positions.rbegin(); it != positions.rend(); ++it) {
-    if (!(*it)->form.IsNull()) return Remove(*it, found->second);
+    if ((*it)->form.IsNull()) continue;
+    const Position at = *it;
+    positions.erase(std::next(it).base());
+    return at;
   }
   return std::nullopt;
 }

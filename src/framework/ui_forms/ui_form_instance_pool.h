@@ -25,10 +25,14 @@ class UIFormInstancePool {
     double last_use = 0;  // when the instance was put back
   };
 
-  // Puts a closed instance back; it becomes the newest.
-  void Put(Entry entry);
-  // The most recently put instance of that asset that still exists; nullopt when there is none.
-  std::optional<Entry> Take(const std::string& assetName);
+  using Entries = std::list<Entry>;
+
+  // Puts a closed instance back, moving its node out of `from` (the manager's list of open
+  // forms) without a copy; it becomes the newest.
+  void Put(Entries& from, Entries::iterator at);
+  // Moves the most recently put instance of that asset that still exists to the end of `into`,
+  // without a copy; false when there is none.
+  bool TakeInto(const std::string& assetName, Entries& into);
   // The oldest entries beyond `capacity` (capacity below 0 counts as 0).
   std::vector<Entry> TakeOverCapacity(int capacity);
   // The entries put back before `now - expireTime`.
@@ -41,12 +45,13 @@ class UIFormInstancePool {
   std::size_t Count(const std::string& assetName) const;
 
  private:
-  using Entries = std::list<Entry>;
   using Position = Entries::iterator;
 
   // Takes the entry out of the pool and out of its asset's index.
   Entry Remove(Position at);
   Entry Remove(Position at, std::vector<Position>& positions);  // the asset's index
+  // The newest live entry of the asset, out of the asset's index (still in entries_).
+  std::optional<Position> Unindex(const std::string& assetName);
   template <class P>
   std::vector<Entry> RemoveIf(P leaves);
 
