@@ -1,6 +1,7 @@
 #include "engine/scene_object.h"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/engine.h"
 #include "engine/scene.h"
@@ -56,20 +57,48 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
   }
 }
 
+namespace {
+// The handles a walk visits, copied first because a callback may add components or children.
+// Most objects hold a few of each, so those stay on the stack: (re)activating a window's tree
+// then allocates nothing.
+template <class T>
+class SceneWalkHandles {
+ public:
+  void Add(const T* object) {
+    if (count_ < kInline) {
+      inline_[count_++] = Handle<T>(object);
+    } else {
+      more_.emplace_back(object);
+    }
+  }
+  template <class F>
+  void ForEach(F visit) const {
+    for (std::size_t i = 0; i < count_; ++i) {
+      if (T* object = inline_[i].Get(); object != nullptr) visit(*object);
+    }
+    for (const Handle<T>& handle : more_) {
+      if (T* object = handle.Get(); object != nullptr) visit(*object);
+    }
+  }
+
+ private:
+  static constexpr std::size_t kInline = 8;
+  std::array<Handle<T>, kInline> inline_{};
+  std::size_t count_ = 0;
+  std::vector<Handle<T>> more_;
+};
+}  // namespace
+
 void SceneObject::SyncSubtreeActivity() {
-  // Copy first: a callback may add components or children.
-  std::vector<Handle<Behaviour>> behaviours;
+  SceneWalkHandles<Behaviour> behaviours;
   for (const auto& c : components_) {
-    if (auto* b = dynamic_cast<Behaviour*>(c.get()); b != nullptr) behaviours.emplace_back(b);
+    if (auto* b = dynamic_cast<Behaviour*>(c.get()); b != nullptr) behaviours.Add(b);
   }
-  for (const auto& handle : behaviours) {
-    if (Behaviour* b = handle.Get(); b != nullptr) b->SyncActivity();
-  }
-  std::vector<Handle<SceneObject>> children;
-  for (Transform* child : transform_->children()) children.emplace_back(&child->scene_object());
-  for (const auto& handle : children) {
-    if (SceneObject* child = handle.Get(); child != nullptr) child->SyncSubtreeActivity();
-  }
+  behaviours.ForEach([](Behaviour& b) { b.SyncActivity(); });
+  if (transform_->children().empty()) return;
+  SceneWalkHandles<SceneObject> children;
+  for (Transform* child : transform_->children()) children.Add(&child->scene_object());
+  children.ForEach([](SceneObject& child) { child.SyncSubtreeActivity(); });
 }
 
 void SceneObject::RemoveComponent(Component* component) {
