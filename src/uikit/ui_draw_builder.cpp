@@ -358,26 +358,15 @@ const text::TextLayout* DrawListBuilder::LayoutFor(UiTextField::LayoutCache& cac
 }
 
 void DrawListBuilder::DrawText(const text::TextLayout& layout, const DrawState& state) {
-  const auto& pages = text_.atlas().pages();
-  for (const auto& quad : layout.quads) {
-    if (Invisible(quad.color, state.alpha) || quad.page >= static_cast<int>(pages.size())) continue;
-    const text::GlyphPage& page = pages[static_cast<std::size_t>(quad.page)];
-    UiTextureRef ref;
-    ref.kind = UiTextureRef::Kind::GlyphPage;
-    ref.width = ref.height = text_.atlas().page_size();
-    ref.key = static_cast<std::uintptr_t>(page.id);
-    float xs[2] = {quad.x0, quad.x1}, ys[2] = {quad.y0, quad.y1};
-    float us[2] = {quad.u0, quad.u1}, vs[2] = {quad.v0, quad.v1};
-    Grid(ref, state, xs, ys, us, vs, 1, 1, quad.color);
-  }
+  DrawGlyphs(layout, state, 0, 0, std::nullopt);
 }
 
-void DrawListBuilder::DrawTextCopy(const text::TextLayout& layout, const DrawState& state, float dx,
-                                   float dy, std::uint32_t color) {
-  if (Invisible(color, state.alpha)) return;
+void DrawListBuilder::DrawGlyphs(const text::TextLayout& layout, const DrawState& state, float dx,
+                                 float dy, std::optional<std::uint32_t> color) {
   const auto& pages = text_.atlas().pages();
   for (const auto& quad : layout.quads) {
-    if (quad.page >= static_cast<int>(pages.size())) continue;
+    const std::uint32_t rgba = color.value_or(quad.color);
+    if (Invisible(rgba, state.alpha) || quad.page >= static_cast<int>(pages.size())) continue;
     const text::GlyphPage& page = pages[static_cast<std::size_t>(quad.page)];
     UiTextureRef ref;
     ref.kind = UiTextureRef::Kind::GlyphPage;
@@ -385,7 +374,7 @@ void DrawListBuilder::DrawTextCopy(const text::TextLayout& layout, const DrawSta
     ref.key = static_cast<std::uintptr_t>(page.id);
     float xs[2] = {quad.x0 + dx, quad.x1 + dx}, ys[2] = {quad.y0 + dy, quad.y1 + dy};
     float us[2] = {quad.u0, quad.u1}, vs[2] = {quad.v0, quad.v1};
-    Grid(ref, state, xs, ys, us, vs, 1, 1, color);
+    Grid(ref, state, xs, ys, us, vs, 1, 1, rgba);
   }
 }
 
@@ -397,7 +386,7 @@ void DrawListBuilder::DrawTextStroke(const text::TextLayout& layout, const DrawS
     const float d = r * 0.7071f;
     const float offsets[8][2] = {{-r, 0},  {r, 0},  {0, -r}, {0, r},
                                  {-d, -d}, {d, -d}, {-d, d}, {d, d}};
-    for (const auto& o : offsets) DrawTextCopy(layout, state, o[0], o[1], color);
+    for (const auto& o : offsets) DrawGlyphs(layout, state, o[0], o[1], color);
   };
   const auto w = static_cast<float>(std::min(width, 16));
   if (w > 2) ring(w / 2);

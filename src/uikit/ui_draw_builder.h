@@ -76,9 +76,9 @@ class DrawListBuilder {
   void DrawButton(UiButton& button, const DrawState& state);
   void AddHolder(const UiObjectHolder& holder, Point size, const DrawState& state);
   void DrawText(const text::TextLayout& layout, const DrawState& state);
-  // The glyphs moved by (dx, dy) and all in `color`: one ring of a text stroke.
-  void DrawTextCopy(const text::TextLayout& layout, const DrawState& state, float dx, float dy,
-                    std::uint32_t color);
+  // The glyphs moved by (dx, dy), in their own colours or all in `color` (a stroke's copies).
+  void DrawGlyphs(const text::TextLayout& layout, const DrawState& state, float dx, float dy,
+                  std::optional<std::uint32_t> color);
   // The stroke behind a field's text: copies around it, `width` pixels out.
   void DrawTextStroke(const text::TextLayout& layout, const DrawState& state, int width,
                       std::uint32_t color);
