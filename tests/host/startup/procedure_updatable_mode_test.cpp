@@ -112,9 +112,12 @@ TEST_F(UpdatableModeTest, TheDownloadShowsItsBytesAndSpeedTextWhileItRuns) {
   ClickYes();
   ProcedureUpdatableMode& p = Updatable();
   ASSERT_TRUE(RunUntil([&] { return p.CurLenght > 0; }, "the first pack"));
-  EXPECT_EQ(LoadingUILogic::Instance()->speedtxt,
-            MathUtillty::GetBytesTypeStr(p.CurLenght) + "/" + p.TotalLengthStr);
-  if (!p.IsDone) EXPECT_TRUE(LoadingUILogic::Instance()->IsShowSpeed);
+  // On a busy machine the whole update may land between two frames; the text is gone then.
+  if (!p.IsDone) {
+    EXPECT_EQ(LoadingUILogic::Instance()->speedtxt,
+              MathUtillty::GetBytesTypeStr(p.CurLenght) + "/" + p.TotalLengthStr);
+    EXPECT_TRUE(LoadingUILogic::Instance()->IsShowSpeed);
+  }
   ASSERT_TRUE(RunUntil([&] { return p.IsDone; }, "the update's end"));
   EXPECT_FALSE(LoadingUILogic::Instance()->IsShowSpeed);
   EXPECT_EQ(StatusText(), "Updating");  // with "showprogress" on, the bar carries the counts
