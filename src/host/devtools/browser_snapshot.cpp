@@ -184,7 +184,9 @@ void BrowserHistory::SampleNetwork(engine::Engine& engine, std::int64_t frame) {
     }
     // A channel made again under the same name counts from zero.
     if (channel->last_packet_serial() < found->last_packet_serial) {
-      *found = ChannelTraffic{found->name};
+      ChannelTraffic fresh;
+      fresh.name = found->name;
+      *found = std::move(fresh);
     }
     const std::uint64_t sent = channel->sent_packet_count();
     const std::uint64_t received = channel->received_packet_count();

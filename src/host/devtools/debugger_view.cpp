@@ -166,30 +166,24 @@ void DebuggerView::Layout() {
   panel_->set_size({width, height});
   background_->set_size({width, height});
   const float inner = width - 2 * kDebuggerMargin;
-  const float tab_width =
-      std::min(kDebuggerTabWidth, (inner - kDebuggerCloseWidth - kTabCount * kDebuggerGap) /
-                                      static_cast<float>(kTabCount));
-  for (int i = 0; i < kTabCount; ++i) {
-    auto& tab = tabs_[static_cast<std::size_t>(i)];
-    tab->set_position(
-        {kDebuggerMargin + static_cast<float>(i) * (tab_width + kDebuggerGap), kDebuggerMargin});
-    tab->set_size({tab_width, kDebuggerTabHeight});
-  }
+  // A row of equal buttons from the left margin, leaving `beside` for the button after them.
+  const auto row = [inner](auto& buttons, float y, float widest, float beside, float height) {
+    const auto count = static_cast<float>(buttons.size());
+    const float each = std::min(widest, (inner - beside - count * kDebuggerGap) / count);
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+      buttons[i]->set_position(
+          {kDebuggerMargin + static_cast<float>(i) * (each + kDebuggerGap), y});
+      buttons[i]->set_size({each, height});
+    }
+    return kDebuggerMargin + count * (each + kDebuggerGap);
+  };
+  row(tabs_, kDebuggerMargin, kDebuggerTabWidth, kDebuggerCloseWidth, kDebuggerTabHeight);
   close_->set_position({width - kDebuggerMargin - kDebuggerCloseWidth, kDebuggerMargin});
   close_->set_size({kDebuggerCloseWidth, kDebuggerTabHeight});
   const float filters_y = kDebuggerMargin + kDebuggerTabHeight + kDebuggerGap;
-  const float filter_width =
-      std::min(kDebuggerFilterWidth, (inner - kDebuggerClearWidth - kFilterCount * kDebuggerGap) /
-                                         static_cast<float>(kFilterCount));
-  for (int i = 0; i < kFilterCount; ++i) {
-    auto& filter = filters_[static_cast<std::size_t>(i)];
-    filter->set_position(
-        {kDebuggerMargin + static_cast<float>(i) * (filter_width + kDebuggerGap), filters_y});
-    filter->set_size({filter_width, kDebuggerFilterHeight});
-  }
-  clear_->set_position(
-      {kDebuggerMargin + static_cast<float>(kFilterCount) * (filter_width + kDebuggerGap),
-       filters_y});
+  const float clear_x =
+      row(filters_, filters_y, kDebuggerFilterWidth, kDebuggerClearWidth, kDebuggerFilterHeight);
+  clear_->set_position({clear_x, filters_y});
   clear_->set_size({kDebuggerClearWidth, kDebuggerFilterHeight});
   ShowTab(tab_);
 }
