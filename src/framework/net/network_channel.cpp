@@ -164,8 +164,10 @@ void NetworkChannel::Handle(ConnectionEvent& event) {
 
 void NetworkChannel::Note(bool sent, std::int32_t id, std::size_t bytes) {
   (sent ? sent_bytes_ : received_bytes_) += bytes;
-  PacketTraffic& slot = recent_packets_[packet_serial_ % kRecentPackets];
-  slot = {++packet_serial_, sent, id, static_cast<std::uint32_t>(bytes)};
+  // Called once the packet is counted, so its serial is the count either way.
+  const std::uint64_t serial = last_packet_serial();
+  recent_packets_[(serial - 1) % kRecentPackets] = {serial, sent, id,
+                                                    static_cast<std::uint32_t>(bytes)};
 }
 
 void NetworkChannel::Deliver(std::unique_ptr<Packet> packet, std::uint32_t wire_bytes) {

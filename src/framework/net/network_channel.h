@@ -67,7 +67,8 @@ class NetworkChannel : public std::enable_shared_from_this<NetworkChannel> {
   std::uint64_t received_byte_count() const { return received_bytes_; }
 
   // The last kRecentPackets packets either way, oldest first, for the developer tools: each
-  // with its running number (1 for the channel's first), direction, id and frame size.
+  // with its running number (1 for the channel's first; the last is the count sent and
+  // received), direction, id and frame size.
   struct PacketTraffic {
     std::uint64_t serial = 0;
     bool sent = false;
@@ -78,13 +79,13 @@ class NetworkChannel : public std::enable_shared_from_this<NetworkChannel> {
   // Calls `visit` for each kept packet whose serial is above `after`.
   template <class Visit>
   void ForEachRecentPacket(std::uint64_t after, Visit visit) const {
-    const std::uint64_t first =
-        packet_serial_ > kRecentPackets ? packet_serial_ - kRecentPackets : 0;
-    for (std::uint64_t s = std::max(after, first); s < packet_serial_; ++s) {
+    const std::uint64_t last = last_packet_serial();
+    const std::uint64_t first = last > kRecentPackets ? last - kRecentPackets : 0;
+    for (std::uint64_t s = std::max(after, first); s < last; ++s) {
       visit(recent_packets_[s % kRecentPackets]);
     }
   }
-  std::uint64_t last_packet_serial() const { return packet_serial_; }
+  std::uint64_t last_packet_serial() const { return sent_packets_ + received_packets_; }
 
   // Several handlers may share an id; each one is called, in registration order.
   void RegisterHandler(std::shared_ptr<IPacketHandler> handler);
@@ -143,7 +144,6 @@ class NetworkChannel : public std::enable_shared_from_this<NetworkChannel> {
   std::uint64_t received_packets_ = 0;
   std::uint64_t sent_bytes_ = 0;
   std::uint64_t received_bytes_ = 0;
-  std::uint64_t packet_serial_ = 0;
   std::array<PacketTraffic, kRecentPackets> recent_packets_{};
 };
 

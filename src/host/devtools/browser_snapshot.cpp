@@ -182,11 +182,14 @@ void BrowserHistory::SampleNetwork(engine::Engine& engine, std::int64_t frame) {
       channels.push_back(std::move(traffic));
       found = channels.end() - 1;
     }
-    // A channel made again under the same name counts from zero.
-    if (channel->last_packet_serial() < found->last_packet_serial) {
+    // The channel's packet serials count its packets either way; a channel made again under
+    // the same name counts from zero.
+    std::uint64_t last_serial = found->last_sent + found->last_received;
+    if (channel->last_packet_serial() < last_serial) {
       ChannelTraffic fresh;
       fresh.name = found->name;
       *found = std::move(fresh);
+      last_serial = 0;
     }
     const std::uint64_t sent = channel->sent_packet_count();
     const std::uint64_t received = channel->received_packet_count();
@@ -202,7 +205,7 @@ void BrowserHistory::SampleNetwork(engine::Engine& engine, std::int64_t frame) {
                        0};
       // Packets that left the channel's own record before this sample are counted, not listed.
       sample.packets_not_listed = sample.sent + sample.received;
-      channel->ForEachRecentPacket(found->last_packet_serial,
+      channel->ForEachRecentPacket(last_serial,
                                    [&](const framework::NetworkChannel::PacketTraffic& p) {
                                      if (sample.packets.size() == kPacketsPerFrame) return;
                                      sample.packets.push_back({p.sent, p.id, p.bytes});
@@ -215,7 +218,6 @@ void BrowserHistory::SampleNetwork(engine::Engine& engine, std::int64_t frame) {
     found->last_received = received;
     found->last_sent_bytes = channel->sent_byte_count();
     found->last_received_bytes = channel->received_byte_count();
-    found->last_packet_serial = channel->last_packet_serial();
   }
 }
 

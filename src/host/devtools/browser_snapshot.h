@@ -49,7 +49,6 @@ struct BrowserHistory {
     std::uint64_t last_received = 0;
     std::uint64_t last_sent_bytes = 0;
     std::uint64_t last_received_bytes = 0;
-    std::uint64_t last_packet_serial = 0;
     std::deque<NetSample> frames;  // frames that moved packets or held queued bytes
   };
   std::deque<LogLine> log;

@@ -2,11 +2,9 @@
 
 #include <stdexcept>
 
-#include "engine/log.h"
 #include "host/luahost/script_contract.h"
 #include "host/net/game_scripts.h"
 #include "host/net/json_packet.h"
-#include "lua/script_errors.h"
 #include "lua/stack.h"
 
 namespace hearth {
@@ -24,12 +22,7 @@ void JsonPacketHandler::Handle(framework::NetworkChannel*, framework::Packet& pa
                                                                    ScriptContract::kNetMsg);
     if (!NetMsg) return;
   }
-  try {
-    NetMsg(json->JsonData);
-  } catch (const lua::Error& e) {
-    // Reported as the game's own error, once with its traceback; the packets after it go on.
-    lua::ReportScriptError(NetMsg.ref(), engine::CurrentLogger(), "global NetMsg", e);
-  }
+  CallNetMsg(NetMsg, json->JsonData);
 }
 
 }  // namespace hearth

@@ -236,7 +236,6 @@ TEST_F(NetworkChannelHelperTest, AHostileServerOnAnotherChannelLeavesOursTalking
   EXPECT_TRUE(Logged("network channel 'other': network error FramingError"));
 }
 
-}  // namespace
 // The game's own scripts failing inside the network layer are the game's errors: each logged once
 // as "global <name>" with its traceback; the heartbeat still counts as sent and the packets after
 // a failing NetMsg still arrive.
@@ -271,4 +270,5 @@ TEST_F(NetworkChannelHelperTest, FailingNetMsgAndSendHeartBeatAreReportedAsTheGa
   EXPECT_FALSE(Logged("packet handler failed")) << "not the network layer's own failure";
 }
 
+}  // namespace
 }  // namespace hearth
